@@ -1,0 +1,27 @@
+#pragma once
+
+// Today's date as the texts the caption shows and every check compares with.
+
+#include <string_view>
+
+#include "monitor/text.hpp"
+#include "ui/window_layer.hpp"
+
+namespace csrc::monitor {
+
+// 31 greater-than signs, 今天日期 and a full-width colon.
+inline constexpr std::string_view captionPrefix = ">>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>今天日期：";
+// 19 less-than signs.
+inline constexpr std::string_view captionSuffix = "<<<<<<<<<<<<<<<<<<<";
+
+struct DateTexts {
+    Text month;  // two digits
+    Text day;    // two digits
+    Text today;  // YYYY-MM-DD, the year without leading zeros
+};
+
+DateTexts makeDateTexts(const ui::LocalDate& date);
+
+Text dateCaption(const Text& today);
+
+}  // namespace csrc::monitor

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace csrc {
+
+// Every text of the program is UTF-8. An absent text and the empty text are the
+// same value, and every comparison is exact, byte for byte.
+using Text = std::string;
+
+}  // namespace csrc
