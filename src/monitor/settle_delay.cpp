@@ -22,7 +22,8 @@ using IconvHandle = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser>
 
 // Length of the UTF-8 sequence that starts with this byte; 1 for a stray byte.
 std::size_t utf8SequenceLength(unsigned char lead) {
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    if (lead >= 0xF5) return 1;
+    if (lead >= 0xF0) return 4;
     if (lead >= 0xE0) return 3;
     if (lead >= 0xC2 && lead < 0xE0) return 2;
     return 1;

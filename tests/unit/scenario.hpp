@@ -1,0 +1,56 @@
+#pragma once
+
+// One run of the program over the simulated layer: the timeline is set up
+// first, then run() plays the whole program from start-up to exit.
+
+#include <string>
+#include <vector>
+
+#include "monitor/monitor.hpp"
+#include "monitor/page_scripts.hpp"
+#include "monitor/region_directory.hpp"
+#include "simulated_layer.hpp"
+
+namespace csrc::testing {
+
+inline const Text siteHost = "http://site.test";
+inline const ui::LocalDate scenarioDay{2024, 3, 7};
+inline const Text scenarioToday = "2024-03-07";
+
+inline Text addressOf(std::string_view region) {
+    for (const monitor::RegionEntry& entry : monitor::regionDirectory) {
+        if (entry.displayName == region) return siteHost + Text{entry.pagePath};
+    }
+    return {};
+}
+
+inline Text alertFor(std::string_view region) {
+    return "alert [信息：] " + Text{region} + Text{monitor::updateNotice};
+}
+
+inline Text dateQueryOn(std::string_view region) {
+    return "script " + Text{monitor::newestDateQuery} + " on " + addressOf(region);
+}
+
+struct Scenario {
+    EventLog log;
+    SimulatedLayer layer{log, scenarioDay};
+    int exitCode = 0;
+
+    void page(std::string_view region, ScriptedPage page) { layer.browser().setPage(addressOf(region), page); }
+
+    void run() {
+        // A scenario that forgets to close the window ends once its timeline
+        // has played, as if the user closed it then.
+        exitCode = monitor::runProgram(layer, layer.browser(), siteHost);
+    }
+
+    std::vector<std::string> lines(const std::string& prefix) const { return log.startingWith(prefix); }
+    long count(const std::string& line) const {
+        long n = 0;
+        for (const std::string& l : log.lines()) n += (l == line);
+        return n;
+    }
+};
+
+}  // namespace csrc::testing

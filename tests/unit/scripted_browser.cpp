@@ -1,0 +1,92 @@
+#include "scripted_browser.hpp"
+
+#include <utility>
+
+#include "monitor/page_scripts.hpp"
+
+namespace csrc::testing {
+
+namespace {
+
+class ScriptedRunner final : public browser::ScriptRunner {
+public:
+    ScriptedRunner(ScriptedBrowser& browser, EventLog& log) : browser_(browser), log_(log) {}
+    ~ScriptedRunner() override { log_.add("released the script runner"); }
+
+    Text runScript(browser::ViewHandle view, const Text& code) override { return browser_.answer(view, code); }
+
+private:
+    ScriptedBrowser& browser_;
+    EventLog& log_;
+};
+
+bool isCleanupStatement(const Text& code) {
+    for (const std::string_view statement : monitor::pageCleanupScripts) {
+        if (code == statement) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+ScriptedBrowser::ScriptedBrowser(EventLog& log, std::function<std::uint64_t()> clock)
+    : log_(log), clock_(std::move(clock)) {}
+
+void ScriptedBrowser::setPage(const Text& address, ScriptedPage page) { pages_[address] = std::move(page); }
+
+void ScriptedBrowser::create(const Text& initialAddress) {
+    if (viewHandle_ != 0 && !initialAddress.empty()) writeAddress(initialAddress);
+}
+
+void ScriptedBrowser::writeAddress(const Text& address) {
+    log_.add("load " + address);
+    address_ = address;
+    loadStartedAt_ = clock_();
+}
+
+browser::ViewHandle ScriptedBrowser::getViewHandle() const {
+    handleFetched_ = true;
+    return viewHandle_;
+}
+
+bool ScriptedBrowser::isLoadingCompleted() const {
+    pollTimes_.push_back(clock_());
+    return viewHandle_ != 0 && clock_() - loadStartedAt_ >= currentPage().loadMilliseconds;
+}
+
+bool ScriptedBrowser::setNewWindowNavigation(std::optional<bool> enable) {
+    if (viewHandle_ == 0) return false;
+    if (enable) {
+        newWindowNavigation_ = *enable;
+        log_.add(newWindowNavigation_ ? "new-window navigation on" : "new-window navigation off");
+    }
+    return newWindowNavigation_;
+}
+
+std::unique_ptr<browser::ScriptRunner> ScriptedBrowser::createScriptRunner() {
+    return std::make_unique<ScriptedRunner>(*this, log_);
+}
+
+const ScriptedPage& ScriptedBrowser::currentPage() const {
+    const auto found = pages_.find(address_);
+    return found == pages_.end() ? defaultPage_ : found->second;
+}
+
+Text ScriptedBrowser::answer(browser::ViewHandle view, const Text& code) {
+    if (!std::exchange(handleFetched_, false)) ++staleHandleRuns_;
+    if (view == 0 || view != viewHandle_) return {};
+    scriptTimes_.push_back(clock_());
+    if (clock_() - loadStartedAt_ < currentPage().loadMilliseconds) ++scriptRunsWhileLoading_;
+    log_.add("script " + code + " on " + address_);
+    const ScriptedPage& page = currentPage();
+    if (isCleanupStatement(code)) {
+        return page.hasJquery ? "[object Object]" : "ReferenceError: Can't find variable: $";
+    }
+    if (code == monitor::newestDateQuery) {
+        if (!page.hasJquery) return "ReferenceError: Can't find variable: $";
+        return page.firstDate ? *page.firstDate : "TypeError: undefined is not an object";
+    }
+    return "ReferenceError: unknown script";
+}
+
+}  // namespace csrc::testing

@@ -1,0 +1,70 @@
+#pragma once
+
+// A browser control and script runner over scripted pages: each page finishes
+// loading a given time after its address is written and answers the clean-up
+// statements and the date query as a real list page would.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "browser/browser_component.hpp"
+#include "event_log.hpp"
+
+namespace csrc::testing {
+
+struct ScriptedPage {
+    std::uint32_t loadMilliseconds = 100;
+    std::optional<Text> firstDate = Text{"2020-01-02"};  // none: no span.date
+    bool hasJquery = true;
+};
+
+class ScriptedBrowser final : public browser::BrowserControl, public browser::ScriptRunnerFactory {
+public:
+    ScriptedBrowser(EventLog& log, std::function<std::uint64_t()> clock);
+
+    void setPage(const Text& address, ScriptedPage page);
+    void withoutView() { viewHandle_ = 0; }
+
+    // The window layer makes and destroys the control with MainWindow.
+    void create(const Text& initialAddress);
+    void destroy() { viewHandle_ = 0; }
+
+    // Script runs that were not preceded by their own view-handle query.
+    int staleHandleRuns() const { return staleHandleRuns_; }
+    int scriptRunsWhileLoading() const { return scriptRunsWhileLoading_; }
+    // Virtual times of the loading-completed queries and of the script runs.
+    const std::vector<std::uint64_t>& pollTimes() const { return pollTimes_; }
+    const std::vector<std::uint64_t>& scriptTimes() const { return scriptTimes_; }
+
+    void writeAddress(const Text& address) override;
+    browser::ViewHandle getViewHandle() const override;
+    bool isLoadingCompleted() const override;
+    bool setNewWindowNavigation(std::optional<bool> enable) override;
+
+    std::unique_ptr<browser::ScriptRunner> createScriptRunner() override;
+
+    Text answer(browser::ViewHandle view, const Text& code);
+
+private:
+    const ScriptedPage& currentPage() const;
+
+    EventLog& log_;
+    std::function<std::uint64_t()> clock_;
+    std::map<Text, ScriptedPage> pages_;
+    ScriptedPage defaultPage_;
+    browser::ViewHandle viewHandle_ = 7;
+    Text address_;
+    std::uint64_t loadStartedAt_ = 0;
+    bool newWindowNavigation_ = false;
+    mutable bool handleFetched_ = false;
+    int staleHandleRuns_ = 0;
+    int scriptRunsWhileLoading_ = 0;
+    mutable std::vector<std::uint64_t> pollTimes_;
+    std::vector<std::uint64_t> scriptTimes_;
+};
+
+}  // namespace csrc::testing

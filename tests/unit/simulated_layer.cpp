@@ -1,0 +1,162 @@
+#include "simulated_layer.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace csrc::testing {
+
+namespace {
+
+// A scenario that leaves the main loop with nothing to wait for has lost its
+// way; returned instead of blocking for ever.
+constexpr int mainLoopWouldBlock = -999;
+constexpr int dispatchBound = 10'000;
+
+}  // namespace
+
+SimulatedLayer::SimulatedLayer(EventLog& log, ui::LocalDate today, std::uint32_t firstTick)
+    : log_(log), browser_(log, [this] { return now_; }), today_(today), firstTick_(firstTick) {}
+
+void SimulatedLayer::at(std::uint64_t time, std::function<void()> input) { timeline_.emplace(time, std::move(input)); }
+
+void SimulatedLayer::acceptsItemAt(std::uint64_t time, std::string_view item) {
+    at(time, [this, name = Text{item}] {
+        const auto found = std::find(items_.begin(), items_.end(), name);
+        if (!exists_ || found == items_.end()) return;
+        selection_ = static_cast<int>(found - items_.begin());
+        log_.add("user accepts " + name);
+        // The drop-down's acceptance posts a message; the event is raised when
+        // that message is dispatched.
+        post([this] { gate_.raise(onRegionSelected_); });
+    });
+}
+
+void SimulatedLayer::typesSettleTextAt(std::uint64_t time, Text text) {
+    at(time, [this, text = std::move(text)] {
+        if (exists_) editText_ = text;
+    });
+}
+
+void SimulatedLayer::closesWindowAt(std::uint64_t time) {
+    at(time, [this] {
+        if (exists_) destroyMainWindow();
+    });
+}
+
+void SimulatedLayer::post(std::function<void()> message) { queue_.push_back(std::move(message)); }
+
+void SimulatedLayer::destroyMainWindow() {
+    log_.add("MainWindow destroyed");
+    exists_ = false;
+    shown_ = false;
+    browser_.destroy();
+    if (mainLoopStarted_) quitCode_ = 0;
+}
+
+void SimulatedLayer::takeDueInput() {
+    while (!timeline_.empty() && timeline_.begin()->first <= now_) {
+        queue_.push_back(std::move(timeline_.begin()->second));
+        timeline_.erase(timeline_.begin());
+    }
+}
+
+void SimulatedLayer::registerExitRoutine(ui::ExitRoutine routine) { exitRoutines_.add(std::move(routine)); }
+
+bool SimulatedLayer::loadMainWindow(const ui::MainWindowContent& content) {
+    dispatchPendingEvents();
+    gate_.holdBack();
+    if (failCreation_) {
+        log_.add("error: MainWindow could not be created");
+        return false;
+    }
+    exists_ = true;
+    log_.add("MainWindow created hidden");
+    browser_.create(content.browserInitialAddress);
+    items_.assign(content.dropDownItems.begin(), content.dropDownItems.end());
+    selection_ = items_.empty() ? -1 : 0;
+    for (const monitor::ControlDescription& control : content.description.controlsInStackingOrder) {
+        if (control.kind == monitor::ControlKind::editBox) editText_ = Text{control.text};
+    }
+    onRegionSelected_ = content.onRegionSelected;
+    if (duringCreation_) duringCreation_();
+    dispatchPendingEvents();
+    gate_.release();
+
+    log_.add("created event");
+    ++createdEventsRaised_;
+    gate_.raise(content.onCreated);
+    if (exists_) {
+        shown_ = true;
+        log_.add("MainWindow shown");
+    }
+    return true;
+}
+
+int SimulatedLayer::runMainLoop() {
+    mainLoopStarted_ = true;
+    if (!exists_) return 0;
+    for (;;) {
+        if (quitCode_) return *quitCode_;
+        takeDueInput();
+        if (queue_.empty()) {
+            if (timeline_.empty()) return mainLoopWouldBlock;
+            now_ = std::max(now_, timeline_.begin()->first);
+            continue;
+        }
+        auto message = std::move(queue_.front());
+        queue_.pop_front();
+        message();
+    }
+}
+
+int SimulatedLayer::endProgram() {
+    gate_.holdForGood();
+    log_.add("exit routines");
+    exitRoutines_.runAll();
+    log_.add("components told the program ends");
+    return quitCode_.value_or(0);
+}
+
+void SimulatedLayer::dispatchPendingEvents() {
+    ++dispatchPasses_;
+    takeDueInput();
+    for (int handled = 0; handled < dispatchBound && !queue_.empty(); ++handled) {
+        auto message = std::move(queue_.front());
+        queue_.pop_front();
+        message();
+        takeDueInput();
+    }
+}
+
+void SimulatedLayer::waitForEvents(std::uint32_t maxMilliseconds) {
+    ++idleCalls_;
+    if (!queue_.empty()) return;
+    const std::uint64_t deadline = now_ + maxMilliseconds;
+    now_ = timeline_.empty() ? deadline : std::min(deadline, std::max(now_, timeline_.begin()->first));
+}
+
+std::uint32_t SimulatedLayer::tickCount() const { return static_cast<std::uint32_t>(firstTick_ + now_); }
+
+void SimulatedLayer::setCaption(const Text& caption) {
+    if (!exists_) return;
+    caption_ = caption;
+    log_.add("caption " + caption);
+}
+
+Text SimulatedLayer::editText() const { return exists_ ? editText_ : Text{}; }
+
+int SimulatedLayer::selectionIndex() const { return exists_ ? selection_ : -1; }
+
+Text SimulatedLayer::itemText(int index) const {
+    ++itemTextReads_;
+    if (!exists_ || index < 0 || index >= static_cast<int>(items_.size())) return {};
+    return items_[static_cast<std::size_t>(index)];
+}
+
+browser::BrowserControl* SimulatedLayer::browserControl() { return exists_ ? &browser_ : nullptr; }
+
+void SimulatedLayer::showMessageBox(const Text& text, const Text& title) {
+    log_.add("alert [" + title + "] " + text + (shown_ ? "" : " (MainWindow hidden)"));
+}
+
+}  // namespace csrc::testing

@@ -1,0 +1,100 @@
+#pragma once
+
+// A window layer over a virtual clock and a message queue. A scenario is a
+// timeline: at given times the user accepts a drop-down item, types a settle
+// text or closes the window; those arrive as queued input and are handled only
+// where the program dispatches events, as on a real desktop.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "event_log.hpp"
+#include "scripted_browser.hpp"
+#include "ui/event_gate.hpp"
+#include "ui/exit_routine_list.hpp"
+#include "ui/window_layer.hpp"
+
+namespace csrc::testing {
+
+class SimulatedLayer final : public ui::WindowLayer {
+public:
+    SimulatedLayer(EventLog& log, ui::LocalDate today, std::uint32_t firstTick = 0);
+
+    ScriptedBrowser& browser() { return browser_; }
+    std::uint64_t now() const { return now_; }
+
+    // Timeline of the scenario, in milliseconds from the start.
+    void at(std::uint64_t time, std::function<void()> input);
+    void acceptsItemAt(std::uint64_t time, std::string_view item);
+    void typesSettleTextAt(std::uint64_t time, Text text);
+    void closesWindowAt(std::uint64_t time);
+
+    // Puts a message in the queue now, as input arriving.
+    void post(std::function<void()> message);
+    void postQuit(int code) { quitCode_ = code; }
+    void failWindowCreation() { failCreation_ = true; }
+    // Called while MainWindow and its controls are being created.
+    void duringCreation(std::function<void()> hook) { duringCreation_ = std::move(hook); }
+
+    bool shown() const { return shown_; }
+    std::optional<int> quitRequest() const { return quitCode_; }
+    std::size_t pendingMessages() const { return queue_.size(); }
+    int dispatchPasses() const { return dispatchPasses_; }
+    int idleCalls() const { return idleCalls_; }
+    int itemTextReads() const { return itemTextReads_; }
+    int createdEventsRaised() const { return createdEventsRaised_; }
+
+    void registerExitRoutine(ui::ExitRoutine routine) override;
+    bool loadMainWindow(const ui::MainWindowContent& content) override;
+    int runMainLoop() override;
+    int endProgram() override;
+    void dispatchPendingEvents() override;
+    void waitForEvents(std::uint32_t maxMilliseconds) override;
+    std::uint32_t tickCount() const override;
+    ui::LocalDate localDate() const override { return today_; }
+    bool mainWindowExists() const override { return exists_; }
+    void setCaption(const Text& caption) override;
+    Text editText() const override;
+    int selectionIndex() const override;
+    Text itemText(int index) const override;
+    browser::BrowserControl* browserControl() override;
+    void showMessageBox(const Text& text, const Text& title) override;
+
+private:
+    void takeDueInput();
+    void destroyMainWindow();
+
+    EventLog& log_;
+    ScriptedBrowser browser_;
+    const ui::LocalDate today_;
+    const std::uint32_t firstTick_;
+    std::uint64_t now_ = 0;
+    std::multimap<std::uint64_t, std::function<void()>> timeline_;
+    std::deque<std::function<void()>> queue_;
+
+    ui::EventGate gate_;
+    ui::ExitRoutineList exitRoutines_;
+    std::function<void()> onRegionSelected_;
+    std::function<void()> duringCreation_;
+    std::vector<Text> items_;
+    int selection_ = -1;
+    Text editText_;
+    Text caption_;
+    bool exists_ = false;
+    bool shown_ = false;
+    bool mainLoopStarted_ = false;
+    bool failCreation_ = false;
+    std::optional<int> quitCode_;
+
+    int dispatchPasses_ = 0;
+    int idleCalls_ = 0;
+    mutable int itemTextReads_ = 0;
+    int createdEventsRaised_ = 0;
+};
+
+}  // namespace csrc::testing
