@@ -1,0 +1,20 @@
+#include "browser/webkit/view_registry.hpp"
+
+namespace csrc::browser::webkit {
+
+ViewHandle ViewRegistry::add(WebKitWebView* view) {
+    do {
+        ++lastHandle_;  // wraps; 0 and handles in use are skipped
+    } while (lastHandle_ == 0 || views_.contains(lastHandle_));
+    views_.emplace(lastHandle_, view);
+    return lastHandle_;
+}
+
+void ViewRegistry::remove(ViewHandle handle) { views_.erase(handle); }
+
+WebKitWebView* ViewRegistry::find(ViewHandle handle) const {
+    const auto found = views_.find(handle);
+    return found == views_.end() ? nullptr : found->second;
+}
+
+}  // namespace csrc::browser::webkit

@@ -1,0 +1,28 @@
+#pragma once
+
+// The live views of the component under their handles, so that a script is
+// run only on a view that still exists.
+
+#include <webkit2/webkit2.h>
+
+#include <map>
+
+#include "browser/browser_component.hpp"
+
+namespace csrc::browser::webkit {
+
+class ViewRegistry {
+public:
+    // A fresh non-zero handle, never one that is in use.
+    ViewHandle add(WebKitWebView* view);
+    void remove(ViewHandle handle);
+    // Null for 0 and for a handle that is not (or no longer) listed.
+    WebKitWebView* find(ViewHandle handle) const;
+    void clear() { views_.clear(); }
+
+private:
+    std::map<ViewHandle, WebKitWebView*> views_;
+    ViewHandle lastHandle_ = 0;
+};
+
+}  // namespace csrc::browser::webkit

@@ -1,0 +1,115 @@
+#include "browser/webkit/webkit_browser_control.hpp"
+
+#include <utility>
+
+namespace csrc::browser::webkit {
+
+WebKitBrowserControl::WebKitBrowserControl(ViewRegistry& registry, PopupWindows& popups,
+                                           const Text& initialAddress, EngineFailure engineFailed)
+    : registry_{registry}, popups_{popups}, engineFailed_{std::move(engineFailed)} {
+    GtkWidget* const created = webkit_web_view_new();
+    if (created == nullptr || !WEBKIT_IS_WEB_VIEW(created)) {
+        engineFailed_();
+        return;
+    }
+    view_ = gtk::sinkRef(WEBKIT_WEB_VIEW(created));
+    WebKitWebView* const view = view_.get();
+    // Pages may ask for windows; whether one opens is decided in "create".
+    webkit_settings_set_javascript_can_open_windows_automatically(webkit_web_view_get_settings(view), TRUE);
+    loadChanged_ = gtk::SignalConnection{
+        view, g_signal_connect(view, "load-changed", G_CALLBACK(&WebKitBrowserControl::onLoadChanged), this)};
+    terminated_ = gtk::SignalConnection{
+        view, g_signal_connect(view, "web-process-terminated",
+                               G_CALLBACK(&WebKitBrowserControl::onWebProcessTerminated), this)};
+    create_ = gtk::SignalConnection{
+        view, g_signal_connect(view, "create", G_CALLBACK(&WebKitBrowserControl::onCreate), this)};
+    handle_ = registry_.add(view);
+    if (!initialAddress.empty()) {
+        writeAddress(initialAddress);
+    }
+}
+
+WebKitBrowserControl::~WebKitBrowserControl() { dropView(); }
+
+void WebKitBrowserControl::dropView() {
+    dropAfterFailure_.cancel();
+    if (!view_) {
+        return;
+    }
+    registry_.remove(std::exchange(handle_, 0));
+    loadChanged_.disconnect();
+    terminated_.disconnect();
+    create_.disconnect();
+    webkit_web_view_stop_loading(view_.get());
+    gtk_widget_destroy(GTK_WIDGET(view_.get()));
+    view_.reset();
+}
+
+void WebKitBrowserControl::writeAddress(const Text& address) {
+    if (!view_) {
+        return;
+    }
+    load_.addressWritten();
+    if (address.empty()) {
+        webkit_web_view_load_html(view_.get(), " ", nullptr);
+    } else {
+        webkit_web_view_load_uri(view_.get(), address.c_str());
+    }
+}
+
+bool WebKitBrowserControl::isLoadingCompleted() const { return view_ && load_.completed(); }
+
+bool WebKitBrowserControl::setNewWindowNavigation(std::optional<bool> enable) {
+    if (!view_) {
+        return false;
+    }
+    if (enable.has_value()) {
+        newWindowNavigation_ = *enable;
+    }
+    return newWindowNavigation_;
+}
+
+void WebKitBrowserControl::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
+    auto* const control = static_cast<WebKitBrowserControl*>(self);
+    switch (event) {
+        case WEBKIT_LOAD_STARTED:
+            control->load_.loadStarted();
+            break;
+        case WEBKIT_LOAD_COMMITTED:
+            control->pageEverCommitted_ = true;
+            break;
+        case WEBKIT_LOAD_FINISHED:
+            // Also follows a failed load, so a page that cannot load ends the
+            // poll too.
+            control->load_.loadEnded(webkit_web_view_is_loading(view) != FALSE);
+            break;
+        case WEBKIT_LOAD_REDIRECTED:
+            break;
+    }
+}
+
+void WebKitBrowserControl::onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                                  gpointer self) {
+    auto* const control = static_cast<WebKitBrowserControl*>(self);
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
+        return;
+    }
+    control->load_.engineStopped();
+    if (!control->pageEverCommitted_) {
+        // The view cannot be destroyed inside its own signal.
+        control->dropAfterFailure_.schedule(G_PRIORITY_DEFAULT, [control] {
+            control->dropView();
+            control->engineFailed_();
+        });
+    }
+}
+
+GtkWidget* WebKitBrowserControl::onCreate(WebKitWebView* view, WebKitNavigationAction*, gpointer self) {
+    const auto* const control = static_cast<WebKitBrowserControl*>(self);
+    if (!control->newWindowNavigation_) {
+        return nullptr;
+    }
+    return GTK_WIDGET(control->popups_.open(view));
+}
+
+}  // namespace csrc::browser::webkit

@@ -1,0 +1,67 @@
+#pragma once
+
+// 浏览器1 over a WebKitWebView.
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <optional>
+
+#include "browser/browser_component.hpp"
+#include "browser/webkit/load_tracker.hpp"
+#include "browser/webkit/popup_windows.hpp"
+#include "browser/webkit/view_registry.hpp"
+#include "ui/gtk/support/glib_ownership.hpp"
+#include "ui/gtk/support/scheduled_call.hpp"
+
+namespace csrc::browser::webkit {
+
+class WebKitBrowserControl final : public BrowserControl {
+public:
+    // Told when the engine cannot show pages at all; never from inside an
+    // engine signal.
+    using EngineFailure = std::function<void()>;
+
+    // Creates the view and starts loading a non-empty initial address. With
+    // no view (the engine could not make one) the control stays empty.
+    WebKitBrowserControl(ViewRegistry& registry, PopupWindows& popups, const Text& initialAddress,
+                         EngineFailure engineFailed);
+    WebKitBrowserControl(const WebKitBrowserControl&) = delete;
+    WebKitBrowserControl& operator=(const WebKitBrowserControl&) = delete;
+    ~WebKitBrowserControl() override;
+
+    void writeAddress(const Text& address) override;
+    ViewHandle getViewHandle() const override { return handle_; }
+    bool isLoadingCompleted() const override;
+    bool setNewWindowNavigation(std::optional<bool> enable) override;
+
+    // The view's widget, to be placed in a window; null with no view.
+    GtkWidget* widget() const { return view_ ? GTK_WIDGET(view_.get()) : nullptr; }
+
+    // Stops and drops the view: the control then has none.
+    void dropView();
+
+private:
+    static void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
+    static void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                                       gpointer self);
+    static GtkWidget* onCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
+
+    ViewRegistry& registry_;
+    PopupWindows& popups_;
+    EngineFailure engineFailed_;
+    gtk::ObjectRef<WebKitWebView> view_;
+    ViewHandle handle_ = 0;
+    LoadTracker load_;
+    bool newWindowNavigation_ = false;
+    // Whether the engine has ever shown a page: a process that dies before
+    // that could not start at all.
+    bool pageEverCommitted_ = false;
+    gtk::SignalConnection loadChanged_;
+    gtk::SignalConnection terminated_;
+    gtk::SignalConnection create_;
+    gtk::ScheduledCall dropAfterFailure_;
+};
+
+}  // namespace csrc::browser::webkit

@@ -1,0 +1,46 @@
+#include "browser/webkit/webkit_component.hpp"
+
+#include "browser/webkit/webkit_script_runner.hpp"
+#include "ui/gtk/support/message_box.hpp"
+
+namespace csrc::browser::webkit {
+
+WebKitComponent::WebKitComponent()
+    : noticeAfterScripts_{gate_.onScriptsEnded([this] {
+          if (noticeWaitsForScripts_) {
+              noticeWaitsForScripts_ = false;
+              reportEngineFailure();
+          }
+      })} {}
+
+WebKitComponent::~WebKitComponent() { programEnds(); }
+
+std::unique_ptr<ScriptRunner> WebKitComponent::createScriptRunner() {
+    return std::make_unique<WebKitScriptRunner>(registry_, gate_);
+}
+
+std::unique_ptr<WebKitBrowserControl> WebKitComponent::createControl(const Text& initialAddress) {
+    return std::make_unique<WebKitBrowserControl>(registry_, popups_, initialAddress,
+                                                  [this] { reportEngineFailure(); });
+}
+
+void WebKitComponent::programEnds() {
+    failureNotice_.cancel();
+    popups_.closeAll();
+    registry_.clear();
+}
+
+void WebKitComponent::reportEngineFailure() {
+    failureNotice_.schedule(G_PRIORITY_DEFAULT, [this] { showFailureWhenNoScriptRuns(); });
+}
+
+// Shown from the main loop, never while a script waits for its answer.
+void WebKitComponent::showFailureWhenNoScriptRuns() {
+    if (gate_.scriptRunning()) {
+        noticeWaitsForScripts_ = true;
+        return;
+    }
+    gtk::showMessageBox(Text{engineFailureText}, Text{engineFailureTitle});
+}
+
+}  // namespace csrc::browser::webkit

@@ -1,0 +1,50 @@
+#pragma once
+
+// The browser component over WebKitGTK: makes the script runner and the
+// browser control, and owns what they share.
+
+#include <memory>
+
+#include "browser/browser_component.hpp"
+#include "browser/webkit/popup_windows.hpp"
+#include "browser/webkit/view_registry.hpp"
+#include "browser/webkit/webkit_browser_control.hpp"
+#include "ui/gtk/support/scheduled_call.hpp"
+#include "ui/gtk/support/script_gate.hpp"
+
+namespace csrc::browser::webkit {
+
+inline constexpr std::string_view engineFailureText = "浏览器引擎无法启动，无法显示网页。";
+inline constexpr std::string_view engineFailureTitle = "错误";
+
+class WebKitComponent final : public ScriptRunnerFactory {
+public:
+    WebKitComponent();
+    WebKitComponent(const WebKitComponent&) = delete;
+    WebKitComponent& operator=(const WebKitComponent&) = delete;
+    ~WebKitComponent() override;
+
+    // Needs no toolkit: made before the window layer has started.
+    std::unique_ptr<ScriptRunner> createScriptRunner() override;
+
+    // Needs the toolkit started.
+    std::unique_ptr<WebKitBrowserControl> createControl(const Text& initialAddress);
+
+    gtk::ScriptGate& scriptGate() { return gate_; }
+
+    // Closes the windows that pages opened and forgets every view.
+    void programEnds();
+
+private:
+    void reportEngineFailure();
+    void showFailureWhenNoScriptRuns();
+
+    gtk::ScriptGate gate_;
+    ViewRegistry registry_;
+    PopupWindows popups_;
+    gtk::ScheduledCall failureNotice_;
+    bool noticeWaitsForScripts_ = false;
+    const gtk::ScriptGate::Subscription noticeAfterScripts_;
+};
+
+}  // namespace csrc::browser::webkit

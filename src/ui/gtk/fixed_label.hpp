@@ -1,0 +1,26 @@
+#pragma once
+
+// A label of fixed size that draws one line of text, vertically centred,
+// and cuts it at its edges when it is wider: it never grows, wraps or
+// ellipsizes.
+
+#include <gtkmm/drawingarea.h>
+
+#include <string>
+
+#include "monitor/main_window_description.hpp"
+
+namespace csrc::gtk {
+
+class FixedLabel final : public Gtk::DrawingArea {
+public:
+    FixedLabel(const monitor::ControlDescription& description);
+
+private:
+    bool on_draw(const Cairo::RefPtr<Cairo::Context>& context) override;
+
+    const std::string text_;
+    const monitor::TextAlignment alignment_;
+};
+
+}  // namespace csrc::gtk

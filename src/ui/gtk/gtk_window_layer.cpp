@@ -1,0 +1,191 @@
+#include "ui/gtk/gtk_window_layer.hpp"
+
+#include <gtk/gtk.h>
+#include <gtkmm/main.h>
+
+#include <algorithm>
+#include <iostream>
+#include <ranges>
+
+#include "ui/gtk/form_style.hpp"
+#include "ui/gtk/local_clock.hpp"
+#include "ui/gtk/support/message_box.hpp"
+#include "ui/gtk/window_placement.hpp"
+
+namespace csrc::gtk {
+
+namespace {
+
+constexpr std::string_view windowFailureText = "主窗口无法创建，程序无法运行。";
+constexpr std::string_view windowFailureTitle = "错误";
+constexpr const char* programName = "csrc-monitor";
+
+bool startToolkit() {
+    g_set_prgname(programName);
+    if (gtk_init_check(nullptr, nullptr) == FALSE) {
+        return false;
+    }
+    Gtk::Main::init_gtkmm_internals();
+    return true;
+}
+
+// The window can only be built from a description with one control of each
+// kind that the layer wires.
+bool descriptionIsUsable(const monitor::MainWindowDescription& description) {
+    const auto count = [&description](monitor::ControlKind kind) {
+        return std::ranges::count(description.controlsInStackingOrder, kind, &monitor::ControlDescription::kind);
+    };
+    return count(monitor::ControlKind::browser) == 1 && count(monitor::ControlKind::dropDown) == 1 &&
+           count(monitor::ControlKind::editBox) == 1 && description.clientWidth > 0 && description.clientHeight > 0;
+}
+
+}  // namespace
+
+GtkWindowLayer::GtkWindowLayer(browser::webkit::WebKitComponent& browsers)
+    : browsers_{browsers}, toolkitStarted_{startToolkit()} {
+    if (!toolkitStarted_) {
+        return;
+    }
+    input_ = std::make_unique<InputFilter>(browsers_.scriptGate(), [this](const GdkEventKey& key) {
+        return mainWindow_ != nullptr && mainWindow_->takeKey(key);
+    });
+    selections_ = std::make_unique<SelectionQueue>(
+        browsers_.scriptGate(), [this] { return eventsHeldBack_; },
+        [this] {
+            if (onRegionSelected_) {
+                onRegionSelected_();
+            }
+        });
+}
+
+GtkWindowLayer::~GtkWindowLayer() {
+    freeWindows();
+    selections_.reset();
+    input_.reset();
+}
+
+void GtkWindowLayer::registerExitRoutine(ui::ExitRoutine routine) {
+    const bool listed = std::ranges::any_of(exitRoutines_, [&routine](const ui::ExitRoutine& registered) {
+        return registered.id == routine.id;
+    });
+    if (!listed) {
+        exitRoutines_.push_back(std::move(routine));
+    }
+}
+
+bool GtkWindowLayer::loadMainWindow(const ui::MainWindowContent& content) {
+    if (!toolkitStarted_) {
+        // No display: nowhere to show a message box.
+        std::cerr << programName << ": " << windowFailureText << " (no display)\n";
+        return false;
+    }
+    if (!descriptionIsUsable(content.description)) {
+        gtk::showMessageBox(Text{windowFailureText}, Text{windowFailureTitle});
+        return false;
+    }
+    installFormStyle(content.description.formFontPixels);
+    dispatchPendingEvents();
+    eventsHeldBack_ = true;
+
+    const ScreenSize screen = primaryScreenSize();
+    const WindowOrigin origin = centredOrigin(screen.width, screen.height, content.description.outerWidth,
+                                              content.description.outerHeight);
+    onRegionSelected_ = content.onRegionSelected;
+    mainWindow_ = std::make_unique<MainWindow>(
+        content, browsers_, origin,
+        MainWindow::Handlers{[this] { closeMainWindow(); }, [this] { selections_->post(); }});
+
+    // Whatever the creation raised is dropped here, still held back.
+    dispatchPendingEvents();
+    eventsHeldBack_ = false;
+
+    if (content.onCreated) {
+        content.onCreated();
+    }
+    if (mainWindow_) {
+        mainWindow_->showAndFocus();
+    }
+    return true;
+}
+
+int GtkWindowLayer::runMainLoop() {
+    return loop_.run([this] { return mainWindowExists(); });
+}
+
+int GtkWindowLayer::endProgram() {
+    eventsHeldBack_ = true;
+    std::vector<ui::ExitRoutine> routines = std::move(exitRoutines_);
+    exitRoutines_.clear();
+    for (const ui::ExitRoutine& routine : routines) {
+        if (routine.run) {
+            routine.run();
+        }
+    }
+    if (selections_) {
+        selections_->clear();
+    }
+    freeWindows();
+    browsers_.programEnds();
+    return loop_.takenCode().value_or(0);
+}
+
+void GtkWindowLayer::dispatchPendingEvents() {
+    if (toolkitStarted_) {
+        MainLoop::dispatchPending();
+    }
+}
+
+void GtkWindowLayer::waitForEvents(std::uint32_t maxMilliseconds) {
+    if (toolkitStarted_) {
+        MainLoop::waitForEvents(maxMilliseconds);
+    }
+}
+
+std::uint32_t GtkWindowLayer::tickCount() const { return gtk::tickCount(); }
+
+ui::LocalDate GtkWindowLayer::localDate() const { return gtk::localDate(); }
+
+void GtkWindowLayer::setCaption(const Text& caption) {
+    if (mainWindow_) {
+        mainWindow_->setCaption(caption);
+    }
+}
+
+Text GtkWindowLayer::editText() const { return mainWindow_ ? mainWindow_->editText() : Text{}; }
+
+int GtkWindowLayer::selectionIndex() const { return mainWindow_ ? mainWindow_->selectionIndex() : -1; }
+
+Text GtkWindowLayer::itemText(int index) const { return mainWindow_ ? mainWindow_->itemText(index) : Text{}; }
+
+browser::BrowserControl* GtkWindowLayer::browserControl() {
+    return mainWindow_ ? mainWindow_->browserControl() : nullptr;
+}
+
+void GtkWindowLayer::showMessageBox(const Text& text, const Text& title) {
+    if (toolkitStarted_) {
+        gtk::showMessageBox(text, title);
+    }
+}
+
+void GtkWindowLayer::closeMainWindow() {
+    if (!mainWindow_) {
+        return;
+    }
+    // Gone for the program at once; the widgets are freed from the main loop,
+    // since this may run inside one of their own signal handlers.
+    selections_->clear();
+    mainWindow_->retire();
+    closedWindow_ = std::move(mainWindow_);
+    freeClosedWindow_.schedule(G_PRIORITY_HIGH, [this] { closedWindow_.reset(); });
+    if (loop_.started()) {
+        loop_.requestQuit(0);
+    }
+}
+
+void GtkWindowLayer::freeWindows() {
+    freeClosedWindow_.cancel();
+    closedWindow_.reset();
+    mainWindow_.reset();
+}
+
+}  // namespace csrc::gtk

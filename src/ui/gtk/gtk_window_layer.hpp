@@ -1,0 +1,62 @@
+#pragma once
+
+// The window layer of the program over GTK 3.
+
+#include <memory>
+#include <vector>
+
+#include "browser/webkit/webkit_component.hpp"
+#include "ui/gtk/input_filter.hpp"
+#include "ui/gtk/main_loop.hpp"
+#include "ui/gtk/main_window.hpp"
+#include "ui/gtk/selection_queue.hpp"
+#include "ui/gtk/support/scheduled_call.hpp"
+#include "ui/window_layer.hpp"
+
+namespace csrc::gtk {
+
+class GtkWindowLayer final : public ui::WindowLayer {
+public:
+    // Starts GTK on this thread; a failure is reported by loadMainWindow.
+    explicit GtkWindowLayer(browser::webkit::WebKitComponent& browsers);
+    GtkWindowLayer(const GtkWindowLayer&) = delete;
+    GtkWindowLayer& operator=(const GtkWindowLayer&) = delete;
+    ~GtkWindowLayer() override;
+
+    void registerExitRoutine(ui::ExitRoutine routine) override;
+    bool loadMainWindow(const ui::MainWindowContent& content) override;
+    int runMainLoop() override;
+    int endProgram() override;
+    void dispatchPendingEvents() override;
+    void waitForEvents(std::uint32_t maxMilliseconds) override;
+    std::uint32_t tickCount() const override;
+    ui::LocalDate localDate() const override;
+
+    bool mainWindowExists() const override { return mainWindow_ != nullptr; }
+    void setCaption(const Text& caption) override;
+    Text editText() const override;
+    int selectionIndex() const override;
+    Text itemText(int index) const override;
+    browser::BrowserControl* browserControl() override;
+
+    void showMessageBox(const Text& text, const Text& title) override;
+
+private:
+    void closeMainWindow();
+    void freeWindows();
+
+    browser::webkit::WebKitComponent& browsers_;
+    const bool toolkitStarted_;
+    MainLoop loop_;
+    bool eventsHeldBack_ = false;
+    std::vector<ui::ExitRoutine> exitRoutines_;
+    std::function<void()> onRegionSelected_;
+    std::unique_ptr<InputFilter> input_;
+    std::unique_ptr<SelectionQueue> selections_;
+    std::unique_ptr<MainWindow> mainWindow_;
+    // A closed MainWindow waits here until no signal handler of it runs.
+    std::unique_ptr<MainWindow> closedWindow_;
+    ScheduledCall freeClosedWindow_;
+};
+
+}  // namespace csrc::gtk

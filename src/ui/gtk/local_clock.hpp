@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+#include "ui/window_layer.hpp"
+
+namespace csrc::gtk {
+
+// Milliseconds of the monotonic clock, cut to 32 bits: the count wraps.
+std::uint32_t tickCount();
+
+// Today in the local time zone.
+ui::LocalDate localDate();
+
+}  // namespace csrc::gtk

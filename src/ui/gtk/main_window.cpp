@@ -1,0 +1,239 @@
+#include "ui/gtk/main_window.hpp"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <ranges>
+
+#include "ui/gtk/combo_popup.hpp"
+#include "ui/gtk/form_style.hpp"
+
+namespace csrc::gtk {
+
+namespace {
+
+void describeForAssistiveTechnology(GtkWidget* widget, std::string_view name) {
+    const std::string text{name};
+    gtk_widget_set_name(widget, text.c_str());
+    atk_object_set_description(gtk_widget_get_accessible(widget), text.c_str());
+}
+
+// A fixed frame: it can be moved, minimised and closed, never resized or
+// maximised.
+void fixFrame(Gtk::Window& window) {
+    const Glib::RefPtr<Gdk::Window> frame = window.get_window();
+    if (frame) {
+        gdk_window_set_functions(frame->gobj(),
+                                 static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_MINIMIZE | GDK_FUNC_CLOSE));
+        gdk_window_set_decorations(frame->gobj(), static_cast<GdkWMDecoration>(GDK_DECOR_BORDER | GDK_DECOR_TITLE |
+                                                                               GDK_DECOR_MENU | GDK_DECOR_MINIMIZE));
+    }
+}
+
+}  // namespace
+
+MainWindow::MainWindow(const ui::MainWindowContent& content, browser::webkit::WebKitComponent& browsers,
+                       WindowOrigin origin, Handlers handlers)
+    : handlers_{std::move(handlers)},
+      items_{content.dropDownItems.begin(), content.dropDownItems.end()},
+      window_{std::make_unique<Gtk::Window>()},
+      area_{std::make_unique<Gtk::Fixed>()},
+      focusNames_{content.description.focusOrder.begin(), content.description.focusOrder.end()} {
+    const monitor::MainWindowDescription& description = content.description;
+    window_->set_resizable(false);
+    window_->set_type_hint(Gdk::WINDOW_TYPE_HINT_NORMAL);
+    window_->set_title("");
+    window_->set_gravity(Gdk::GRAVITY_NORTH_WEST);
+    window_->move(origin.left, origin.top);
+    window_->signal_realize().connect([this] { fixFrame(*window_); }, true);
+    window_->signal_delete_event().connect(
+        [this](GdkEventAny*) {
+            handlers_.closeRequested();
+            return true;  // the layer destroys the window itself
+        },
+        false);
+    area_->set_size_request(description.clientWidth, description.clientHeight);
+    window_->add(*area_);
+
+    for (const monitor::ControlDescription& control : description.controlsInStackingOrder | std::views::reverse) {
+        addControl(control, content, browsers);
+    }
+    area_->show();
+}
+
+MainWindow::~MainWindow() {
+    // The list's watch goes before the drop-down it watches.
+    acceptance_.reset();
+}
+
+void MainWindow::addControl(const monitor::ControlDescription& control, const ui::MainWindowContent& content,
+                            browser::webkit::WebKitComponent& browsers) {
+    switch (control.kind) {
+        case monitor::ControlKind::browser: {
+            browser_ = browsers.createControl(content.browserInitialAddress);
+            if (GtkWidget* const view = browser_->widget()) {
+                describeForAssistiveTechnology(view, control.name);
+                gtk_widget_set_size_request(view, control.width, control.height);
+                gtk_fixed_put(area_->gobj(), view, control.left, control.top);
+                gtk_widget_show(view);
+            }
+            break;
+        }
+        case monitor::ControlKind::dropDown: {
+            dropDown_ = std::make_unique<Gtk::ComboBoxText>();
+            describeForAssistiveTechnology(GTK_WIDGET(dropDown_->gobj()), control.name);
+            dropDown_->get_style_context()->add_class(std::string{formFontClass});
+            for (const std::string& item : items_) {
+                dropDown_->append(item);
+            }
+            dropDown_->set_active(0);  // raises nothing: no acceptance is watched yet
+            // The closed control's height follows from the font; the list
+            // drops down as GTK's menu does.
+            dropDown_->set_size_request(control.width, -1);
+            if (GtkWidget* const popup = comboPopup(GTK_COMBO_BOX(dropDown_->gobj()))) {
+                gtk_style_context_add_class(gtk_widget_get_style_context(popup), std::string{formFontClass}.c_str());
+            }
+            acceptance_ = std::make_unique<AcceptanceWatch>(*dropDown_, [this] { handlers_.itemAccepted(); });
+            area_->put(*dropDown_, control.left, control.top);
+            dropDown_->show();
+            break;
+        }
+        case monitor::ControlKind::editBox: {
+            editBox_ = std::make_unique<Gtk::Entry>();
+            describeForAssistiveTechnology(GTK_WIDGET(editBox_->gobj()), control.name);
+            editBox_->get_style_context()->add_class(std::string{editBoxClass});
+            editBox_->set_width_chars(0);
+            editBox_->set_size_request(control.width, control.height);
+            editBox_->set_text(std::string{control.text});
+            editBox_->set_position(0);
+            area_->put(*editBox_, control.left, control.top);
+            editBox_->show();
+            break;
+        }
+        case monitor::ControlKind::label: {
+            auto label = std::make_unique<FixedLabel>(control);
+            if (control.font == monitor::ControlFont::formFont) {
+                label->get_style_context()->add_class(std::string{formFontClass});
+            }
+            area_->put(*label, control.left, control.top);
+            label->show();
+            labels_.push_back(std::move(label));
+            break;
+        }
+    }
+}
+
+Text MainWindow::itemText(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= items_.size()) {
+        return {};
+    }
+    return items_[static_cast<std::size_t>(index)];
+}
+
+void MainWindow::showAndFocus() {
+    if (GtkWidget* const view = browser_ ? browser_->widget() : nullptr) {
+        gtk_widget_grab_focus(view);
+    }
+    window_->show();
+    window_->present();
+}
+
+void MainWindow::retire() {
+    acceptance_.reset();
+    if (dropDown_) {
+        dropDown_->popdown();
+    }
+    window_->hide();
+    if (browser_) {
+        browser_->dropView();
+    }
+}
+
+std::vector<GtkWidget*> MainWindow::focusOrder() const {
+    std::vector<GtkWidget*> order;
+    for (const std::string_view name : focusNames_) {
+        GtkWidget* widget = nullptr;
+        if (name == monitor::browserControlName && browser_) {
+            widget = browser_->widget();
+        } else if (name == monitor::dropDownName && dropDown_) {
+            widget = GTK_WIDGET(dropDown_->gobj());
+        } else if (name == monitor::editBoxName && editBox_) {
+            widget = GTK_WIDGET(editBox_->gobj());
+        }
+        if (widget != nullptr) {
+            order.push_back(widget);
+        }
+    }
+    return order;
+}
+
+bool MainWindow::ownsEventWindow(const GdkEventKey& key) const {
+    GtkWidget* const target = gtk_get_event_widget(const_cast<GdkEvent*>(reinterpret_cast<const GdkEvent*>(&key)));
+    if (target == nullptr) {
+        return false;
+    }
+    GtkWidget* const toplevel = gtk_widget_get_toplevel(target);
+    if (toplevel == GTK_WIDGET(window_->gobj())) {
+        return true;
+    }
+    // The open list is a menu in a window of its own, attached to the drop-down.
+    GtkWidget* const child = GTK_IS_BIN(toplevel) ? gtk_bin_get_child(GTK_BIN(toplevel)) : nullptr;
+    return child != nullptr && GTK_IS_MENU(child) && dropDown_ &&
+           gtk_menu_get_attach_widget(GTK_MENU(child)) == GTK_WIDGET(dropDown_->gobj());
+}
+
+bool MainWindow::listIsOpen() const {
+    gboolean shown = FALSE;
+    if (dropDown_) {
+        g_object_get(dropDown_->gobj(), "popup-shown", &shown, nullptr);
+    }
+    return shown != FALSE;
+}
+
+bool MainWindow::takeKey(const GdkEventKey& key) {
+    if (!ownsEventWindow(key)) {
+        return false;
+    }
+    const guint modifiers = key.state & (GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK);
+    const bool tabKey = key.keyval == GDK_KEY_Tab || key.keyval == GDK_KEY_ISO_Left_Tab;
+    const bool forward = tabKey && modifiers == 0;
+    const bool backward = tabKey && modifiers == GDK_SHIFT_MASK;
+    const bool escape = key.keyval == GDK_KEY_Escape && modifiers == 0;
+    if (!forward && !backward && !escape) {
+        return false;
+    }
+    if (key.type == GDK_KEY_RELEASE) {
+        return true;  // the press was taken; its release goes nowhere either
+    }
+    if (listIsOpen()) {
+        dropDown_->popdown();
+    }
+    if (escape) {
+        handlers_.closeRequested();
+    } else {
+        moveFocus(forward ? 1 : -1);
+    }
+    return true;
+}
+
+void MainWindow::moveFocus(int step) {
+    const std::vector<GtkWidget*> order = focusOrder();
+    if (order.empty()) {
+        return;
+    }
+    GtkWidget* const focus = gtk_window_get_focus(window_->gobj());
+    const auto current = std::ranges::find_if(order, [focus](GtkWidget* control) {
+        return focus != nullptr && (focus == control || gtk_widget_is_ancestor(focus, control));
+    });
+    const int count = static_cast<int>(order.size());
+    int next = 0;
+    if (current == order.end()) {
+        next = step > 0 ? 0 : count - 1;
+    } else {
+        next = (static_cast<int>(current - order.begin()) + step + count) % count;
+    }
+    gtk_widget_grab_focus(order[static_cast<std::size_t>(next)]);
+}
+
+}  // namespace csrc::gtk

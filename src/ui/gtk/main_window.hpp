@@ -1,0 +1,78 @@
+#pragma once
+
+// MainWindow with its six controls, built from the window description, and
+// the keys it takes before any control sees them.
+
+#include <gdk/gdk.h>
+#include <gtkmm/comboboxtext.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/fixed.h>
+#include <gtkmm/window.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "browser/webkit/webkit_component.hpp"
+#include "ui/gtk/acceptance_watch.hpp"
+#include "ui/gtk/fixed_label.hpp"
+#include "ui/gtk/window_placement.hpp"
+#include "ui/window_layer.hpp"
+
+namespace csrc::gtk {
+
+class MainWindow {
+public:
+    struct Handlers {
+        std::function<void()> closeRequested;
+        std::function<void()> itemAccepted;
+    };
+
+    // Creates the window hidden at the origin, then its controls in the
+    // reverse of their stacking order, the browser control first, and shows
+    // the controls.
+    MainWindow(const ui::MainWindowContent& content, browser::webkit::WebKitComponent& browsers,
+               WindowOrigin origin, Handlers handlers);
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+    ~MainWindow();
+
+    void setCaption(const Text& caption) { window_->set_title(caption); }
+    Text editText() const { return editBox_->get_text(); }
+    int selectionIndex() const { return dropDown_->get_active_row_number(); }
+    Text itemText(int index) const;
+    browser::BrowserControl* browserControl() { return browser_.get(); }
+
+    // Shows the window and gives the focus to the browser control.
+    void showAndFocus();
+
+    // Hides the window and drops its page at once; the widgets themselves
+    // are freed with this object.
+    void retire();
+
+    // Tab, Shift+Tab and Esc for this window or its open list; true when the
+    // key was taken.
+    bool takeKey(const GdkEventKey& key);
+
+private:
+    void addControl(const monitor::ControlDescription& control, const ui::MainWindowContent& content,
+                    browser::webkit::WebKitComponent& browsers);
+    bool ownsEventWindow(const GdkEventKey& key) const;
+    bool listIsOpen() const;
+    void moveFocus(int step);
+    std::vector<GtkWidget*> focusOrder() const;
+
+    Handlers handlers_;
+    std::vector<std::string> items_;
+    std::unique_ptr<Gtk::Window> window_;
+    std::unique_ptr<Gtk::Fixed> area_;
+    std::unique_ptr<browser::webkit::WebKitBrowserControl> browser_;
+    std::unique_ptr<Gtk::ComboBoxText> dropDown_;
+    std::unique_ptr<AcceptanceWatch> acceptance_;
+    std::unique_ptr<Gtk::Entry> editBox_;
+    std::vector<std::unique_ptr<FixedLabel>> labels_;
+    std::vector<std::string_view> focusNames_;
+};
+
+}  // namespace csrc::gtk

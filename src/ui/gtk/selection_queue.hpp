@@ -1,0 +1,37 @@
+#pragma once
+
+// The list-item-selected events of the drop-down, delivered through the main
+// loop: after the list has closed and its own handling has finished, one
+// event per accepted item, never while a script waits for its answer.
+
+#include <functional>
+
+#include "ui/gtk/support/scheduled_call.hpp"
+#include "ui/gtk/support/script_gate.hpp"
+
+namespace csrc::gtk {
+
+class SelectionQueue {
+public:
+    // heldBack: whether events are dropped at this moment.
+    SelectionQueue(ScriptGate& gate, std::function<bool()> heldBack, std::function<void()> raise);
+    SelectionQueue(const SelectionQueue&) = delete;
+    SelectionQueue& operator=(const SelectionQueue&) = delete;
+
+    void post();
+    // Forgets what is posted: the drop-down has gone.
+    void clear();
+
+private:
+    void arm();
+    void deliverOne();
+
+    ScriptGate& gate_;
+    std::function<bool()> heldBack_;
+    std::function<void()> raise_;
+    int posted_ = 0;
+    ScheduledCall delivery_;
+    const ScriptGate::Subscription resumeAfterScripts_;
+};
+
+}  // namespace csrc::gtk

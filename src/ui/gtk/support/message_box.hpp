@@ -1,0 +1,11 @@
+#pragma once
+
+#include "monitor/text.hpp"
+
+namespace csrc::gtk {
+
+// A dialog with the text, the title and one OK button, no icon and no parent
+// window, modal to every window of the program. Returns once dismissed.
+void showMessageBox(const Text& text, const Text& title);
+
+}  // namespace csrc::gtk
