@@ -50,12 +50,7 @@ GtkWindowLayer::GtkWindowLayer(browser::webkit::WebKitComponent& browsers)
         return mainWindow_ != nullptr && mainWindow_->takeKey(key);
     });
     selections_ = std::make_unique<SelectionQueue>(
-        browsers_.scriptGate(), [this] { return eventsHeldBack_; },
-        [this] {
-            if (onRegionSelected_) {
-                onRegionSelected_();
-            }
-        });
+        browsers_.scriptGate(), [this] { return events_.isHeld(); }, [this] { events_.raise(onRegionSelected_); });
 }
 
 GtkWindowLayer::~GtkWindowLayer() {
@@ -64,14 +59,7 @@ GtkWindowLayer::~GtkWindowLayer() {
     input_.reset();
 }
 
-void GtkWindowLayer::registerExitRoutine(ui::ExitRoutine routine) {
-    const bool listed = std::ranges::any_of(exitRoutines_, [&routine](const ui::ExitRoutine& registered) {
-        return registered.id == routine.id;
-    });
-    if (!listed) {
-        exitRoutines_.push_back(std::move(routine));
-    }
-}
+void GtkWindowLayer::registerExitRoutine(ui::ExitRoutine routine) { exitRoutines_.add(std::move(routine)); }
 
 bool GtkWindowLayer::loadMainWindow(const ui::MainWindowContent& content) {
     if (!toolkitStarted_) {
@@ -85,7 +73,7 @@ bool GtkWindowLayer::loadMainWindow(const ui::MainWindowContent& content) {
     }
     installFormStyle(content.description.formFontPixels);
     dispatchPendingEvents();
-    eventsHeldBack_ = true;
+    events_.holdBack();
 
     const ScreenSize screen = primaryScreenSize();
     const WindowOrigin origin = centredOrigin(screen.width, screen.height, content.description.outerWidth,
@@ -97,11 +85,9 @@ bool GtkWindowLayer::loadMainWindow(const ui::MainWindowContent& content) {
 
     // Whatever the creation raised is dropped here, still held back.
     dispatchPendingEvents();
-    eventsHeldBack_ = false;
+    events_.release();
 
-    if (content.onCreated) {
-        content.onCreated();
-    }
+    events_.raise(content.onCreated);
     if (mainWindow_) {
         mainWindow_->showAndFocus();
     }
@@ -113,14 +99,8 @@ int GtkWindowLayer::runMainLoop() {
 }
 
 int GtkWindowLayer::endProgram() {
-    eventsHeldBack_ = true;
-    std::vector<ui::ExitRoutine> routines = std::move(exitRoutines_);
-    exitRoutines_.clear();
-    for (const ui::ExitRoutine& routine : routines) {
-        if (routine.run) {
-            routine.run();
-        }
-    }
+    events_.holdForGood();
+    exitRoutines_.runAll();
     if (selections_) {
         selections_->clear();
     }

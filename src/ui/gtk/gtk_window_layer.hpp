@@ -11,6 +11,8 @@
 #include "ui/gtk/main_window.hpp"
 #include "ui/gtk/selection_queue.hpp"
 #include "ui/gtk/support/scheduled_call.hpp"
+#include "ui/event_gate.hpp"
+#include "ui/exit_routine_list.hpp"
 #include "ui/window_layer.hpp"
 
 namespace csrc::gtk {
@@ -48,8 +50,8 @@ private:
     browser::webkit::WebKitComponent& browsers_;
     const bool toolkitStarted_;
     MainLoop loop_;
-    bool eventsHeldBack_ = false;
-    std::vector<ui::ExitRoutine> exitRoutines_;
+    ui::EventGate events_;
+    ui::ExitRoutineList exitRoutines_;
     std::function<void()> onRegionSelected_;
     std::unique_ptr<InputFilter> input_;
     std::unique_ptr<SelectionQueue> selections_;
