@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing the program need.
+set -euo pipefail
+
+packages=(
+    # build
+    build-essential cmake pkg-config
+    libgtkmm-3.0-dev libwebkit2gtk-4.1-dev
+    libgtest-dev libgmock-dev
+    # run: Chinese text, software rendering, certificates for the regulator's HTTPS site
+    fonts-noto-cjk libgl1-mesa-dri ca-certificates
+    # a desktop without a screen: X server, window manager, session bus, accessibility bus
+    xvfb xauth openbox dbus dbus-x11 at-spi2-core
+    # the end-to-end tests: input, reading the screen back, the fixture site's jQuery
+    xdotool x11-utils wmctrl imagemagick
+    python3 python3-pytest python3-pyatspi gir1.2-atspi-2.0 libjs-jquery
+)
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+    as_root=(sudo)
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$package")
+done
+
+if [ "${#missing[@]}" -eq 0 ]; then
+    echo "install-deps: all ${#packages[@]} packages are installed"
+    exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update
+"${as_root[@]}" apt-get install -y "${missing[@]}"

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds the program against the regulator's site and starts it. Without a
+# display it runs on a private X server with a window manager, takes a
+# screenshot after a while (CSRC_SCREENSHOT_AFTER seconds, default 20) and ends.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${CSRC_BUILD_DIR:-$root/build/release}
+
+bash "$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCSRC_BUILD_TESTS=OFF -DCSRC_WARNINGS_AS_ERRORS=OFF
+cmake --build "$build" -j"$(nproc)"
+program="$build/src/csrc-monitor"
+
+if [ -n "${DISPLAY:-}" ]; then
+    exec "$program"
+fi
+
+screenshot=${CSRC_SCREENSHOT:-$root/build/screenshot.png}
+after=${CSRC_SCREENSHOT_AFTER:-20}
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${pids[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || { echo "run: the X server did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+dbus-daemon --session --fork --print-address=4 --print-pid=5 4>"$work/bus" 5>"$work/bus-pid"
+pids+=("$(cat "$work/bus-pid")")
+export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+
+echo "run: starting $program on the private display $DISPLAY"
+"$program" &
+app=$!
+pids=("$app" "${pids[@]}")
+for _ in $(seq "$after"); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 1
+done
+mkdir -p "$(dirname "$screenshot")"
+import -window root "$screenshot"
+echo "run: screenshot of the screen after ${after} s: $screenshot"

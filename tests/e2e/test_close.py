@@ -1,0 +1,50 @@
+"""Closing the window ends the program with exit code 0."""
+
+import pytest
+
+from harness import holds_for
+
+START_TIMEOUT = 90
+BEIJING = "/beijing/c103570/zfxxgk_zdgk.shtml?channelid=53be9cf2273744cda5c5780e0dded972"
+
+
+def close_window(app, window: dict, way: str) -> None:
+    if way == "wm-close-request":
+        # What the close box does: the window manager asks the window to close.
+        app.desktop.run(["wmctrl", "-i", "-c", hex(window["id"])], check=True)
+    else:
+        app.activate(window)
+        app.desktop.key(way)
+
+
+@pytest.mark.parametrize("way", ["wm-close-request", "alt+F4", "Escape"])
+def test_close_ends_program_with_code_0(site, app, way):
+    app.start()
+    window = app.wait_main_window(START_TIMEOUT)
+    close_window(app, window, way)
+    assert app.exit_code(30) == 0
+
+
+def test_shift_escape_does_not_close(site, app):
+    app.start()
+    window = app.wait_main_window(START_TIMEOUT)
+    app.activate(window)
+    app.desktop.key("shift+Escape")
+    assert holds_for(lambda: app.proc.poll() is None and app.main_windows(viewable=True), 2.0)
+    close_window(app, window, "Escape")
+    assert app.exit_code(30) == 0
+
+
+def test_close_during_settle_wait_shows_no_alert(site, app, today):
+    site.set_page(BEIJING, dates=[today])
+    app.start()
+    window = app.wait_main_window(START_TIMEOUT)
+    app.set_settle_text("6")
+    app.pick_region(1, "keys")
+    assert site.wait_for(lambda asked, served: any(p.startswith("/searchList/53be9cf") for p in served), 60)
+
+    close_window(app, window, "alt+F4")
+
+    # The settle wait runs out and the check stops without reading the page:
+    # an alert would keep the program running until dismissed.
+    assert app.exit_code(30) == 0

@@ -1,0 +1,70 @@
+"""The fixture site behaves like the regulator's list pages (no program involved)."""
+
+import json
+import re
+import time
+import urllib.error
+import urllib.request
+from pathlib import Path
+
+import pytest
+
+from conftest import HEAD_OFFICE
+
+REGION_TABLE = Path(__file__).resolve().parents[2] / "src/monitor/region_directory.hpp"
+CHROME_CLASSES = ["zfxx-logo", "zfxx-left", "zfxx-title", "zfxx-search-box clearfix", "footpc", "sjxxgkbj", "footsj"]
+
+
+def fetch(site, path: str) -> tuple[int, str, float]:
+    started = time.monotonic()
+    try:
+        with urllib.request.urlopen(site.base_url + path, timeout=20) as answer:
+            return answer.status, answer.read().decode("utf-8"), time.monotonic() - started
+    except urllib.error.HTTPError as error:
+        return error.code, error.read().decode("utf-8"), time.monotonic() - started
+
+
+def list_url(page: str) -> str:
+    return re.search(r'data-list-url="([^"]+)"', page).group(1).replace("&amp;", "&")
+
+
+def test_every_region_page_is_served(site):
+    paths = re.findall(r'\{"[^"]+", "(/[^"]+)"\}', REGION_TABLE.read_text(encoding="utf-8"))
+    assert len(paths) == 37
+    for path in paths:
+        status, page, _ = fetch(site, path)
+        assert status == 200, path
+        assert all(f'class="{c}"' in page for c in CHROME_CLASSES), path
+        assert '<script src="/js/jquery.min.js"></script>' in page
+    assert site.page_requests() == paths
+
+
+def test_page_loads_jquery_from_the_site(site):
+    status, script, _ = fetch(site, "/js/jquery.min.js")
+    assert status == 200 and script.startswith("/*! jQuery v")
+
+
+def test_list_answer_carries_dates_in_order_after_its_delay(site, today):
+    site.set_page(HEAD_OFFICE[1], dates=[today, "2023-10-08"], list_delay_ms=700)
+    _, page, _ = fetch(site, HEAD_OFFICE[1])
+    assert '<ul id="list"' in page and 'class="date"' not in page  # filled by script after load
+
+    status, answer, took = fetch(site, list_url(page))
+    assert status == 200 and took >= 0.7
+    results = json.loads(answer)["data"]["results"]
+    assert [r["publishedTimeStr"][:10] for r in results] == [today, "2023-10-08"]
+
+
+@pytest.mark.parametrize("status", [404, 500, 503])
+def test_page_status_and_delay(site, status):
+    site.set_page(HEAD_OFFICE[1], status=status, page_delay_ms=300)
+    got, page, took = fetch(site, HEAD_OFFICE[1] + "?x=1")
+    assert got == status and took >= 0.3 and "span" not in page
+    assert site.requests == [HEAD_OFFICE[1] + "?x=1"]
+
+
+def test_serves_loopback_only():
+    from fixture_site import FixtureSite
+
+    with pytest.raises(ValueError):
+        FixtureSite(0, host="0.0.0.0")

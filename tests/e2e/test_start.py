@@ -1,0 +1,76 @@
+"""Start-up: the head-office page is checked while the window is still hidden."""
+
+import pytest
+
+from conftest import HEAD_OFFICE, _today, _yesterday
+from harness import find_nodes, holds_for, texts, wait_until
+
+START_TIMEOUT = 90  # the engine's first start, page load, settle delay; generous under sanitizers
+ALERT_TEXT = "证监会总站证监会今日有处罚更新"
+
+
+@pytest.mark.parametrize(
+    "page, alerts",
+    [
+        pytest.param(dict(dates=[_today(), _yesterday()]), True, id="first-entry-today"),
+        pytest.param(dict(dates=[_today()], page_delay_ms=2500), True, id="slow-page-first-entry-today"),
+        pytest.param(dict(dates=[_today()], list_delay_ms=400), True, id="list-filled-within-settle-delay"),
+        pytest.param(dict(dates=[_yesterday(), _today()]), False, id="only-second-entry-today"),
+        pytest.param(dict(dates=["2023-11-20"]), False, id="old-entries"),
+        pytest.param(dict(dates=[_today()], status=500), False, id="server-error"),
+    ],
+)
+def test_start_check(site, app, caption, page, alerts):
+    site.set_page(HEAD_OFFICE[1], **page)
+    app.start()
+
+    if alerts:
+        alert = app.wait_alert(START_TIMEOUT)
+        assert ALERT_TEXT in texts(alert)
+        assert app.windows(title="信息：", viewable=True), "the alert should be a window of its own on screen"
+        assert not app.main_windows(viewable=True), "the main window must stay hidden while the alert is open"
+        app.dismiss_alert(alert)
+        wait_until(lambda: not app.alerts(), 20, "the alert to close")
+
+    window = app.wait_main_window(START_TIMEOUT)
+    assert window["title"] == caption
+    assert site.page_requests()[0] == HEAD_OFFICE[1]
+    if not alerts:
+        assert not app.alerts() and not app.windows(title="信息：", viewable=True)
+
+
+def test_alert_dismissed_with_enter(site, app, caption, today):
+    site.set_page(HEAD_OFFICE[1], dates=[today])
+    app.start()
+    alert = app.wait_alert(START_TIMEOUT)
+    dialog = app.windows(title="信息：", viewable=True)[0]
+    app.activate(dialog)
+    assert holds_for(lambda: not app.main_windows(viewable=True), 1.0)
+    app.desktop.key("Return")
+    window = app.wait_main_window(30)
+    assert window["title"] == caption
+    assert ALERT_TEXT in texts(alert)
+
+
+def test_first_appearance(site, app, caption):
+    app.start()
+    window = app.wait_main_window(START_TIMEOUT)
+    tree = wait_until(lambda: find_nodes(app.tree(), role="combo box", showing=True) and app.tree(), 30,
+                      "the window's controls in the accessibility tree")
+
+    # Placed once, centred for its outer size 750 x 783 on the 1920 x 1080 screen; fixed size.
+    left, right, top, bottom = app.desktop.frame_extents(window["id"])
+    assert (window["x"] - left, window["y"] - top) == (585, 148)
+    assert (window["width"], window["height"]) == (742, 752)
+    hints = app.desktop.normal_hints(window["id"])
+    assert "minimum size: 742 by 752" in hints and "maximum size: 742 by 752" in hints
+
+    labels = [n["name"] for n in find_nodes(tree, role="label", showing=True)]
+    assert {"区域选择：", "网页加载后", "秒后进行对比"} <= set(labels)
+    (combo,) = find_nodes(tree, role="combo box")
+    assert combo["name"] == "证监会总站"
+    items = [n["name"] for n in find_nodes(combo, role="menu item")]
+    assert len(items) == 37 and items[0] == "证监会总站" and items[9] == "上海"
+    (entry,) = find_nodes(tree, role="text")
+    assert entry["text"] == "1"
+    assert window["title"] == caption
