@@ -12,12 +12,16 @@ def close_window(app, window: dict, way: str) -> None:
     if way == "wm-close-request":
         # What the close box does: the window manager asks the window to close.
         app.desktop.run(["wmctrl", "-i", "-c", hex(window["id"])], check=True)
+    elif way == "Escape-with-list-open":
+        app.activate(window)
+        app.open_drop_down()
+        app.desktop.key("Escape")
     else:
         app.activate(window)
         app.desktop.key(way)
 
 
-@pytest.mark.parametrize("way", ["wm-close-request", "alt+F4", "Escape"])
+@pytest.mark.parametrize("way", ["wm-close-request", "alt+F4", "Escape", "Escape-with-list-open"])
 def test_close_ends_program_with_code_0(site, app, way):
     app.start()
     window = app.wait_main_window(START_TIMEOUT)
