@@ -4,12 +4,9 @@ namespace csrc::monitor {
 
 namespace {
 
+// Months and days: always two digits, "0" ahead below 10.
 Text twoDigits(int value) {
-    Text text = std::to_string(value);
-    if (value < 10) {
-        text.insert(0, "0");
-    }
-    return text;
+    return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
 }
 
 }  // namespace
