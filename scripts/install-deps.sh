@@ -14,6 +14,7 @@ packages=(
     # the end-to-end tests: input, reading the screen back, the fixture site's jQuery
     xdotool x11-utils wmctrl imagemagick
     python3 python3-pytest python3-pyatspi gir1.2-atspi-2.0 libjs-jquery
+    python3-xlib  # the benchmark watches windows being mapped
 )
 
 as_root=()

@@ -29,5 +29,6 @@ run_suite() {
 
 started=$SECONDS
 run_suite test
+echo "== bench: builds (bash bench/run.sh measures)" && cmake --build "$build_root/test" --target bare_view engine_settings && /usr/bin/python3 -c 'import ast, sys; ast.parse(open(sys.argv[1]).read())' "$root/bench/bench.py"
 run_suite test-sanitize -DCMAKE_BUILD_TYPE=Debug -DCSRC_SANITIZE=ON
 echo "== all tests passed in $((SECONDS - started)) s"
