@@ -487,10 +487,10 @@ def figure_settle_cpu(b: Bench, repeat: int = 3, engine: str = "") -> dict:
             "clock_ticks_per_s": os.sysconf("SC_CLK_TCK"), "runs": tool, "bare_runs": idle_bare}
 
 
-def figure_selections(b: Bench, count: int, settle: str = "0.3") -> dict:
+def figure_selections(b: Bench, count: int, settle: str = "0.3", engine: str = "") -> dict:
     """Figure 4: consecutive selections, each run to its end (its alert) before the next."""
     b.serve(dates=(today_text(),) + DEFAULT_DATES)  # every page is dated today: each check ends in an alert
-    proc, started = b.start_tool()
+    proc, started = b.start_tool(engine)
     checks, memory = [], []
     try:
         b.dismiss(b.wait_alert(proc, started))
@@ -629,6 +629,7 @@ def main() -> int:
     parser.add_argument("--selections", type=int, default=200)
     parser.add_argument("--depth", type=int, default=50)
     parser.add_argument("--figures", default="1,2,3,4,5,engine")
+    parser.add_argument("--engine", default="", help="engine settings for figure 4, as in engine_settings.cpp")
     parser.add_argument("--json", default=str(ROOT / "build" / "bench" / "results.json"))
     args = parser.parse_args()
     args.settings_lib = str(Path(args.settings_lib).resolve())
@@ -665,7 +666,7 @@ def main() -> int:
             say(f"     ticks per process in the last run: {json.dumps(r['runs'][-1]['ticks'])}")
         if "4" in wanted:
             say(f"== 4: {args.selections} consecutive selections")
-            r = figure_selections(b, args.selections)
+            r = figure_selections(b, args.selections, engine=args.engine)
             results["selections"] = r
             say(f"  4: PSS {r['pss_first_kib'] / 1024:.1f} → {r['pss_last_kib'] / 1024:.1f} MiB "
                 f"({r['pss_growth'] * 100:+.1f} %, goal < 10 %); anonymous part {r['anon_first_kib'] / 1024:.1f} → "
