@@ -29,6 +29,10 @@ public:
     // a page that failed to load has completed too.
     virtual bool isLoadingCompleted() const = 0;
 
+    // The address of the page the control shows or is loading now, after any
+    // redirect; empty with no view. An alert must rest on the site's own page.
+    virtual Text currentAddress() const = 0;
+
     // Stores a given flag and applies it to the view; returns the stored flag.
     // With no view: changes nothing and returns false.
     virtual bool setNewWindowNavigation(std::optional<bool> enable) = 0;

@@ -6,6 +6,7 @@
 #include "monitor/main_window_description.hpp"
 #include "monitor/page_scripts.hpp"
 #include "monitor/settle_delay.hpp"
+#include "monitor/site_origin.hpp"
 #include "monitor/wait.hpp"
 
 namespace csrc::monitor {
@@ -126,11 +127,16 @@ void Monitor::compareNewestDate() {
         return;
     }
     const Text pageDate = runScriptOnCurrentView(Text{newestDateQuery});
-    if (pageDate != todayText_ || !layer_.mainWindowExists()) {
+    if (pageDate != todayText_ || !showsSitePage()) {
         return;
     }
     const Text region = layer_.itemText(layer_.selectionIndex());
     layer_.showMessageBox(region + Text{updateNotice}, Text{alertTitle});
+}
+
+bool Monitor::showsSitePage() {
+    const browser::BrowserControl* const browser = layer_.browserControl();
+    return browser != nullptr && isOnSite(browser->currentAddress(), siteHost_);
 }
 
 void Monitor::releaseAtExit() {

@@ -42,6 +42,9 @@ private:
     // and so can never finish loading.
     bool waitUntilLoaded();
     Text runScriptOnCurrentView(const Text& code);
+    // Whether the browser shows a page of the site host's origin; false once
+    // MainWindow is gone.
+    bool showsSitePage();
 
     ui::WindowLayer& layer_;
     browser::ScriptRunnerFactory& scriptRunners_;

@@ -54,6 +54,11 @@ bool ScriptedBrowser::isLoadingCompleted() const {
     return viewHandle_ != 0 && clock_() - loadStartedAt_ >= currentPage().loadMilliseconds;
 }
 
+Text ScriptedBrowser::currentAddress() const {
+    if (viewHandle_ == 0) return {};
+    return currentPage().shownAt.value_or(address_);
+}
+
 bool ScriptedBrowser::setNewWindowNavigation(std::optional<bool> enable) {
     if (viewHandle_ == 0) return false;
     if (enable) {

@@ -20,6 +20,8 @@ struct ScriptedPage {
     std::uint32_t loadMilliseconds = 100;
     std::optional<Text> firstDate = Text{"2020-01-02"};  // none: no span.date
     bool hasJquery = true;
+    // Where the page ends up after redirects, if not at its own address.
+    std::optional<Text> shownAt = std::nullopt;
 };
 
 class ScriptedBrowser final : public browser::BrowserControl, public browser::ScriptRunnerFactory {
@@ -43,6 +45,7 @@ public:
     void writeAddress(const Text& address) override;
     browser::ViewHandle getViewHandle() const override;
     bool isLoadingCompleted() const override;
+    Text currentAddress() const override;
     bool setNewWindowNavigation(std::optional<bool> enable) override;
 
     std::unique_ptr<browser::ScriptRunner> createScriptRunner() override;

@@ -42,7 +42,14 @@ INSTANTIATE_TEST_SUITE_P(
                       SettleCase{"inf", 0}, SettleCase{"0x10", 0}, SettleCase{"1e-400", 0},
                       SettleCase{"1e400", longest}, SettleCase{"-1e400", shortest},
                       SettleCase{"2147483.647", longest}, SettleCase{"2147484", longest},
-                      SettleCase{"-2147484", shortest}, SettleCase{"0e999999999999", 0}));
+                      SettleCase{"-2147484", shortest}, SettleCase{"0e999999999999", 0},
+                      // 2^31 ms and its neighbours: the count is held, never wrapped.
+                      SettleCase{"2147483.648", longest}, SettleCase{"2147483.646", 2147483646},
+                      SettleCase{"-2147483.647", -2147483647}, SettleCase{"-2147483.648", shortest},
+                      SettleCase{"-2147483.649", shortest}, SettleCase{"4294967.296", longest},
+                      SettleCase{"NaN", 0}, SettleCase{"-inf", 0}, SettleCase{"Infinity", 0},
+                      SettleCase{"\xEF\xBC\x92\xEF\xBC\x8E\xEF\xBC\x90\xEF\xBC\x90\xEF\xBC\x90\xEF\xBC\x99", 2000}));  // "２．０００９"
+
 
 TEST(FoldFullWidth, PairsBytesCharacterByCharacter) {
     // 0x81 0xA3 is one character; the 0xA3 in it must not pair with what follows.

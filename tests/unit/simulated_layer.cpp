@@ -77,7 +77,13 @@ bool SimulatedLayer::loadMainWindow(const ui::MainWindowContent& content) {
     for (const monitor::ControlDescription& control : content.description.controlsInStackingOrder) {
         if (control.kind == monitor::ControlKind::editBox) editText_ = Text{control.text};
     }
-    onRegionSelected_ = content.onRegionSelected;
+    onRegionSelected_ = [this, handler = content.onRegionSelected] {
+        if (!handler) return;
+        ++regionEventsRaised_;
+        deepestRegionNesting_ = std::max(deepestRegionNesting_, ++regionNesting_);
+        handler();
+        --regionNesting_;
+    };
     if (duringCreation_) duringCreation_();
     dispatchPendingEvents();
     gate_.release();

@@ -48,6 +48,9 @@ public:
     int idleCalls() const { return idleCalls_; }
     int itemTextReads() const { return itemTextReads_; }
     int createdEventsRaised() const { return createdEventsRaised_; }
+    // Runs of the list-item-selected handler, and how deep they nested.
+    int regionEventsRaised() const { return regionEventsRaised_; }
+    int deepestRegionNesting() const { return deepestRegionNesting_; }
 
     void registerExitRoutine(ui::ExitRoutine routine) override;
     bool loadMainWindow(const ui::MainWindowContent& content) override;
@@ -95,6 +98,9 @@ private:
     int idleCalls_ = 0;
     mutable int itemTextReads_ = 0;
     int createdEventsRaised_ = 0;
+    int regionEventsRaised_ = 0;
+    int regionNesting_ = 0;
+    int deepestRegionNesting_ = 0;
 };
 
 }  // namespace csrc::testing

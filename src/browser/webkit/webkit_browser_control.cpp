@@ -59,6 +59,11 @@ void WebKitBrowserControl::writeAddress(const Text& address) {
 
 bool WebKitBrowserControl::isLoadingCompleted() const { return view_ && load_.completed(); }
 
+Text WebKitBrowserControl::currentAddress() const {
+    const char* const uri = view_ ? webkit_web_view_get_uri(view_.get()) : nullptr;
+    return uri != nullptr ? Text{uri} : Text{};
+}
+
 bool WebKitBrowserControl::setNewWindowNavigation(std::optional<bool> enable) {
     if (!view_) {
         return false;
@@ -91,11 +96,11 @@ void WebKitBrowserControl::onLoadChanged(WebKitWebView* view, WebKitLoadEvent ev
 void WebKitBrowserControl::onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                                   gpointer self) {
     auto* const control = static_cast<WebKitBrowserControl*>(self);
-    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
-        return;
-    }
+    // Whatever was loading will not finish: a poll must end.
     control->load_.engineStopped();
-    if (!control->pageEverCommitted_) {
+    // Stopped by the script runner (a page that does not answer) or dead
+    // after a page was shown: the next address starts a new process.
+    if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API && !control->pageEverCommitted_) {
         // The view cannot be destroyed inside its own signal.
         control->dropAfterFailure_.schedule(G_PRIORITY_DEFAULT, [control] {
             control->dropView();

@@ -34,6 +34,7 @@ public:
     void writeAddress(const Text& address) override;
     ViewHandle getViewHandle() const override { return handle_; }
     bool isLoadingCompleted() const override;
+    Text currentAddress() const override;
     bool setNewWindowNavigation(std::optional<bool> enable) override;
 
     // The view's widget, to be placed in a window; null with no view.

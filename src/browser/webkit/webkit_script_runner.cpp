@@ -2,6 +2,8 @@
 
 #include <jsc/jsc.h>
 
+#include <memory>
+
 #include "browser/webkit/script_body.hpp"
 #include "ui/gtk/support/glib_ownership.hpp"
 
@@ -14,22 +16,55 @@ struct PendingResult {
     Text text;
 };
 
+// The caller may give up before the engine answers, so the result is shared:
+// the callback, which the engine makes exactly once, owns one share of it.
+using SharedResult = std::shared_ptr<PendingResult>;
+
 void onAnswered(GObject* source, GAsyncResult* result, gpointer data) {
-    auto* const pending = static_cast<PendingResult*>(data);
+    const std::unique_ptr<SharedResult> share{static_cast<SharedResult*>(data)};
+    PendingResult& pending = **share;
     GError* rawError = nullptr;
     const gtk::ObjectRef<JSCValue> value{
         webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &rawError)};
     const gtk::ErrorPtr error{rawError};
     if (value) {
         const gtk::CharPtr text{jsc_value_to_string(value.get())};
-        pending->text = text ? text.get() : "";
+        pending.text = text ? text.get() : "";
     } else if (error) {
         // The call itself failed (a syntax error in the code, a page gone):
         // the error's message is the answer.
-        pending->text = error->message != nullptr ? error->message : "";
+        pending.text = error->message != nullptr ? error->message : "";
     }
-    pending->answered = true;
+    pending.answered = true;
 }
+
+// Wakes a blocking iteration of the default main context once the limit has
+// passed.
+class Deadline {
+public:
+    explicit Deadline(std::chrono::milliseconds limit)
+        : source_{g_timeout_source_new(static_cast<guint>(limit.count()))} {
+        g_source_set_callback(source_, &Deadline::expire, this, nullptr);
+        g_source_attach(source_, nullptr);
+    }
+    Deadline(const Deadline&) = delete;
+    Deadline& operator=(const Deadline&) = delete;
+    ~Deadline() {
+        g_source_destroy(source_);
+        g_source_unref(source_);
+    }
+
+    bool passed() const { return passed_; }
+
+private:
+    static gboolean expire(gpointer self) {
+        static_cast<Deadline*>(self)->passed_ = true;
+        return G_SOURCE_REMOVE;
+    }
+
+    GSource* const source_;
+    bool passed_ = false;
+};
 
 }  // namespace
 
@@ -41,15 +76,23 @@ Text WebKitScriptRunner::runScript(ViewHandle handle, const Text& code) {
     const gtk::ObjectRef<WebKitWebView> view = gtk::shareRef(found);
     const Text body = scriptFunctionBody(code);
     const gtk::ScriptGate::Running running{gate_};
-    PendingResult pending;
+    const SharedResult pending = std::make_shared<PendingResult>();
+    const Deadline deadline{scriptAnswerLimit};
     webkit_web_view_call_async_javascript_function(view.get(), body.c_str(), static_cast<gssize>(body.size()),
-                                                   nullptr, nullptr, nullptr, nullptr, &onAnswered, &pending);
+                                                   nullptr, nullptr, nullptr, nullptr, &onAnswered,
+                                                   std::make_unique<SharedResult>(pending).release());
     // The answer comes over the engine's IPC, which the default main context
     // serves; input and the program's own events wait behind the gate.
-    while (!pending.answered) {
+    while (!pending->answered && !deadline.passed()) {
         g_main_context_iteration(nullptr, TRUE);
     }
-    return pending.text;
+    if (!pending->answered) {
+        // The page's script is stuck; only ending its process frees the view
+        // for the next page. The check fails closed on the error text.
+        webkit_web_view_terminate_web_process(view.get());
+        return Text{scriptTimeoutText};
+    }
+    return pending->text;
 }
 
 }  // namespace csrc::browser::webkit

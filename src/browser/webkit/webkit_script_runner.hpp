@@ -3,17 +3,28 @@
 // 脚本执行器 over WebKit: runs the script template in the page's main world
 // and waits for the answer, holding back the program's own work meanwhile.
 
+#include <chrono>
+#include <string_view>
+
 #include "browser/browser_component.hpp"
 #include "browser/webkit/view_registry.hpp"
 #include "ui/gtk/support/script_gate.hpp"
 
 namespace csrc::browser::webkit {
 
+// Input waits behind a running script, so a page that never answers (an
+// endless loop in it) must not hold the window for ever.
+inline constexpr std::chrono::milliseconds scriptAnswerLimit{10'000};
+inline constexpr std::string_view scriptTimeoutText = "Error: the page did not answer the script within 10 s";
+
 class WebKitScriptRunner final : public ScriptRunner {
 public:
     WebKitScriptRunner(const ViewRegistry& registry, gtk::ScriptGate& gate) : registry_{registry}, gate_{gate} {}
 
-    // Empty, and nothing run, for a handle that names no live view.
+    // Empty, and nothing run, for a handle that names no live view. A page
+    // that has not answered within scriptAnswerLimit has its web process
+    // stopped (nothing else ends a script that loops) and gives
+    // scriptTimeoutText.
     Text runScript(ViewHandle view, const Text& code) override;
 
 private:
