@@ -20,6 +20,7 @@ import datetime
 import json
 import os
 import select
+import shutil
 import signal
 import statistics
 import subprocess
@@ -268,6 +269,7 @@ class Bench:
         if self.x:
             self.x.close()
         self.desktop.stop()
+        shutil.rmtree(self.work, ignore_errors=True)
 
     def serve(self, dates=DEFAULT_DATES) -> FixtureSite:
         self.stop_site()
