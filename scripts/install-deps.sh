@@ -15,6 +15,9 @@ packages=(
     xdotool x11-utils wmctrl imagemagick
     python3 python3-pytest python3-pyatspi gir1.2-atspi-2.0 libjs-jquery
     python3-xlib  # the benchmark watches windows being mapped
+    # packaging and the installed-program test: dependencies read from the binary, the desktop
+    # entry's checker, the icon's pixels; the demo's and run.sh's short requests
+    dpkg-dev desktop-file-utils gir1.2-gdkpixbuf-2.0 curl
 )
 
 as_root=()

@@ -2,12 +2,21 @@
 # Builds the program against the regulator's site and starts it. Without a
 # display it runs on a private X server with a window manager, takes a
 # screenshot after a while (CSRC_SCREENSHOT_AFTER seconds, default 20) and ends.
+# When the site cannot be reached it runs the offline demo (scripts/demo.sh).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${CSRC_BUILD_DIR:-$root/build/release}
 
 bash "$root/scripts/install-deps.sh"
+
+# Without the regulator's site there is nothing to watch: show the offline demo instead.
+if ! curl -sS --max-time 5 -o /dev/null https://www.csrc.gov.cn/; then
+    echo "run: 无法访问证监会网站 https://www.csrc.gov.cn/，改为运行离线演示（bash scripts/demo.sh）" >&2
+    echo "run: the regulator's site cannot be reached; running the offline demo instead (bash scripts/demo.sh)" >&2
+    exec bash "$root/scripts/demo.sh"
+fi
+
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCSRC_BUILD_TESTS=OFF -DCSRC_WARNINGS_AS_ERRORS=OFF
 cmake --build "$build" -j"$(nproc)"
 program="$build/src/csrc-monitor"
