@@ -1,0 +1,6 @@
+#pragma once
+
+// Resource ids shared by the program's .rc file and the code; plain macros,
+// since the resource compiler reads this file too.
+
+#define CSRC_ICON_APPLICATION 1
