@@ -437,3 +437,33 @@ class App:
         if self.proc.poll() is not None:
             raise AssertionError(f"the program ended with code {self.proc.returncode}; its output:\n{self.log()}")
         return None
+
+
+# --- faults: the engine's processes -----------------------------------------------
+
+
+def web_processes(app: App) -> list[int]:
+    """The engine's web processes among the program's descendants."""
+    found = []
+    for pid in _descendants(app.pid):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                argv0 = f.read().split(b"\0", 1)[0]
+        except OSError:
+            continue
+        if argv0.endswith(b"WebKitWebProcess") and _alive(pid):
+            found.append(pid)
+    return found
+
+
+def kill_web_processes(app: App, timeout: float = 20) -> list[int]:
+    """Kill every web process of the program, as a crash would; return their ids."""
+    victims = wait_until(lambda: web_processes(app), timeout, "a web process of the program")
+    for pid in victims:
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    wait_until(lambda: not any(_alive(p) for p in victims), timeout, "the web processes to end")
+    return victims
+

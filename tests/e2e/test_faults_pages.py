@@ -1,0 +1,140 @@
+"""Bad pages: the program never alerts on what the page does not justify, never
+misses what it does, and stays usable after each of them."""
+
+import json
+import os
+
+import pytest
+
+from conftest import HEAD_OFFICE
+from fault_site import FaultSite
+from harness import holds_for, texts, wait_until
+
+PORT = int(os.environ.get("CSRC_TEST_SITE_PORT", "47811"))
+START_TIMEOUT = 90
+CHECK_TIMEOUT = 60
+BEIJING = "/beijing/c103570/zfxxgk_zdgk.shtml?channelid=53be9cf2273744cda5c5780e0dded972"
+SHANGHAI = "/shanghai/c103874/zfxxgk_zdgk.shtml?channelid=c8318fc200764e38b30116c2d5f72b4b"
+# Another host on the loopback interface: the same kind of page, not the site's.
+OTHER_HOST = "127.0.0.2"
+
+
+def serve(server, request):
+    server.start()
+    yield server
+    if getattr(request.node, "failed_call", False):
+        print(f"\n{server.base_url} requests:\n{server.journal()}")
+    server.stop()
+
+
+@pytest.fixture
+def site(request):
+    """The fixture site, able to serve faults."""
+    yield from serve(FaultSite(PORT), request)
+
+
+@pytest.fixture
+def other_host(request):
+    yield from serve(FaultSite(PORT, host=OTHER_HOST), request)
+
+
+def first_date_script(expression: str) -> str:
+    """A page script that writes one entry whose date span holds exactly this text, blanks kept."""
+    return ("var item = document.createElement('li'), date = document.createElement('span');"
+            "date.className = 'date'; date.style.whiteSpace = 'pre';"
+            f"date.textContent = {expression}; item.appendChild(date);"
+            "document.getElementById('list').appendChild(item);")
+
+
+def first_date_is(text: str) -> str:
+    return first_date_script(json.dumps(text))
+
+
+def huge_first_date(today: str) -> str:
+    """Today's date followed by four million characters: a huge answer to the date query."""
+    return first_date_script(json.dumps(today) + " + 'x'.repeat(4 << 20)")
+
+
+def pick_and_expect(app, site, index: int, path: str, region: str, alerts: bool) -> None:
+    """Pick a region; on `alerts` wait for the alert naming it and dismiss it, else see that none comes."""
+    app.pick_region(index, "click")
+    if alerts:
+        alert = app.wait_alert(CHECK_TIMEOUT)
+        assert f"{region}证监会今日有处罚更新" in texts(alert)
+        app.dismiss_alert(alert)
+        wait_until(lambda: not app.alerts(), 20, "the alert to close")
+    else:
+        key = path.split("?")[0]
+        assert site.wait_for(lambda asked, served: any(p.split("?")[0] == key for p in served), CHECK_TIMEOUT)
+        # The poll, the 1 s settle delay and the check are over well within this.
+        assert holds_for(lambda: not app.alerts(), 5.0), "no alert: the page does not show today's entry first"
+
+
+# Each case: what the page at 北京 does, and whether the check may alert on it.
+PAGE_CASES = [
+    pytest.param(lambda t, y: dict(page=dict(dates=[t])), True, id="control-first-entry-today"),
+    pytest.param(lambda t, y: dict(page=dict(dates=[t], status=404)), False, id="http-404"),
+    pytest.param(lambda t, y: dict(page=dict(dates=[t], status=500)), False, id="http-500"),
+    pytest.param(lambda t, y: dict(page=dict(dates=[t]), fault=dict(jquery=False)), False, id="without-jquery"),
+    pytest.param(lambda t, y: dict(page=dict(dates=[])), False, id="no-date-span"),
+    pytest.param(lambda t, y: dict(page=dict(dates=[]), fault=dict(script=first_date_is(" " + t))), False,
+                 id="blank-before-date"),
+    pytest.param(lambda t, y: dict(page=dict(dates=[]), fault=dict(script=first_date_is(t + "\n"))), False,
+                 id="line-break-after-date"),
+    pytest.param(lambda t, y: dict(page=dict(dates=[y, t])), False, id="second-entry-today"),
+    pytest.param(lambda t, y: dict(page=dict(dates=[]), fault=dict(script=huge_first_date(t))), False,
+                 id="huge-date-text"),
+    pytest.param(lambda t, y: dict(page=dict(dates=[t]), fault=dict(redirect_to=f"http://127.0.0.1:{PORT}{SHANGHAI}"),
+                                   shanghai_today=True), True, id="control-redirect-within-site"),
+]
+
+
+@pytest.mark.parametrize("case, alerts", PAGE_CASES)
+def test_region_page_fault(site, app, today, yesterday, case, alerts):
+    setup = case(today, yesterday)
+    site.set_page(BEIJING, **setup["page"])
+    if "fault" in setup:
+        site.set_fault(BEIJING, **setup["fault"])
+    if setup.get("shanghai_today"):
+        site.set_page(SHANGHAI, dates=[today])
+    app.start()
+    app.wait_main_window(START_TIMEOUT)
+
+    pick_and_expect(app, site, 1, BEIJING, "北京", alerts)
+
+    # Whatever the page did, the next region is loaded and checked as usual.
+    site.set_page(SHANGHAI, dates=[today])
+    pick_and_expect(app, site, 9, SHANGHAI, "上海", True)
+    assert app.main_windows(viewable=True)
+
+
+def test_redirect_to_another_host_never_alerts(site, other_host, app, today):
+    # The other host serves a perfectly good list page dated today; it is
+    # simply not the regulator's.
+    site.set_fault(BEIJING, redirect_to=f"http://{OTHER_HOST}:{PORT}{BEIJING}")
+    other_host.set_page(BEIJING, dates=[today])
+    app.start()
+    app.wait_main_window(START_TIMEOUT)
+
+    app.pick_region(1, "click")
+    assert other_host.wait_for(lambda asked, served: any(p.startswith("/searchList/") for p in served),
+                               CHECK_TIMEOUT), "the redirect was followed and the other page filled its list"
+    assert holds_for(lambda: not app.alerts(), 5.0), "an alert must rest on the site's own page"
+
+    site.set_page(SHANGHAI, dates=[today])
+    pick_and_expect(app, site, 9, SHANGHAI, "上海", True)
+
+
+def test_site_down_at_start_then_up(app, today):
+    # Nothing listens on the site's port: the head-office page cannot load.
+    app.start()
+    window = app.wait_main_window(START_TIMEOUT)
+    assert "今天日期" in window["title"]
+    assert holds_for(lambda: not app.alerts(), 3.0)
+
+    up = FaultSite(PORT).start()
+    try:
+        up.set_page(SHANGHAI, dates=[today])
+        pick_and_expect(app, up, 9, SHANGHAI, "上海", True)
+    finally:
+        up.stop()
