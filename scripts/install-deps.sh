@@ -7,6 +7,8 @@ packages=(
     build-essential cmake pkg-config
     libgtkmm-3.0-dev libwebkit2gtk-4.1-dev
     libgtest-dev libgmock-dev
+    # the fuzz target, memory checking of the unit tests, the TLS fault test's certificate
+    clang libclang-rt-14-dev valgrind openssl
     # run: Chinese text, software rendering, certificates for the regulator's HTTPS site
     fonts-noto-cjk libgl1-mesa-dri ca-certificates
     # a desktop without a screen: X server, window manager, session bus, accessibility bus

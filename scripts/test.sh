@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the program against the fixture site and runs every test: first a
 # build with warnings as errors, then one with AddressSanitizer and
-# UndefinedBehaviorSanitizer. The end-to-end tests start their own X server,
-# window manager and session bus, so no display is needed.
+# UndefinedBehaviorSanitizer; between them the Monitor's unit tests run under
+# valgrind and the settle-text conversion is fuzzed for a minute. The
+# end-to-end tests start their own X server, window manager and session bus,
+# so no display is needed.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -29,6 +31,18 @@ run_suite() {
 
 started=$SECONDS
 run_suite test
+echo "== valgrind: the Monitor's unit tests under memcheck"
+valgrind --error-exitcode=1 --leak-check=full -q "$build_root/test/tests/unit/monitor_unit_tests" --gtest_brief=1
+fuzz_seconds=${CSRC_FUZZ_SECONDS:-60}
+echo "== fuzz: the settle-text conversion for ${fuzz_seconds} s from its corpus"
+CXX=clang++ cmake -S "$root" -B "$build_root/fuzz" -DCSRC_FUZZ=ON
+cmake --build "$build_root/fuzz" -j"$jobs"
+# New inputs go to a scratch folder; the committed corpus is only read.
+rm -rf "$build_root/fuzz/found" && mkdir -p "$build_root/fuzz/found"
+"$build_root/fuzz/tests/fuzz/settle_delay_fuzz" -max_total_time="$fuzz_seconds" -timeout=10 -max_len=12000 \
+    "$build_root/fuzz/found" "$root/tests/fuzz/corpus/settle_delay" >"$build_root/fuzz/fuzz.log" 2>&1 \
+    || { tail -n 60 "$build_root/fuzz/fuzz.log"; exit 1; }
+grep -E '^Done [0-9]+ runs' "$build_root/fuzz/fuzz.log"
 echo "== bench: builds (bash bench/run.sh measures)" && cmake --build "$build_root/test" --target bare_view engine_settings && /usr/bin/python3 -c 'import ast, sys; ast.parse(open(sys.argv[1]).read())' "$root/bench/bench.py"
 run_suite test-sanitize -DCMAKE_BUILD_TYPE=Debug -DCSRC_SANITIZE=ON
 echo "== all tests passed in $((SECONDS - started)) s"
