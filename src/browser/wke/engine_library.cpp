@@ -1,0 +1,56 @@
+#include "browser/wke/engine_library.hpp"
+
+#include "ui/win32/support/wide_text.hpp"
+
+namespace csrc::browser::wke {
+
+namespace {
+
+// GetProcAddress gives a generic function pointer; going through void(*)()
+// is the conversion the compiler accepts between function pointer types.
+template <typename Function>
+void resolve(HMODULE module, const char* name, Function& slot, const EngineLibrary::Report& report) {
+    const FARPROC address = GetProcAddress(module, name);
+    if (address == nullptr) {
+        Text text{"\""};
+        text.append(name).append("\"").append(functionMissingText);
+        report(text, Text{functionMissingTitle});
+        return;
+    }
+    slot = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
+}
+
+Text libraryMissingMessage(const std::wstring& path) {
+    Text text{libraryMissingText};
+    constexpr std::string_view placeholder = "%s";
+    text.replace(text.find(placeholder), placeholder.size(), win32::toUtf8(path));
+    return text;
+}
+
+}  // namespace
+
+std::unique_ptr<EngineLibrary> EngineLibrary::load(const std::wstring& folder, const Report& report) {
+    // The full path: the library is never looked for anywhere else.
+    const std::wstring path = folder + L"\\" + std::wstring{engineLibraryName};
+    win32::ModuleHandle module{LoadLibraryW(path.c_str())};
+    if (!module) {
+        report(libraryMissingMessage(path), Text{libraryMissingTitle});
+        return nullptr;
+    }
+    HMODULE const raw = module.get();
+    EngineFunctions functions;
+    resolve(raw, "wkeInitializeEx", functions.initializeEx, report);
+    resolve(raw, "wkeCreateWebWindow", functions.createWebWindow, report);
+    resolve(raw, "wkeShowWindow", functions.showWindow, report);
+    resolve(raw, "wkeDestroyWebWindow", functions.destroyWebWindow, report);
+    resolve(raw, "wkeLoadURL", functions.loadUrl, report);
+    resolve(raw, "wkeLoadHTML", functions.loadHtml, report);
+    resolve(raw, "wkeIsLoadingCompleted", functions.isLoadingCompleted, report);
+    resolve(raw, "wkeRunJSW", functions.runJsW, report);
+    resolve(raw, "wkeGlobalExec", functions.globalExec, report);
+    resolve(raw, "jsToString", functions.jsToString, report);
+    resolve(raw, "wkeSetNavigationToNewWindowEnable", functions.setNavigationToNewWindowEnable, report);
+    return std::make_unique<EngineLibrary>(std::move(module), functions);
+}
+
+}  // namespace csrc::browser::wke

@@ -1,0 +1,45 @@
+#pragma once
+
+// Loads the engine library from the program's folder and resolves its
+// functions by name, telling the user what is missing.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "browser/wke/engine_api.hpp"
+#include "monitor/text.hpp"
+#include "ui/win32/support/handles.hpp"
+
+namespace csrc::browser::wke {
+
+inline constexpr std::wstring_view engineLibraryName = L"node.dll";
+// %s: the library's full path.
+inline constexpr std::string_view libraryMissingText = "请把node.dll放在[%s]位置";
+inline constexpr std::string_view libraryMissingTitle = "错误";
+// Follows the function's name in double quotes.
+inline constexpr std::string_view functionMissingText = "命令未找到,请使用发布时配套或更高版本的node.dll";
+inline constexpr std::string_view functionMissingTitle = "请使用配套的node.dll";
+
+class EngineLibrary {
+public:
+    // Shows a message box to the user: text, title.
+    using Report = std::function<void(const Text& text, const Text& title)>;
+
+    // Null when the library cannot be loaded from the folder (reported). A
+    // function the library lacks is reported, by name, and left null;
+    // loading goes on.
+    static std::unique_ptr<EngineLibrary> load(const std::wstring& folder, const Report& report);
+
+    EngineLibrary(win32::ModuleHandle module, EngineFunctions functions)
+        : module_{std::move(module)}, functions_{functions} {}
+
+    const EngineFunctions& functions() const { return functions_; }
+
+private:
+    win32::ModuleHandle module_;
+    EngineFunctions functions_;
+};
+
+}  // namespace csrc::browser::wke

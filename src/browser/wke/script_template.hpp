@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+#include "monitor/text.hpp"
+
+namespace csrc::browser::wke {
+
+inline constexpr std::string_view scriptTemplate =
+    "try {  return {code};} catch (error) {  return error.toString();}";
+
+// The template with the code in place of "{code}": the body of the function
+// that the engine runs, so a thrown error comes back as its own text.
+Text fillScriptTemplate(const Text& code);
+
+}  // namespace csrc::browser::wke

@@ -1,0 +1,26 @@
+#pragma once
+
+// 脚本执行器 over the engine: runs the script template as a function body in
+// the view's page and turns its value into text in the page's own way.
+
+#include "browser/browser_component.hpp"
+#include "browser/wke/live_views.hpp"
+
+namespace csrc::browser::wke {
+
+class EngineAccess;
+
+class WkeScriptRunner final : public ScriptRunner {
+public:
+    WkeScriptRunner(const EngineAccess& engine, const LiveViews& views) : engine_{engine}, views_{views} {}
+
+    // The value as the engine's UTF-8 text; empty, and nothing run, for a
+    // handle of no live view or when the engine lacks a function it needs.
+    Text runScript(ViewHandle view, const Text& code) override;
+
+private:
+    const EngineAccess& engine_;
+    const LiveViews& views_;
+};
+
+}  // namespace csrc::browser::wke

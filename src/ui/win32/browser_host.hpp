@@ -1,0 +1,18 @@
+#pragma once
+
+// The child window that 浏览器1 occupies: the engine's view fills it, and the
+// focus it is given goes on to the view.
+
+#include <windows.h>
+
+#include "monitor/main_window_description.hpp"
+#include "ui/win32/support/handles.hpp"
+
+namespace csrc::win32 {
+
+WindowClass registerBrowserHostClass(HINSTANCE instance);
+
+// A hidden child of the parent at the control's place; owned by the parent.
+HWND createBrowserHost(HWND parent, HINSTANCE instance, const monitor::ControlDescription& control);
+
+}  // namespace csrc::win32

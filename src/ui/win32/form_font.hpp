@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ui/win32/support/handles.hpp"
+
+namespace csrc::win32 {
+
+// formFont: character height `pixels` (the negative height, without internal
+// leading), weight 400, the system's default face and character set, proof
+// quality. Null if the system cannot make it.
+FontHandle createFormFont(int pixels);
+
+// The stock DEFAULT_GUI_FONT; the system owns it.
+HFONT defaultGuiFont();
+
+}  // namespace csrc::win32

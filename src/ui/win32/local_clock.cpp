@@ -1,0 +1,15 @@
+#include "ui/win32/local_clock.hpp"
+
+#include <windows.h>
+
+namespace csrc::win32 {
+
+std::uint32_t tickCount() { return GetTickCount(); }
+
+ui::LocalDate localDate() {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    return {now.wYear, now.wMonth, now.wDay};
+}
+
+}  // namespace csrc::win32

@@ -1,0 +1,272 @@
+#include "ui/win32/main_window.hpp"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <ranges>
+#include <string>
+
+#include "ui/win32/browser_host.hpp"
+#include "ui/win32/form_font.hpp"
+#include "ui/win32/key_rules.hpp"
+#include "ui/win32/support/wide_text.hpp"
+#include "ui/win32/window_classes.hpp"
+
+namespace csrc::win32 {
+
+namespace {
+
+// A fixed frame: it moves, minimises and closes, but neither resizes nor
+// maximises.
+constexpr DWORD mainWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+
+}  // namespace
+
+WindowClass MainWindow::registerClass(HINSTANCE instance, HICON large, HICON small) {
+    WNDCLASSEXW description{};
+    description.cbSize = sizeof description;
+    description.lpfnWndProc = &MainWindow::windowProcedure;
+    description.hInstance = instance;
+    description.hIcon = large;
+    description.hIconSm = small;
+    description.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    description.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+    description.lpszClassName = mainWindowClassName;
+    return WindowClass{description};
+}
+
+MainWindow::MainWindow(const ui::MainWindowContent& content, HINSTANCE instance,
+                       browser::wke::WkeComponent& browsers, WindowOrigin origin, Handlers handlers)
+    : handlers_{std::move(handlers)},
+      formFont_{createFormFont(content.description.formFontPixels)},
+      focusNames_{content.description.focusOrder.begin(), content.description.focusOrder.end()} {
+    const monitor::MainWindowDescription& description = content.description;
+    HWND const window = CreateWindowExW(0, mainWindowClassName, L"", mainWindowStyle, origin.left, origin.top,
+                                        description.outerWidth, description.outerHeight, nullptr, nullptr, instance,
+                                        this);
+    if (window == nullptr) {
+        return;
+    }
+    window_.reset(window);
+    for (const monitor::ControlDescription& control : description.controlsInStackingOrder | std::views::reverse) {
+        addControl(control, content, instance, browsers);
+    }
+    // The stacking order of the description, topmost first.
+    std::ranges::reverse(stacking_);
+    HWND above = HWND_TOP;
+    for (const auto& [name, child] : stacking_) {
+        SetWindowPos(child, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        above = child;
+    }
+    for (const auto& [name, child] : stacking_) {
+        ShowWindow(child, SW_SHOWNA);
+    }
+}
+
+MainWindow::~MainWindow() {
+    // The view goes before the window that holds it.
+    if (browser_) {
+        browser_->destroyView();
+    }
+    dropDown_.reset();
+    if (window_) {
+        SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
+    }
+}
+
+void MainWindow::addControl(const monitor::ControlDescription& control, const ui::MainWindowContent& content,
+                            HINSTANCE instance, browser::wke::WkeComponent& browsers) {
+    HWND child = nullptr;
+    switch (control.kind) {
+        case monitor::ControlKind::browser:
+            browserHost_ = createBrowserHost(window_.get(), instance, control);
+            child = browserHost_;
+            // Loads the engine and starts the initial page before any other
+            // control exists.
+            browser_ = browsers.createControl(browserHost_, content.browserInitialAddress);
+            break;
+        case monitor::ControlKind::dropDown:
+            dropDown_ = std::make_unique<DropDown>(window_.get(), instance, control, content.dropDownItems,
+                                                   formFont_.get(), handlers_.itemAccepted);
+            child = dropDown_->window();
+            break;
+        case monitor::ControlKind::editBox:
+            editBox_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, toWide(control.text).c_str(),
+                                       WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS | ES_LEFT | ES_AUTOHSCROLL,
+                                       control.left, control.top, control.width, control.height, window_.get(),
+                                       nullptr, instance, nullptr);
+            SendMessageW(editBox_, WM_SETFONT, reinterpret_cast<WPARAM>(defaultGuiFont()), FALSE);
+            SendMessageW(editBox_, EM_SETLIMITTEXT, 0, 0);  // the platform's maximum
+            SendMessageW(editBox_, EM_SETSEL, 0, 0);        // caret at the start, nothing selected
+            child = editBox_;
+            break;
+        case monitor::ControlKind::label: {
+            const HFONT font = control.font == monitor::ControlFont::formFont ? formFont_.get() : defaultGuiFont();
+            labels_.push_back(std::make_unique<FixedLabel>(window_.get(), instance, control, font));
+            child = labels_.back()->window();
+            break;
+        }
+    }
+    if (child != nullptr) {
+        stacking_.emplace_back(control.name, child);
+    }
+}
+
+void MainWindow::setCaption(const Text& caption) {
+    if (exists()) {
+        SetWindowTextW(window_.get(), toWide(caption).c_str());
+    }
+}
+
+Text MainWindow::editText() const {
+    if (!exists() || editBox_ == nullptr) {
+        return {};
+    }
+    const int length = GetWindowTextLengthW(editBox_);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = GetWindowTextW(editBox_, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(std::max(copied, 0)));
+    return toUtf8(text);
+}
+
+void MainWindow::showAndActivate() {
+    if (!exists()) {
+        return;
+    }
+    ShowWindow(window_.get(), SW_SHOWNORMAL);
+    SetForegroundWindow(window_.get());
+    UpdateWindow(window_.get());
+}
+
+bool MainWindow::contains(HWND window) const {
+    return window != nullptr && exists() && (window == window_.get() || IsChild(window_.get(), window));
+}
+
+std::vector<HWND> MainWindow::focusOrder() const {
+    std::vector<HWND> order;
+    for (const std::string_view name : focusNames_) {
+        HWND control = nullptr;
+        if (name == monitor::browserControlName) {
+            control = browserHost_;
+        } else if (name == monitor::dropDownName && dropDown_) {
+            control = dropDown_->window();
+        } else if (name == monitor::editBoxName) {
+            control = editBox_;
+        }
+        if (control != nullptr) {
+            order.push_back(control);
+        }
+    }
+    return order;
+}
+
+void MainWindow::moveFocus(int step) {
+    const std::vector<HWND> order = focusOrder();
+    if (order.empty()) {
+        return;
+    }
+    HWND const focus = GetFocus();
+    const auto current = std::ranges::find_if(
+        order, [focus](HWND control) { return focus != nullptr && (focus == control || IsChild(control, focus)); });
+    const int count = static_cast<int>(order.size());
+    int next = 0;
+    if (current == order.end()) {
+        next = step > 0 ? 0 : count - 1;
+    } else {
+        next = (static_cast<int>(current - order.begin()) + step + count) % count;
+    }
+    SetFocus(order[static_cast<std::size_t>(next)]);
+}
+
+void MainWindow::restoreFocus() {
+    if (focusWhenDeactivated_ != nullptr && IsWindow(focusWhenDeactivated_) && contains(focusWhenDeactivated_) &&
+        focusWhenDeactivated_ != window_.get()) {
+        SetFocus(focusWhenDeactivated_);
+        return;
+    }
+    const std::vector<HWND> order = focusOrder();
+    if (!order.empty()) {
+        SetFocus(order.front());
+    }
+}
+
+bool MainWindow::takeKey(const MSG& message) {
+    const KeyAction action = keyAction(message.message, message.wParam, heldModifiers());
+    if (action == KeyAction::none) {
+        return false;
+    }
+    if (action == KeyAction::swallow) {
+        return true;
+    }
+    // Also while the list is dropped down: it closes, and the key does what
+    // it does everywhere else.
+    if (dropDown_ && dropDown_->listIsOpen()) {
+        dropDown_->closeList();
+    }
+    if (action == KeyAction::close) {
+        SendMessageW(window_.get(), WM_SYSCOMMAND, SC_CLOSE, 0);  // as from the close box
+    } else {
+        moveFocus(action == KeyAction::focusNext ? 1 : -1);
+    }
+    return true;
+}
+
+LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND const window = window_.get();
+    switch (message) {
+        case WM_COMMAND:
+            if (dropDown_ && reinterpret_cast<HWND>(lParam) == dropDown_->window()) {
+                dropDown_->onNotification(HIWORD(wParam));
+                return 0;
+            }
+            break;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND const focus = GetFocus();
+                if (contains(focus)) {
+                    focusWhenDeactivated_ = focus;
+                }
+            }
+            break;
+        case WM_SETFOCUS:
+            restoreFocus();
+            return 0;
+        case WM_DESTROY:
+            // Sent before the children go: the view is destroyed while its
+            // window still exists.
+            if (browser_) {
+                browser_->destroyView();
+            }
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK MainWindow::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* const create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* const self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr || (self->window_ && self->window_.get() != window)) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        // The system has destroyed the window: nothing is left to destroy.
+        static_cast<void>(self->window_.release());
+        if (self->handlers_.destroyed) {
+            self->handlers_.destroyed();
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    if (!self->window_) {
+        // Still inside CreateWindowExW: the handle is not stored yet.
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return self->handle(message, wParam, lParam);
+}
+
+}  // namespace csrc::win32

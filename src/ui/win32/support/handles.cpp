@@ -1,0 +1,12 @@
+#include "ui/win32/support/handles.hpp"
+
+namespace csrc::win32 {
+
+WindowClass::WindowClass(const WNDCLASSEXW& description)
+    : atom_{RegisterClassExW(&description)}, instance_{description.hInstance} {}
+
+WindowClass::~WindowClass() {
+    if (atom_ != 0) UnregisterClassW(MAKEINTATOM(atom_), instance_);
+}
+
+}  // namespace csrc::win32

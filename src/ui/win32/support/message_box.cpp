@@ -1,0 +1,17 @@
+#include "ui/win32/support/message_box.hpp"
+
+#include <windows.h>
+
+#include "ui/win32/support/wide_text.hpp"
+
+namespace csrc::win32 {
+
+void showMessageBox(const Text& text, const Text& title) {
+    MessageBoxW(nullptr, toWide(text).c_str(), toWide(title).c_str(), MB_OK | MB_TASKMODAL);
+}
+
+void showErrorBox(const Text& text, const Text& title) {
+    MessageBoxW(nullptr, toWide(text).c_str(), toWide(title).c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}
+
+}  // namespace csrc::win32

@@ -1,0 +1,13 @@
+#pragma once
+
+// The folder that holds the program's executable, where the engine library
+// must lie and which the program works in.
+
+#include <string>
+
+namespace csrc::win32 {
+
+// Without a trailing backslash; empty if the system cannot tell.
+std::wstring programFolder();
+
+}  // namespace csrc::win32

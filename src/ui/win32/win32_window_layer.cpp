@@ -1,0 +1,162 @@
+#include "ui/win32/win32_window_layer.hpp"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "ui/win32/browser_host.hpp"
+#include "ui/win32/fixed_label.hpp"
+#include "ui/win32/local_clock.hpp"
+#include "ui/win32/resource_ids.hpp"
+#include "ui/win32/support/message_box.hpp"
+#include "ui/win32/support/program_folder.hpp"
+#include "ui/win32/window_placement.hpp"
+
+namespace csrc::win32 {
+
+namespace {
+
+constexpr std::string_view windowFailureText = "主窗口无法创建，程序无法运行。";
+constexpr std::string_view windowFailureTitle = "错误";
+
+IconHandle loadApplicationIcon(HINSTANCE instance, int size) {
+    return IconHandle{static_cast<HICON>(
+        LoadImageW(instance, MAKEINTRESOURCEW(CSRC_ICON_APPLICATION), IMAGE_ICON, size, size, LR_DEFAULTCOLOR))};
+}
+
+void startCommonControls() {
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_STANDARD_CLASSES;
+    InitCommonControlsEx(&controls);
+}
+
+// The window can only be built from a description with one control of each
+// kind that the layer wires.
+bool descriptionIsUsable(const monitor::MainWindowDescription& description) {
+    const auto count = [&description](monitor::ControlKind kind) {
+        return std::ranges::count(description.controlsInStackingOrder, kind, &monitor::ControlDescription::kind);
+    };
+    return count(monitor::ControlKind::browser) == 1 && count(monitor::ControlKind::dropDown) == 1 &&
+           count(monitor::ControlKind::editBox) == 1 && description.outerWidth > 0 && description.outerHeight > 0;
+}
+
+bool isKeyMessage(UINT message) { return message >= WM_KEYFIRST && message <= WM_KEYLAST; }
+
+}  // namespace
+
+Win32WindowLayer::Win32WindowLayer(HINSTANCE instance, browser::wke::WkeComponent& browsers)
+    : instance_{instance},
+      browsers_{browsers},
+      largeIcon_{loadApplicationIcon(instance, 32)},
+      smallIcon_{loadApplicationIcon(instance, 16)},
+      mainWindowClass_{MainWindow::registerClass(instance, largeIcon_.get(), smallIcon_.get())},
+      labelClass_{FixedLabel::registerClass(instance)},
+      browserHostClass_{registerBrowserHostClass(instance)},
+      loop_{[this](const MSG& message) { return preTranslate(message); }} {
+    startCommonControls();
+    // Relative paths, the engine's included, resolve next to the program.
+    const std::wstring folder = programFolder();
+    if (!folder.empty()) {
+        SetCurrentDirectoryW(folder.c_str());
+    }
+}
+
+Win32WindowLayer::~Win32WindowLayer() { mainWindow_.reset(); }
+
+void Win32WindowLayer::registerExitRoutine(ui::ExitRoutine routine) { exitRoutines_.add(std::move(routine)); }
+
+bool Win32WindowLayer::loadMainWindow(const ui::MainWindowContent& content) {
+    if (!descriptionIsUsable(content.description) || !mainWindowClass_.registered() || !labelClass_.registered() ||
+        !browserHostClass_.registered()) {
+        showErrorBox(Text{windowFailureText}, Text{windowFailureTitle});
+        return false;
+    }
+    dispatchPendingEvents();
+    events_.holdBack();
+
+    onRegionSelected_ = content.onRegionSelected;
+    const WindowOrigin origin =
+        centredOnPrimaryScreen(content.description.outerWidth, content.description.outerHeight);
+    mainWindow_ = std::make_unique<MainWindow>(
+        content, instance_, browsers_, origin,
+        MainWindow::Handlers{[this] { events_.raise(onRegionSelected_); }, [this] { mainWindowDestroyed(); }});
+    if (!mainWindow_->exists()) {
+        mainWindow_.reset();
+        showErrorBox(Text{windowFailureText}, Text{windowFailureTitle});
+        return false;
+    }
+
+    // Whatever the creation raised is dropped here, still held back.
+    dispatchPendingEvents();
+    events_.release();
+
+    events_.raise(content.onCreated);
+    if (mainWindowExists()) {
+        mainWindow_->showAndActivate();
+    }
+    return true;
+}
+
+int Win32WindowLayer::runMainLoop() {
+    return loop_.run([this] { return mainWindowExists(); });
+}
+
+int Win32WindowLayer::endProgram() {
+    events_.holdForGood();
+    exitRoutines_.runAll();
+    mainWindow_.reset();
+    browsers_.programEnds();
+    ole_.end();
+    return loop_.takenCode().value_or(0);
+}
+
+void Win32WindowLayer::dispatchPendingEvents() { loop_.dispatchPending(); }
+
+void Win32WindowLayer::waitForEvents(std::uint32_t maxMilliseconds) { MessageLoop::waitForMessages(maxMilliseconds); }
+
+std::uint32_t Win32WindowLayer::tickCount() const { return win32::tickCount(); }
+
+ui::LocalDate Win32WindowLayer::localDate() const { return win32::localDate(); }
+
+void Win32WindowLayer::setCaption(const Text& caption) {
+    if (mainWindowExists()) {
+        mainWindow_->setCaption(caption);
+    }
+}
+
+Text Win32WindowLayer::editText() const { return mainWindowExists() ? mainWindow_->editText() : Text{}; }
+
+int Win32WindowLayer::selectionIndex() const { return mainWindowExists() ? mainWindow_->selectionIndex() : -1; }
+
+Text Win32WindowLayer::itemText(int index) const {
+    return mainWindowExists() ? mainWindow_->itemText(index) : Text{};
+}
+
+browser::BrowserControl* Win32WindowLayer::browserControl() {
+    return mainWindowExists() ? mainWindow_->browserControl() : nullptr;
+}
+
+void Win32WindowLayer::showMessageBox(const Text& text, const Text& title) { win32::showMessageBox(text, title); }
+
+bool Win32WindowLayer::preTranslate(const MSG& message) {
+    if (!isKeyMessage(message.message) || !mainWindowExists()) {
+        return false;
+    }
+    // The window a key is for, then each parent (the owner, for the
+    // drop-down's list) in turn: MainWindow is the one that takes keys.
+    for (HWND window = message.hwnd; window != nullptr; window = GetParent(window)) {
+        if (window == mainWindow_->window()) {
+            return mainWindow_->takeKey(message);
+        }
+    }
+    return false;
+}
+
+void Win32WindowLayer::mainWindowDestroyed() {
+    if (loop_.started()) {
+        PostQuitMessage(0);
+    }
+}
+
+}  // namespace csrc::win32

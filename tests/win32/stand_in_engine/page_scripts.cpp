@@ -1,0 +1,38 @@
+#include "page_scripts.hpp"
+
+namespace stand_in {
+
+namespace {
+
+constexpr std::string_view wrapperStart = "try {  return ";
+constexpr std::string_view wrapperEnd = ";} catch (error) {  return error.toString();}";
+constexpr std::string_view hideStart = "$(\"";
+constexpr std::string_view hideEnd = "\").hide()";
+constexpr std::string_view dateQuery = "$(\"span.date\")[0].innerText";
+
+bool isHide(std::string_view code) {
+    return code.size() > hideStart.size() + hideEnd.size() && code.starts_with(hideStart) &&
+           code.ends_with(hideEnd) &&
+           code.substr(hideStart.size(), code.size() - hideStart.size() - hideEnd.size()).find('"') ==
+               std::string_view::npos;
+}
+
+}  // namespace
+
+ScriptAnswer answerScript(std::string_view body, const std::optional<std::string>& firstDate) {
+    if (!body.starts_with(wrapperStart) || !body.ends_with(wrapperEnd) ||
+        body.size() < wrapperStart.size() + wrapperEnd.size()) {
+        return {std::string{body}, "undefined"};
+    }
+    const std::string code{body.substr(wrapperStart.size(), body.size() - wrapperStart.size() - wrapperEnd.size())};
+    if (isHide(code)) {
+        return {code, "[object Object]"};
+    }
+    if (code == dateQuery) {
+        if (firstDate) return {code, *firstDate};
+        return {code, "TypeError: Cannot read properties of undefined (reading 'innerText')"};
+    }
+    return {code, "ReferenceError: " + code + " is not defined"};
+}
+
+}  // namespace stand_in
