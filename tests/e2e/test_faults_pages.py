@@ -3,6 +3,7 @@ misses what it does, and stays usable after each of them."""
 
 import json
 import os
+import time
 
 import pytest
 
@@ -138,3 +139,48 @@ def test_site_down_at_start_then_up(app, today):
         pick_and_expect(app, up, 9, SHANGHAI, "上海", True)
     finally:
         up.stop()
+
+
+def test_slow_page_keeps_the_poll_going_and_the_window_responsive(site, app, today):
+    # The page answers only after 30 s; the poll goes on meanwhile.
+    site.set_page(BEIJING, dates=[today], page_delay_ms=30_000)
+    app.start()
+    app.wait_main_window(START_TIMEOUT)
+    app.pick_region(1, "click")
+    assert site.wait_for(lambda requests, served: any(p.startswith("/beijing/") for p in requests), 30)
+
+    app.set_settle_text("2")  # typed, and read back, while the page is still on its way
+    assert not any(p.startswith("/beijing/") for p in site.served)
+    alert = app.wait_alert(30 + CHECK_TIMEOUT)
+    assert "北京证监会今日有处罚更新" in texts(alert)
+
+
+def test_page_that_never_finishes_loading_leaves_the_tool_usable(site, app, today):
+    # A resource of the page is never answered: the page shows its list but
+    # its load never ends, so its check never runs.
+    site.set_page(BEIJING, dates=[today])
+    site.set_fault(BEIJING, script="document.write('<img src=\"/stall?ms=110000\">');")
+    app.start()
+    window = app.wait_main_window(START_TIMEOUT)
+    app.pick_region(1, "click")
+    assert site.wait_for(lambda requests, served: any(p.startswith("/stall") for p in requests), CHECK_TIMEOUT)
+    assert holds_for(lambda: not app.alerts(), 4.0)
+
+    # A new pick runs in full inside the endless poll. That poll then ends on
+    # the new page and checks it, and its pass reaches 上海's row with 上海
+    # selected and checks it once more: three alerts, each naming 上海.
+    site.set_page(SHANGHAI, dates=[today])
+    app.pick_region(9, "click")
+    shown = 0
+    while True:
+        try:
+            alert = app.wait_alert(CHECK_TIMEOUT if shown == 0 else 8)
+        except AssertionError:
+            break
+        assert "上海证监会今日有处罚更新" in texts(alert)
+        shown += 1
+        app.dismiss_alert(alert)
+        time.sleep(1.0)  # the next alert may follow at once
+    assert shown == 3
+    app.desktop.run(["wmctrl", "-i", "-c", hex(window["id"])], check=True)
+    assert app.exit_code(30) == 0
