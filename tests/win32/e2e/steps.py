@@ -1,0 +1,89 @@
+"""What a person does with the program and sees of it, in steps a test reads like a story."""
+
+from wine_desktop import Timeout, Window, wait_until
+
+HEAD_OFFICE = "/csrc/c101971/zfxxgk_zdgk.shtml"
+BEIJING = "/beijing/c103570/zfxxgk_zdgk.shtml?channelid=53be9cf2273744cda5c5780e0dded972"
+SHANGHAI = "/shanghai/c103874/zfxxgk_zdgk.shtml?channelid=c8318fc200764e38b30116c2d5f72b4b"
+REGION_INDEX = {"证监会总站": 0, "北京": 1, "上海": 9}
+ALERT_TITLE = "信息："
+NOTICE = "证监会今日有处罚更新"
+CLEANUP = [
+    '$(".zfxx-logo").hide()',
+    '$(".zfxx-left").hide()',
+    '$(".zfxx-title").hide()',
+    '$(".zfxx-search-box.clearfix").hide()',
+    '$(".footpc").hide()',
+    '$(".sjxxgkbj").hide()',
+    '$(".footsj").hide()',
+]
+DATE_QUERY = '$("span.date")[0].innerText'
+
+
+def shown_main_window(desktop, caption: str, timeout: float = 30) -> Window:
+    """Waits until MainWindow is on the screen with its caption, and reads it."""
+    wait_until(lambda: desktop.x_windows_named(caption), timeout, "the main window on the X screen")
+    return wait_until(lambda: (w := desktop.main_window()) and w.visible and w, 10, "the main window shown")
+
+
+def box_shown(desktop, title: str, timeout: float = 20) -> str:
+    """Waits for a message box with this title and gives its text."""
+    def find():
+        texts = [text for t, text in desktop.message_boxes() if t == title]
+        return texts[0] if texts else None
+
+    return wait_until(find, timeout, f"a message box titled {title!r}")
+
+
+def dismiss_box(desktop, title: str) -> None:
+    """Presses Enter on the message box's OK button, as a person would."""
+    desktop.activate(title)
+    desktop.key("Return")
+    wait_until(lambda: not desktop.x_windows_named(title), 10, f"the message box {title!r} to close")
+
+
+def select_region(desktop, name: str) -> None:
+    """Opens the drop-down, scrolls its list to the region and clicks it."""
+    main = desktop.main_window()
+    index = REGION_INDEX[name]
+    desktop.click(*main.child("ComboBox").centre)
+
+    def open_list():
+        lists = [w for w in desktop.windows() if w.raw["class"] == "ComboLBox" and w.visible]
+        return lists[0] if lists else None
+
+    listing = wait_until(open_list, 10, "the drop-down's list to open")
+    height = listing.raw["itemHeight"]
+    rows = max(1, (listing.rect[3] - listing.rect[1] - 2) // height)
+    for _ in range(20):
+        top = listing.raw["topIndex"]
+        if top <= index < top + rows:
+            break
+        x, y = listing.centre
+        desktop.xdotool("mousemove", str(x), str(y), "sleep", "0.2", "click", "5" if index >= top + rows else "4")
+        listing = wait_until(open_list, 10, "the open list")
+    else:
+        raise Timeout(f"could not scroll the list to {name}")
+    row = index - listing.raw["topIndex"]
+    x = listing.raw["clientLeft"] + 20
+    y = listing.raw["clientTop"] + row * height + height // 2
+    desktop.click(x, y)
+
+
+def focused_control(desktop) -> str | None:
+    """Which control of MainWindow has the keyboard focus: 浏览器1, 组合框1, 编辑框1, or another class."""
+    main = desktop.main_window()
+    if main is None or not main.focus:
+        return None
+    chain = main.focus
+    if "CsrcMonitorBrowserHost" in chain:
+        return "浏览器1"
+    return {"ComboBox": "组合框1", "Edit": "编辑框1"}.get(chain[0], chain[0])
+
+
+def page_loads(app) -> list[str]:
+    return [detail for event, detail in app.events("load")]
+
+
+def date_queries(app) -> int:
+    return sum(1 for event, detail in app.events("script") if detail == DATE_QUERY)
