@@ -17,6 +17,7 @@ packages=(
     xdotool x11-utils wmctrl imagemagick
     python3 python3-pytest python3-pyatspi gir1.2-atspi-2.0 libjs-jquery
     python3-xlib  # the benchmark watches windows being mapped
+    librsvg2-bin  # data/icons/render.sh draws the icon sizes from the SVG
     # packaging and the installed-program test: dependencies read from the binary, the desktop
     # entry's checker, the icon's pixels; the demo's and run.sh's short requests
     dpkg-dev desktop-file-utils gir1.2-gdkpixbuf-2.0 curl

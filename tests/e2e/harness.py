@@ -467,3 +467,93 @@ def kill_web_processes(app: App, timeout: float = 20) -> list[int]:
     wait_until(lambda: not any(_alive(p) for p in victims), timeout, "the web processes to end")
     return victims
 
+
+# --- the window as a person meets it: focus, other windows, pixels --------------
+
+
+def focused_control(app: App, site) -> str:
+    """Which control has the focus ("edit box", "browser", "drop-down"), found out as a person would.
+
+    The edit box reports its focus to the accessibility tree. A Shift press
+    changes nothing in a control; when the page reports it (the fixture page
+    tells its site every key it sees), the browser has the focus. Otherwise
+    Space must open the drop-down's list, which it leaves open.
+    """
+    if [n for n in find_nodes(app.tree(), role="text") if "focused" in n["states"]]:
+        return "edit box"
+    seen = len(site.keys())
+    app.desktop.key("Shift_L")
+    if site.wait_for_keys(lambda keys: len(keys) > seen, 3):
+        return "browser"
+    app.desktop.key("space")
+    try:
+        wait_until(lambda: find_nodes(app.tree(), role="menu", showing=True), 3, "the drop-down's list")
+        return "drop-down"
+    except AssertionError:
+        return "none"
+
+
+class OtherWindow:
+    """A window of another program on the desktop (xmessage), to take the focus away."""
+
+    def __init__(self, desktop: Desktop, title: str = "another program"):
+        self.desktop = desktop
+        self.title = title
+        self.proc: subprocess.Popen | None = None
+        self.id = 0
+
+    def __enter__(self) -> "OtherWindow":
+        self.proc = subprocess.Popen(["xmessage", "-title", self.title, "-geometry", "+40+40", "another program"],
+                                     env=self.desktop.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL, start_new_session=True)
+        found = wait_until(lambda: self.desktop.run(["xdotool", "search", "--onlyvisible", "--name",
+                                                     f"^{re.escape(self.title)}$"]).stdout.split(),
+                           20, "the other program's window")
+        self.id = int(found[0])
+        return self
+
+    def activate(self) -> None:
+        self.desktop.run(["xdotool", "windowactivate", "--sync", str(self.id)], timeout=10)
+        wait_until(lambda: self.desktop.active_window() == self.id, 10, "the other window to be active")
+
+    def __exit__(self, *exc) -> None:
+        end_process(self.proc)
+
+
+def window_property(desktop: Desktop, wid: int, name: str) -> list[int] | None:
+    """A 32-bit property of a window as its numbers (python-xlib), None when it is not set."""
+    from Xlib import X, display as xdisplay  # Debian's python3-xlib
+
+    dpy = xdisplay.Display(desktop.display)
+    try:
+        prop = dpy.create_resource_object("window", wid).get_full_property(dpy.intern_atom(name), X.AnyPropertyType)
+        return None if prop is None else [int(v) for v in prop.value]
+    finally:
+        dpy.close()
+
+
+def window_icons(desktop: Desktop, wid: int) -> dict[int, list[int]]:
+    """The window's icons from _NET_WM_ICON: width -> ARGB pixels (square icons only)."""
+    values = window_property(desktop, wid, "_NET_WM_ICON") or []
+    icons, at = {}, 0
+    while at + 2 <= len(values):
+        width, height = values[at], values[at + 1]
+        icons[width] = values[at + 2:at + 2 + width * height] if width == height else []
+        at += 2 + width * height
+    return icons
+
+
+def png_argb(path: Path) -> list[int]:
+    """The pixels of a PNG file as ARGB numbers, row by row (ImageMagick)."""
+    raw = subprocess.run(["convert", str(path), "-depth", "8", "rgba:-"], capture_output=True, check=True,
+                         timeout=30).stdout
+    return [(raw[i + 3] << 24) | (raw[i] << 16) | (raw[i + 1] << 8) | raw[i + 2] for i in range(0, len(raw), 4)]
+
+
+def screen_grey(desktop: Desktop, x: int, y: int, width: int, height: int) -> list[list[int]]:
+    """What the screen shows in a rectangle, as rows of grey levels 0 (black) to 255."""
+    raw = subprocess.run(f"import -window root png:- | convert png:- -crop {width}x{height}+{x}+{y} "
+                         f"-colorspace Gray -depth 8 gray:-", shell=True, env=desktop.env, capture_output=True,
+                         check=True, timeout=60).stdout
+    assert len(raw) == width * height, f"the screen gave {len(raw)} pixels for a {width} x {height} rectangle"
+    return [list(raw[row * width:(row + 1) * width]) for row in range(height)]

@@ -2,6 +2,8 @@
 
 #include <atk/atk.h>
 
+#include "ui/gtk/form_style.hpp"
+
 namespace csrc::gtk {
 
 FixedLabel::FixedLabel(const monitor::ControlDescription& description)
@@ -20,6 +22,10 @@ bool FixedLabel::on_draw(const Cairo::RefPtr<Cairo::Context>& context) {
     const int width = get_allocated_width();
     const int height = get_allocated_height();
     const Glib::RefPtr<Pango::Layout> layout = create_pango_layout(text_);
+    Pango::AttrList attributes;
+    Pango::Attribute language = Pango::Attribute::create_attr_language(Pango::Language{formTextLanguage});
+    attributes.insert(language);
+    layout->set_attributes(attributes);
     int textWidth = 0;
     int textHeight = 0;
     layout->get_pixel_size(textWidth, textHeight);

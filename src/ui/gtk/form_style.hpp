@@ -4,13 +4,20 @@
 
 namespace csrc::gtk {
 
+// Style class of MainWindow, whose own focus keys are off.
+inline constexpr std::string_view mainWindowClass = "csrc-main-window";
 // Style class of the controls that use the form font.
 inline constexpr std::string_view formFontClass = "csrc-form-font";
 // Style class of the edit box, which keeps its described size.
 inline constexpr std::string_view editBoxClass = "csrc-edit-box";
+// The language of the window's own texts. Told to the font mapper, so that
+// they are drawn in the Simplified Chinese forms whatever the locale (a
+// full-width colon, for one, sits at the left of its cell in those forms).
+inline constexpr const char* formTextLanguage = "zh-cn";
 
 // Installs the program's style for every window of the default screen: the
-// form font in pixels, and drop-down lists shown as menus.
+// form font in pixels, drop-down lists shown as menus, no focus keys of
+// GTK's own on MainWindow.
 void installFormStyle(int formFontPixels);
 
 }  // namespace csrc::gtk

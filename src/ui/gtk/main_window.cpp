@@ -4,8 +4,10 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <memory>
 #include <ranges>
 
+#include "ui/gtk/app_icon.hpp"
 #include "ui/gtk/combo_popup.hpp"
 #include "ui/gtk/form_style.hpp"
 
@@ -17,6 +19,21 @@ void describeForAssistiveTechnology(GtkWidget* widget, std::string_view name) {
     const std::string text{name};
     gtk_widget_set_name(widget, text.c_str());
     atk_object_set_description(gtk_widget_get_accessible(widget), text.c_str());
+}
+
+// Through the renderers' attributes: setting their "language" property
+// instead makes GTK 3 crash when the window is destroyed after the drop-down
+// has had the focus.
+void tagCellsWithLanguage(GtkCellLayout* layout) {
+    const std::unique_ptr<PangoAttrList, decltype(&pango_attr_list_unref)> attributes{pango_attr_list_new(),
+                                                                                      &pango_attr_list_unref};
+    pango_attr_list_insert(attributes.get(), pango_attr_language_new(pango_language_from_string(formTextLanguage)));
+    const std::unique_ptr<GList, decltype(&g_list_free)> cells{gtk_cell_layout_get_cells(layout), &g_list_free};
+    for (const GList* cell = cells.get(); cell != nullptr; cell = cell->next) {
+        if (GTK_IS_CELL_RENDERER_TEXT(cell->data)) {
+            g_object_set(cell->data, "attributes", attributes.get(), nullptr);
+        }
+    }
 }
 
 // A fixed frame: it can be moved, minimised and closed, never resized or
@@ -44,8 +61,9 @@ MainWindow::MainWindow(const ui::MainWindowContent& content, browser::webkit::We
     window_->set_resizable(false);
     window_->set_type_hint(Gdk::WINDOW_TYPE_HINT_NORMAL);
     window_->set_title("");
-    window_->set_gravity(Gdk::GRAVITY_NORTH_WEST);
-    window_->move(origin.left, origin.top);
+    window_->get_style_context()->add_class(std::string{mainWindowClass});
+    placeWindow(*window_, origin);
+    setApplicationIcon(*window_);
     window_->signal_realize().connect([this] { fixFrame(*window_); }, true);
     window_->signal_delete_event().connect(
         [this](GdkEventAny*) {
@@ -87,6 +105,8 @@ void MainWindow::addControl(const monitor::ControlDescription& control, const ui
             for (const std::string& item : items_) {
                 dropDown_->append(item);
             }
+            // The closed control and its open list draw the items with these.
+            tagCellsWithLanguage(GTK_CELL_LAYOUT(dropDown_->gobj()));
             dropDown_->set_active(0);  // raises nothing: no acceptance is watched yet
             // The closed control's height follows from the font; the list
             // drops down as GTK's menu does.

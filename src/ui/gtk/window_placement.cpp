@@ -1,6 +1,7 @@
 #include "ui/gtk/window_placement.hpp"
 
 #include <gdk/gdk.h>
+#include <gtk/gtk.h>
 
 namespace csrc::gtk {
 
@@ -19,6 +20,16 @@ ScreenSize primaryScreenSize() {
     GdkRectangle geometry{};
     gdk_monitor_get_geometry(monitor, &geometry);
     return {geometry.width, geometry.height};
+}
+
+void placeWindow(Gtk::Window& window, WindowOrigin origin) {
+    window.set_gravity(Gdk::GRAVITY_NORTH_WEST);
+    window.move(origin.left, origin.top);
+    // A position the program merely proposes is pulled onto the screen by
+    // window managers such as openbox; one marked as chosen is kept, so the
+    // rule's negative top survives.
+    GdkGeometry unused{};
+    gtk_window_set_geometry_hints(window.gobj(), nullptr, &unused, GDK_HINT_USER_POS);
 }
 
 }  // namespace csrc::gtk

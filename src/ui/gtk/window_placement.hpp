@@ -4,6 +4,8 @@
 // each half a signed integer division truncated toward zero (so it may be
 // negative on a screen smaller than the window).
 
+#include <gtkmm/window.h>
+
 namespace csrc::gtk {
 
 struct WindowOrigin {
@@ -25,5 +27,9 @@ struct ScreenSize {
 
 // The size of the primary monitor of the default display.
 ScreenSize primaryScreenSize();
+
+// Puts the not yet shown window's outer top-left corner at the origin, also
+// when that lies off the screen.
+void placeWindow(Gtk::Window& window, WindowOrigin origin);
 
 }  // namespace csrc::gtk

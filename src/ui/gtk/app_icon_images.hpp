@@ -1,0 +1,17 @@
+#pragma once
+
+// The application icon's rendered sizes, compiled into the program.
+
+#include <span>
+
+namespace csrc::gtk {
+
+struct EmbeddedImage {
+    int size;  // width and height in pixels
+    std::span<const unsigned char> png;
+};
+
+// Smallest first.
+std::span<const EmbeddedImage> appIconImages();
+
+}  // namespace csrc::gtk

@@ -1,0 +1,248 @@
+"""MainWindow as a person meets it: where it stands, its frame, icon and controls."""
+
+import re
+from pathlib import Path
+
+import pytest
+
+import harness
+from harness import find_nodes, holds_for, png_argb, screen_grey, wait_until, window_icons
+
+START_TIMEOUT = 90
+ICONS = Path(__file__).resolve().parents[2] / "data" / "icons"
+CLIENT = (742, 752)
+
+REGIONS = [
+    "证监会总站", "北京", "天津", "河北", "山西", "内蒙古", "辽宁", "吉林", "黑龙江", "上海",
+    "江苏", "浙江", "安徽", "福建", "江西", "山东", "河南", "湖北", "湖南", "广东",
+    "广西", "海南", "重庆", "四川", "贵州", "云南", "西藏", "陕西", "甘肃", "青海",
+    "宁夏", "新疆", "深圳", "大连", "宁波", "厦门", "青岛",
+]
+
+# Each control's rectangle in the client area: left, top, width, height.
+LABELS = {
+    "区域选择：": ((50, 17, 94, 24), "left"),
+    "网页加载后": ((384, 17, 120, 24), "centre"),
+    "秒后进行对比": ((539, 17, 128, 24), "centre"),
+}
+EDIT_BOX = (503, 14, 33, 30)
+BROWSER = (0, 62, 742, 690)
+DROP_DOWN_LEFT_TOP_WIDTH = (159, 14, 144)
+
+
+@pytest.fixture
+def screen(request, monkeypatch):
+    """The size of the desktop's screen; the desktop below is made that size."""
+    size = getattr(request, "param", harness.SCREEN)
+    monkeypatch.setattr(harness, "SCREEN", size)
+    return size
+
+
+@pytest.fixture
+def desktop(screen, desktop):
+    return desktop
+
+
+def outer_origin(app, window: dict) -> tuple[int, int]:
+    left, _, top, _ = app.desktop.frame_extents(window["id"])
+    return window["x"] - left, window["y"] - top
+
+
+def current(app, window: dict) -> dict:
+    (now,) = [w for w in app.windows() if w["id"] == window["id"]]
+    return now
+
+
+def net_wm_state(app, window: dict) -> str:
+    return app.desktop.run(["xprop", "-id", str(window["id"]), "_NET_WM_STATE"]).stdout
+
+
+def relative(node: dict, window: dict) -> tuple[int, int, int, int]:
+    x, y, w, h = node["extents"]
+    return x - window["x"], y - window["y"], w, h
+
+
+@pytest.mark.parametrize(
+    "screen, origin",
+    [
+        pytest.param((1920, 1080), (585, 148), id="1920x1080"),
+        # (768 - 783) / 2 truncates toward zero to -7: the caption bar starts above the screen.
+        pytest.param((1366, 768), (308, -7), id="1366x768-top-above-screen"),
+    ],
+    indirect=["screen"],
+)
+def test_centred_once_for_outer_size_750_by_783(screen, site, app, origin):
+    app.start()
+    window = app.wait_main_window(START_TIMEOUT)
+
+    assert outer_origin(app, window) == origin
+    assert (window["width"], window["height"]) == CLIENT
+    # The program marks its position as chosen, so the window manager keeps it
+    # even when it lies partly off the screen.
+    assert "user specified location" in app.desktop.normal_hints(window["id"])
+    assert holds_for(lambda: outer_origin(app, current(app, window)) == origin, 1.0)
+
+
+def drag(desktop, start: tuple[int, int], by: tuple[int, int], button: int = 1, holding: str = "") -> None:
+    """Press a mouse button at `start`, move by `by` in steps, release: as a hand drags."""
+    run = lambda *argv: desktop.run(["xdotool", *argv], check=True)
+    run("mousemove", "--sync", str(start[0]), str(start[1]))
+    if holding:
+        run("keydown", holding)
+    run("mousedown", str(button))
+    for step in range(1, 6):
+        run("mousemove", "--sync", str(start[0] + by[0] * step // 5), str(start[1] + by[1] * step // 5))
+    run("mouseup", str(button))
+    if holding:
+        run("keyup", holding)
+
+
+def resize_or_maximise(app, window: dict, way: str) -> None:
+    desktop = app.desktop
+    left, right, top, bottom = desktop.frame_extents(window["id"])
+    caption = (window["x"] + 200, window["y"] - top // 2)
+    if way == "drag-bottom-right-corner":
+        corner = (window["x"] + window["width"] + right - 1, window["y"] + window["height"] + bottom - 1)
+        drag(desktop, corner, (120, 90))
+    elif way == "alt-right-drag":
+        drag(desktop, (window["x"] + 300, window["y"] + 300), (120, 90), button=3, holding="alt")
+    elif way == "double-click-caption":
+        desktop.run(["xdotool", "mousemove", "--sync", str(caption[0]), str(caption[1])], check=True)
+        desktop.run(["xdotool", "click", "--repeat", "2", "--delay", "80", "1"], check=True)
+    elif way == "maximise-request":
+        # What a taskbar's or pager's Maximise asks of the window manager.
+        desktop.run(["wmctrl", "-i", "-r", hex(window["id"]), "-b", "add,maximized_vert,maximized_horz"],
+                    check=True)
+    else:
+        raise ValueError(way)
+
+
+def test_frame_moves_minimises_and_restores_but_never_resizes(site, app):
+    app.start()
+    window = app.wait_main_window(START_TIMEOUT)
+    app.activate(window)
+    actions = app.desktop.run(["xprop", "-id", str(window["id"]), "_NET_WM_ALLOWED_ACTIONS"]).stdout
+    for allowed in ("MOVE", "MINIMIZE", "CLOSE"):
+        assert f"_NET_WM_ACTION_{allowed}" in actions
+    for refused in ("RESIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"):
+        assert f"_NET_WM_ACTION_{refused}" not in actions
+
+    for way in ("drag-bottom-right-corner", "alt-right-drag", "double-click-caption", "maximise-request"):
+        resize_or_maximise(app, window, way)
+        assert holds_for(lambda: (current(app, window)["width"], current(app, window)["height"]) == CLIENT, 1.0), way
+        assert "MAXIMIZED" not in net_wm_state(app, window), way
+
+    # Moved by its caption bar, it stays where it was put.
+    before = outer_origin(app, current(app, window))
+    _, _, top, _ = app.desktop.frame_extents(window["id"])
+    drag(app.desktop, (window["x"] + 250, window["y"] - top // 2), (-200, 60))
+    moved = (before[0] - 200, before[1] + 60)
+    wait_until(lambda: outer_origin(app, current(app, window)) == moved, 10, "the window to follow the drag")
+    assert holds_for(lambda: outer_origin(app, current(app, window)) == moved, 1.0)
+
+    # Minimised and restored: back where it was, as large as before.
+    app.desktop.run(["xdotool", "windowminimize", "--sync", str(window["id"])], timeout=10)
+    wait_until(lambda: not current(app, window)["viewable"], 10, "the window to be minimised")
+    assert "_NET_WM_STATE_HIDDEN" in net_wm_state(app, window)
+    app.activate(window)
+    restored = wait_until(lambda: current(app, window)["viewable"] and current(app, window), 10, "the restore")
+    assert outer_origin(app, restored) == moved
+    assert (restored["width"], restored["height"]) == CLIENT
+
+
+def test_own_taskbar_entry_and_application_icon(site, app):
+    app.start()
+    window = app.wait_main_window(START_TIMEOUT)
+    wid = window["id"]
+
+    clients = app.desktop.run(["xprop", "-root", "_NET_CLIENT_LIST"]).stdout
+    assert hex(wid) in clients
+    assert "not found" in app.desktop.run(["xprop", "-id", str(wid), "WM_TRANSIENT_FOR"]).stdout
+    assert "SKIP_TASKBAR" not in net_wm_state(app, window)
+    assert "_NET_WM_WINDOW_TYPE_NORMAL" in app.desktop.run(["xprop", "-id", str(wid), "_NET_WM_WINDOW_TYPE"]).stdout
+    assert "_NET_WM_STATE_ABOVE" not in net_wm_state(app, window)
+
+    # Every drawn size, the small 16 and the large 32 among them, pixel for pixel.
+    icons = window_icons(app.desktop, wid)
+    drawn = sorted(int(re.search(r"-(\d+)\.png$", p.name).group(1)) for p in ICONS.glob("csrc-monitor-*.png"))
+    assert {16, 32} <= set(drawn)
+    assert sorted(icons) == drawn
+    for size in drawn:
+        assert icons[size] == png_argb(ICONS / f"csrc-monitor-{size}.png"), f"the {size} x {size} icon"
+
+
+def test_controls_in_place_with_their_texts(site, app):
+    app.start()
+    window = app.wait_main_window(START_TIMEOUT)
+    tree = wait_until(lambda: find_nodes(app.tree(), role="combo box", showing=True) and app.tree(), 30,
+                      "the controls in the accessibility tree")
+    (panel,) = [n for n in find_nodes(tree, role="panel") if n["extents"][2:] == list(CLIENT)]
+
+    # Created browser first; each later one lies above the earlier ones.
+    order = []
+    for child in panel["children"]:
+        if find_nodes(child, role="scroll pane"):
+            order.append("browser")
+        else:
+            order.append(child["name"] if child["role"] == "label" else child["role"])
+    assert order == ["browser", "combo box", "区域选择：", "网页加载后", "text", "秒后进行对比"]
+
+    for name, (rect, _) in LABELS.items():
+        (label,) = find_nodes(panel, role="label", name=name)
+        assert relative(label, window) == rect, name
+        assert "focusable" not in label["states"], name
+    (entry,) = find_nodes(panel, role="text")
+    assert relative(entry, window) == EDIT_BOX
+    assert entry["text"] == "1"
+    (browser,) = find_nodes(panel, role="scroll pane")
+    assert relative(browser, window) == BROWSER
+    (combo,) = find_nodes(panel, role="combo box")
+    left, top, width, height = relative(combo, window)
+    assert (left, top, width) == DROP_DOWN_LEFT_TOP_WIDTH
+    assert 24 <= height and top + height <= BROWSER[1], "the closed drop-down fits the row above the browser"
+    assert combo["name"] == "证监会总站"
+    assert [n["name"] for n in find_nodes(combo, role="menu item")] == REGIONS
+
+
+def ink(grey: list[list[int]], rect: tuple[int, int, int, int]) -> tuple[int, int, int, int] | None:
+    """The box of the dark pixels of a rectangle of a grey image: left, top, right, bottom (inclusive)."""
+    x, y, w, h = rect
+    dark = [(col, row) for row in range(y, y + h) for col in range(x, x + w) if grey[row][col] < 110]
+    if not dark:
+        return None
+    cols = [c for c, _ in dark]
+    rows = [r for _, r in dark]
+    return min(cols), min(rows), max(cols), max(rows)
+
+
+def test_form_font_and_alignment_as_drawn(site, app):
+    app.start()
+    window = app.wait_main_window(START_TIMEOUT)
+    app.activate(window)
+    app.desktop.run(["xdotool", "mousemove", "--sync", "0", "0"], check=True)  # no hover on the drop-down
+    # The row of controls as the screen shows it.
+    grey = screen_grey(app.desktop, window["x"], window["y"], CLIENT[0], BROWSER[1])
+
+    for name, (rect, alignment) in LABELS.items():
+        box = ink(grey, rect)
+        assert box, f"{name}: nothing drawn"
+        left, top, right, bottom = box
+        x, y, w, h = rect
+        # A 21-pixel font: its Chinese glyphs stand 18 to 21 pixels tall; the
+        # default UI font's would stand about 13.
+        assert 16 <= bottom - top + 1 <= 23, f"{name}: ink {box}"
+        assert abs((top + bottom) / 2 - (y + h / 2)) <= 3, f"{name}: not centred vertically, ink {box}"
+        if alignment == "left":
+            assert left - x <= 2, f"{name}: not at the left edge, ink {box}"
+        else:
+            assert abs((left + right) / 2 - (x + w / 2)) <= 3, f"{name}: not centred, ink {box}"
+        # Nothing is drawn beside a label but what belongs to it.
+        assert ink(grey, (x + w, y, 6, h)) is None or name == "网页加载后", f"{name}: text beyond its edge"
+
+    # The selected item in the same font; the edit box's "1" in the smaller default UI font.
+    left, top, width = DROP_DOWN_LEFT_TOP_WIDTH
+    combo_ink = ink(grey, (left + 4, top + 4, width - 30, 36))
+    assert combo_ink and 16 <= combo_ink[3] - combo_ink[1] + 1 <= 23, f"drop-down text ink {combo_ink}"
+    x, y, w, h = EDIT_BOX
+    one = ink(grey, (x + 3, y + 3, w - 6, h - 6))
+    assert one and one[3] - one[1] + 1 < 16, f"edit box text ink {one}"
