@@ -45,5 +45,6 @@ rm -rf "$build_root/fuzz/found" && mkdir -p "$build_root/fuzz/found"
 grep -E '^Done [0-9]+ runs' "$build_root/fuzz/fuzz.log"
 echo "== bench: builds (bash bench/run.sh measures)" && cmake --build "$build_root/test" --target bare_view engine_settings && /usr/bin/python3 -c 'import ast, sys; ast.parse(open(sys.argv[1]).read())' "$root/bench/bench.py"
 run_suite test-sanitize -DCMAKE_BUILD_TYPE=Debug -DCSRC_SANITIZE=ON
+CSRC_TEST_BUILD_ROOT="$build_root" bash "$root/scripts/package-test.sh"  # the Debian package, installed and run, then removed
 CSRC_WIN32_BUILD_ROOT="$build_root/win32" bash "$root/scripts/test-win32.sh"  # the Windows program, cross-built, under Wine
 echo "== all tests passed in $((SECONDS - started)) s"
