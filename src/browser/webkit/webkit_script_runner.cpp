@@ -11,18 +11,44 @@ namespace csrc::browser::webkit {
 
 namespace {
 
-struct PendingResult {
+// Shared by the waiting caller and the engine's callback, which the engine
+// makes exactly once, also after the caller has given up on the answer; the
+// last of the two frees it. Counted by hand: std::shared_ptr's out-of-line
+// release would stand in for the engine library's own, under the sanitizers
+// too.
+class PendingResult {
+public:
+    static PendingResult& make() { return *std::make_unique<PendingResult>().release(); }
+
+    void release() {
+        if (--owners_ == 0) {
+            const std::unique_ptr<PendingResult> last{this};
+        }
+    }
+
     bool answered = false;
     Text text;
+
+private:
+    int owners_ = 2;
 };
 
-// The caller may give up before the engine answers, so the result is shared:
-// the callback, which the engine makes exactly once, owns one share of it.
-using SharedResult = std::shared_ptr<PendingResult>;
+// The caller's share.
+class CallerShare {
+public:
+    explicit CallerShare(PendingResult& pending) : pending_{pending} {}
+    CallerShare(const CallerShare&) = delete;
+    CallerShare& operator=(const CallerShare&) = delete;
+    ~CallerShare() { pending_.release(); }
+    PendingResult& operator*() const { return pending_; }
+    PendingResult* operator->() const { return &pending_; }
+
+private:
+    PendingResult& pending_;
+};
 
 void onAnswered(GObject* source, GAsyncResult* result, gpointer data) {
-    const std::unique_ptr<SharedResult> share{static_cast<SharedResult*>(data)};
-    PendingResult& pending = **share;
+    PendingResult& pending = *static_cast<PendingResult*>(data);
     GError* rawError = nullptr;
     const gtk::ObjectRef<JSCValue> value{
         webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &rawError)};
@@ -36,6 +62,7 @@ void onAnswered(GObject* source, GAsyncResult* result, gpointer data) {
         pending.text = error->message != nullptr ? error->message : "";
     }
     pending.answered = true;
+    pending.release();
 }
 
 // Wakes a blocking iteration of the default main context once the limit has
@@ -76,11 +103,10 @@ Text WebKitScriptRunner::runScript(ViewHandle handle, const Text& code) {
     const gtk::ObjectRef<WebKitWebView> view = gtk::shareRef(found);
     const Text body = scriptFunctionBody(code);
     const gtk::ScriptGate::Running running{gate_};
-    const SharedResult pending = std::make_shared<PendingResult>();
+    const CallerShare pending{PendingResult::make()};
     const Deadline deadline{scriptAnswerLimit};
     webkit_web_view_call_async_javascript_function(view.get(), body.c_str(), static_cast<gssize>(body.size()),
-                                                   nullptr, nullptr, nullptr, nullptr, &onAnswered,
-                                                   std::make_unique<SharedResult>(pending).release());
+                                                   nullptr, nullptr, nullptr, nullptr, &onAnswered, &*pending);
     // The answer comes over the engine's IPC, which the default main context
     // serves; input and the program's own events wait behind the gate.
     while (!pending->answered && !deadline.passed()) {
