@@ -15,7 +15,15 @@ WebKitBrowserControl::WebKitBrowserControl(ViewRegistry& registry, PopupWindows&
     view_ = gtk::sinkRef(WEBKIT_WEB_VIEW(created));
     WebKitWebView* const view = view_.get();
     // Pages may ask for windows; whether one opens is decided in "create".
-    webkit_settings_set_javascript_can_open_windows_automatically(webkit_web_view_get_settings(view), TRUE);
+    WebKitSettings* const settings = webkit_web_view_get_settings(view);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
+    // Draw in software: desktops without a GPU otherwise composite through a
+    // software GL stack that costs the web process about 90 MiB for a list.
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    // Every check loads its page afresh; keeping old pages or a browsing-size
+    // cache only makes memory grow from selection to selection.
+    webkit_settings_set_enable_page_cache(settings, FALSE);
+    webkit_web_context_set_cache_model(webkit_web_view_get_context(view), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     loadChanged_ = gtk::SignalConnection{
         view, g_signal_connect(view, "load-changed", G_CALLBACK(&WebKitBrowserControl::onLoadChanged), this)};
     terminated_ = gtk::SignalConnection{
