@@ -24,37 +24,12 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCSRC_BUILD_TESTS=OFF -
 cmake --build "$build" -j"$(nproc)" --target csrc-monitor
 program="$build/src/csrc-monitor"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${pids[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# wait_for SECONDS WHAT COMMAND...: run COMMAND every 0.2 s until it succeeds.
-wait_for() {
-    local seconds=$1 what=$2
-    shift 2
-    local deadline=$((SECONDS + seconds))
-    until "$@" >/dev/null 2>&1; do
-        if [ "$SECONDS" -ge "$deadline" ]; then
-            echo "demo: timed out after $seconds s waiting for $what" >&2
-            return 1
-        fi
-        sleep 0.2
-    done
-}
+source "$root/scripts/lib/private-desktop.sh"
+desktop_prepare demo
 
 /usr/bin/python3 "$root/tests/fixtures/fixture_site.py" --port "$port" --today >"$work/site.log" 2>&1 &
 site=$!
-pids+=("$site")
+track "$site"
 site_answers() {
     kill -0 "$site" && curl -sS --max-time 2 -o /dev/null "$site_url/csrc/c101971/zfxxgk_zdgk.shtml"
 }
@@ -72,7 +47,7 @@ if [ -n "${DISPLAY:-}" ]; then
     echo "demo: the head office's alert comes first, then the window; pick any region for its alert. Close the window to end the demo."
     "$program" &
     app=$!
-    pids=("$app" "${pids[@]}")
+    track "$app"
     wait "$app"
     exit
 fi
@@ -81,23 +56,12 @@ shots=${CSRC_DEMO_SCREENSHOTS:-$build/screenshots}
 mkdir -p "$shots"
 rm -f "$shots"/*.png
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-wait_for 10 "the X server" test -s "$work/display"
-export DISPLAY=":$(head -n 1 "$work/display")"
-
-dbus-daemon --session --fork --print-address=4 --print-pid=5 4>"$work/bus" 5>"$work/bus-pid"
-pids+=("$(cat "$work/bus-pid")")
-export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
-
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wait_for 20 "the window manager" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+start_private_desktop
 
 echo "demo: starting $program on the private display $DISPLAY"
 "$program" >"$work/program.log" 2>&1 &
 app=$!
-pids=("$app" "${pids[@]}")
+track "$app"
 
 # A shown window of the program whose caption is TEXT (with "*": contains TEXT): its id.
 shown_window() {

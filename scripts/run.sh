@@ -27,40 +27,15 @@ fi
 
 screenshot=${CSRC_SCREENSHOT:-$root/build/screenshot.png}
 after=${CSRC_SCREENSHOT_AFTER:-20}
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${pids[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$root/scripts/lib/private-desktop.sh"
+desktop_prepare run
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "run: the X server did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
-
-dbus-daemon --session --fork --print-address=4 --print-pid=5 4>"$work/bus" 5>"$work/bus-pid"
-pids+=("$(cat "$work/bus-pid")")
-export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
-
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
+start_private_desktop
 
 echo "run: starting $program on the private display $DISPLAY"
 "$program" &
 app=$!
-pids=("$app" "${pids[@]}")
+track "$app"
 for _ in $(seq "$after"); do
     kill -0 "$app" 2>/dev/null || break
     sleep 1

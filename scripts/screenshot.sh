@@ -18,33 +18,8 @@ cmake -S "$root" -B "$build" -DCSRC_SITE_HOST="http://127.0.0.1:$port" -DCSRC_BU
 cmake --build "$build" -j"$(nproc)" --target csrc-monitor
 program="$build/src/csrc-monitor"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${pids[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Waits up to $timeout seconds for a command to succeed.
-wait_for() {
-    local what=$1
-    shift
-    local deadline=$((SECONDS + timeout))
-    until "$@" >/dev/null 2>&1; do
-        if [ "$SECONDS" -ge "$deadline" ]; then
-            echo "screenshot: timed out waiting for $what" >&2
-            exit 1
-        fi
-        sleep 0.2
-    done
-}
+source "$root/scripts/lib/private-desktop.sh"
+desktop_prepare screenshot
 
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" LANG=C.UTF-8 LC_ALL=C.UTF-8 GDK_BACKEND=x11
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
@@ -54,27 +29,16 @@ if [ "$(id -u)" -eq 0 ]; then
     export WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1
 fi
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-wait_for "the X server" test -s "$work/display"
-export DISPLAY=":$(head -n 1 "$work/display")"
-
-dbus-daemon --session --fork --print-address=4 --print-pid=5 4>"$work/bus" 5>"$work/bus-pid"
-pids+=("$(cat "$work/bus-pid")")
-export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
-
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wait_for "the window manager" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+start_private_desktop
 
 /usr/bin/python3 "$root/tests/fixtures/fixture_site.py" --port "$port" >"$work/site.log" 2>&1 &
-pids+=($!)
-wait_for "the fixture site" bash -c "exec 3<>/dev/tcp/127.0.0.1/$port"
+track $!
+wait_for "$timeout" "the fixture site" bash -c "exec 3<>/dev/tcp/127.0.0.1/$port"
 
 "$program" >"$work/program.log" 2>&1 &
-pids=("$!" "${pids[@]}")
+track $!
 # The window appears once the first page has been loaded, cleaned and checked.
-wait_for "the main window" sh -c 'xdotool search --onlyvisible --name "今天日期" | grep -q .'
+wait_for "$timeout" "the main window" sh -c 'xdotool search --onlyvisible --name "今天日期" | grep -q .'
 window=$(xdotool search --onlyvisible --name "今天日期" | head -n 1)
 sleep 2  # let the page finish painting
 
