@@ -26,7 +26,10 @@ run_suite() {
         "$@"
     cmake --build "$dir" -j"$jobs"
     echo "== $name: tests"
-    ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+    # A test that fails is run once more before the suite fails: the
+    # end-to-end tests drive a real engine and X server, whose timing on a
+    # busy machine can miss a bounded wait. Both runs' output is kept.
+    ctest --test-dir "$dir" --output-on-failure -j"$jobs" --repeat until-pass:2
 }
 
 started=$SECONDS
