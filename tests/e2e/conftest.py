@@ -15,6 +15,10 @@ from fixture_site import FixtureSite  # noqa: E402
 from harness import App, Desktop  # noqa: E402
 
 HEAD_OFFICE = ("证监会总站", "/csrc/c101971/zfxxgk_zdgk.shtml")
+BEIJING = "/beijing/c103570/zfxxgk_zdgk.shtml?channelid=53be9cf2273744cda5c5780e0dded972"
+SHANGHAI = "/shanghai/c103874/zfxxgk_zdgk.shtml?channelid=c8318fc200764e38b30116c2d5f72b4b"
+# The port the program under test was built for.
+SITE_PORT = int(os.environ.get("CSRC_TEST_SITE_PORT", "47811"))
 
 
 def _today() -> str:
@@ -42,15 +46,19 @@ def caption(today) -> str:
     return ">" * 31 + "今天日期：" + today + "<" * 19
 
 
+def serving(server, request):
+    """Runs a site for one test and prints what it was asked when the test failed."""
+    server.start()
+    yield server
+    if getattr(request.node, "failed_call", False):
+        print(f"\n{server.base_url} requests:\n{server.journal()}")
+    server.stop()
+
+
 @pytest.fixture
 def site(request):
     """The fixture site on the port the program was built for; every page starts with old dates."""
-    port = int(os.environ.get("CSRC_TEST_SITE_PORT", "47811"))
-    server = FixtureSite(port).start()
-    yield server
-    if getattr(request.node, "failed_call", False):
-        print(f"\nfixture site requests:\n{server.journal()}")
-    server.stop()
+    yield from serving(FixtureSite(SITE_PORT), request)
 
 
 @pytest.hookimpl(hookwrapper=True)

@@ -2,30 +2,23 @@
 pages that open windows. The program never hangs with its window hidden,
 never alerts on a page it could not read, and stays usable."""
 
-import os
 import time
 
 import pytest
 
-from conftest import HEAD_OFFICE
+from conftest import BEIJING, HEAD_OFFICE, SHANGHAI, SITE_PORT as PORT, serving
 from fault_site import FaultSite
 from harness import holds_for, kill_web_processes, texts, wait_until
 
-PORT = int(os.environ.get("CSRC_TEST_SITE_PORT", "47811"))
 START_TIMEOUT = 90
 CHECK_TIMEOUT = 60
-BEIJING = "/beijing/c103570/zfxxgk_zdgk.shtml?channelid=53be9cf2273744cda5c5780e0dded972"
-SHANGHAI = "/shanghai/c103874/zfxxgk_zdgk.shtml?channelid=c8318fc200764e38b30116c2d5f72b4b"
 ENGINE_FAILURE = "浏览器引擎无法启动，无法显示网页。"
 
 
 @pytest.fixture
 def site(request):
-    server = FaultSite(PORT).start()
-    yield server
-    if getattr(request.node, "failed_call", False):
-        print(f"\nfixture site requests:\n{server.journal()}")
-    server.stop()
+    """The fixture site, able to serve faults."""
+    yield from serving(FaultSite(PORT), request)
 
 
 def asked(site, path: str):

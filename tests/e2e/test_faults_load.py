@@ -2,30 +2,24 @@
 the program waits what the text says, handles every pick, and can always be
 closed, ending with code 0."""
 
-import os
 import time
 
 import pytest
 
+from conftest import BEIJING, SHANGHAI, SITE_PORT as PORT, serving
 from fault_site import FaultSite
 from harness import holds_for, texts, wait_until
 
-PORT = int(os.environ.get("CSRC_TEST_SITE_PORT", "47811"))
 START_TIMEOUT = 90
 CHECK_TIMEOUT = 60
-BEIJING = "/beijing/c103570/zfxxgk_zdgk.shtml?channelid=53be9cf2273744cda5c5780e0dded972"
-SHANGHAI = "/shanghai/c103874/zfxxgk_zdgk.shtml?channelid=c8318fc200764e38b30116c2d5f72b4b"
 BEIJING_LIST = "/searchList/53be9cf2273744cda5c5780e0dded972"
 SHANGHAI_LIST = "/searchList/c8318fc200764e38b30116c2d5f72b4b"
 
 
 @pytest.fixture
 def site(request):
-    server = FaultSite(PORT).start()
-    yield server
-    if getattr(request.node, "failed_call", False):
-        print(f"\nfixture site requests:\n{server.journal()}")
-    server.stop()
+    """The fixture site, able to serve faults."""
+    yield from serving(FaultSite(PORT), request)
 
 
 def served(prefix: str):

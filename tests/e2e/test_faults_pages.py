@@ -2,41 +2,29 @@
 misses what it does, and stays usable after each of them."""
 
 import json
-import os
 import time
 
 import pytest
 
-from conftest import HEAD_OFFICE
+from conftest import BEIJING, SHANGHAI, SITE_PORT as PORT, serving
 from fault_site import FaultSite
 from harness import holds_for, texts, wait_until
 
-PORT = int(os.environ.get("CSRC_TEST_SITE_PORT", "47811"))
 START_TIMEOUT = 90
 CHECK_TIMEOUT = 60
-BEIJING = "/beijing/c103570/zfxxgk_zdgk.shtml?channelid=53be9cf2273744cda5c5780e0dded972"
-SHANGHAI = "/shanghai/c103874/zfxxgk_zdgk.shtml?channelid=c8318fc200764e38b30116c2d5f72b4b"
 # Another host on the loopback interface: the same kind of page, not the site's.
 OTHER_HOST = "127.0.0.2"
-
-
-def serve(server, request):
-    server.start()
-    yield server
-    if getattr(request.node, "failed_call", False):
-        print(f"\n{server.base_url} requests:\n{server.journal()}")
-    server.stop()
 
 
 @pytest.fixture
 def site(request):
     """The fixture site, able to serve faults."""
-    yield from serve(FaultSite(PORT), request)
+    yield from serving(FaultSite(PORT), request)
 
 
 @pytest.fixture
 def other_host(request):
-    yield from serve(FaultSite(PORT, host=OTHER_HOST), request)
+    yield from serving(FaultSite(PORT, host=OTHER_HOST), request)
 
 
 def first_date_script(expression: str) -> str:
