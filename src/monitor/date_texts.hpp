@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "monitor/text.hpp"
-#include "ui/window_layer.hpp"
+#include "core/text.hpp"
+#include "core/window_layer.hpp"
 
 namespace csrc::monitor {
 

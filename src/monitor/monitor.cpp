@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "monitor/date_texts.hpp"
-#include "monitor/main_window_description.hpp"
+#include "core/main_window_description.hpp"
 #include "monitor/page_scripts.hpp"
 #include "monitor/settle_delay.hpp"
 #include "monitor/site_origin.hpp"
@@ -17,11 +17,11 @@ constexpr std::int32_t pollIntervalMilliseconds = 500;
 
 }  // namespace
 
-Monitor::Monitor(ui::WindowLayer& layer, browser::ScriptRunnerFactory& scriptRunners, Text siteHost)
-    : layer_(layer), scriptRunners_(scriptRunners), siteHost_(std::move(siteHost)) {}
+Monitor::Monitor(ui::WindowLayer& layer, browser::BrowserComponent& browserComponent, Text siteHost)
+    : layer_(layer), browserComponent_(browserComponent), siteHost_(std::move(siteHost)) {}
 
 int Monitor::startUp() {
-    scriptRunner_ = scriptRunners_.createScriptRunner();
+    scriptRunner_ = browserComponent_.createScriptRunner();
     layer_.registerExitRoutine({this, [this] { releaseAtExit(); }});
 
     const ui::MainWindowContent content{
@@ -146,8 +146,8 @@ void Monitor::releaseAtExit() {
     scriptRunner_.reset();
 }
 
-int runProgram(ui::WindowLayer& layer, browser::ScriptRunnerFactory& scriptRunners, Text siteHost) {
-    Monitor monitor{layer, scriptRunners, std::move(siteHost)};
+int runProgram(ui::WindowLayer& layer, browser::BrowserComponent& browserComponent, Text siteHost) {
+    Monitor monitor{layer, browserComponent, std::move(siteHost)};
     if (monitor.startUp() != 0) {
         // MainWindow could not be made; the layer has said so. Nothing to release.
         return -1;

@@ -15,9 +15,9 @@
 
 #include "event_log.hpp"
 #include "scripted_browser.hpp"
-#include "ui/event_gate.hpp"
-#include "ui/exit_routine_list.hpp"
-#include "ui/window_layer.hpp"
+#include "core/event_gate.hpp"
+#include "core/exit_routine_list.hpp"
+#include "core/window_layer.hpp"
 
 namespace csrc::testing {
 

@@ -7,7 +7,7 @@
 
 #include <map>
 
-#include "browser/browser_component.hpp"
+#include "core/browser_component.hpp"
 
 namespace csrc::browser::webkit {
 

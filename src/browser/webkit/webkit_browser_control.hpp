@@ -8,12 +8,12 @@
 #include <functional>
 #include <optional>
 
-#include "browser/browser_component.hpp"
+#include "core/browser_component.hpp"
 #include "browser/webkit/load_tracker.hpp"
 #include "browser/webkit/popup_windows.hpp"
 #include "browser/webkit/view_registry.hpp"
-#include "ui/gtk/support/glib_ownership.hpp"
-#include "ui/gtk/support/scheduled_call.hpp"
+#include "platform/gtk/glib_ownership.hpp"
+#include "platform/gtk/scheduled_call.hpp"
 
 namespace csrc::browser::webkit {
 

@@ -1,7 +1,7 @@
 #include "browser/webkit/webkit_component.hpp"
 
 #include "browser/webkit/webkit_script_runner.hpp"
-#include "ui/gtk/support/message_box.hpp"
+#include "platform/gtk/message_box.hpp"
 
 namespace csrc::browser::webkit {
 

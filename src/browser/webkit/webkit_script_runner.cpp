@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "browser/webkit/script_body.hpp"
-#include "ui/gtk/support/glib_ownership.hpp"
+#include "platform/gtk/glib_ownership.hpp"
 
 namespace csrc::browser::webkit {
 

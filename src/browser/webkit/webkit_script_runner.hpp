@@ -6,9 +6,9 @@
 #include <chrono>
 #include <string_view>
 
-#include "browser/browser_component.hpp"
+#include "core/browser_component.hpp"
 #include "browser/webkit/view_registry.hpp"
-#include "ui/gtk/support/script_gate.hpp"
+#include "platform/gtk/script_gate.hpp"
 
 namespace csrc::browser::webkit {
 

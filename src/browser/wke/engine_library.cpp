@@ -1,6 +1,6 @@
 #include "browser/wke/engine_library.hpp"
 
-#include "ui/win32/support/wide_text.hpp"
+#include "platform/win32/wide_text.hpp"
 
 namespace csrc::browser::wke {
 

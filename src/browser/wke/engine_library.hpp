@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "browser/wke/engine_api.hpp"
-#include "monitor/text.hpp"
-#include "ui/win32/support/handles.hpp"
+#include "core/text.hpp"
+#include "platform/win32/handles.hpp"
 
 namespace csrc::browser::wke {
 

@@ -9,7 +9,7 @@
 
 #include "ui/gtk/form_style.hpp"
 #include "ui/gtk/local_clock.hpp"
-#include "ui/gtk/support/message_box.hpp"
+#include "platform/gtk/message_box.hpp"
 #include "ui/gtk/window_placement.hpp"
 
 namespace csrc::gtk {
@@ -41,16 +41,16 @@ bool descriptionIsUsable(const monitor::MainWindowDescription& description) {
 
 }  // namespace
 
-GtkWindowLayer::GtkWindowLayer(browser::webkit::WebKitComponent& browsers)
-    : browsers_{browsers}, toolkitStarted_{startToolkit()} {
+GtkWindowLayer::GtkWindowLayer(browser::webkit::WebKitComponent& browserComponent)
+    : browserComponent_{browserComponent}, toolkitStarted_{startToolkit()} {
     if (!toolkitStarted_) {
         return;
     }
-    input_ = std::make_unique<InputFilter>(browsers_.scriptGate(), [this](const GdkEventKey& key) {
+    input_ = std::make_unique<InputFilter>(browserComponent_.scriptGate(), [this](const GdkEventKey& key) {
         return mainWindow_ != nullptr && mainWindow_->takeKey(key);
     });
     selections_ = std::make_unique<SelectionQueue>(
-        browsers_.scriptGate(), [this] { return events_.isHeld(); }, [this] { events_.raise(onRegionSelected_); });
+        browserComponent_.scriptGate(), [this] { return events_.isHeld(); }, [this] { events_.raise(onRegionSelected_); });
 }
 
 GtkWindowLayer::~GtkWindowLayer() {
@@ -80,7 +80,7 @@ bool GtkWindowLayer::loadMainWindow(const ui::MainWindowContent& content) {
                                               content.description.outerHeight);
     onRegionSelected_ = content.onRegionSelected;
     mainWindow_ = std::make_unique<MainWindow>(
-        content, browsers_, origin,
+        content, browserComponent_, origin,
         MainWindow::Handlers{[this] { closeMainWindow(); }, [this] { selections_->post(); }});
 
     // Whatever the creation raised is dropped here, still held back.
@@ -105,7 +105,7 @@ int GtkWindowLayer::endProgram() {
         selections_->clear();
     }
     freeWindows();
-    browsers_.programEnds();
+    browserComponent_.programEnds();
     return loop_.takenCode().value_or(0);
 }
 

@@ -10,17 +10,17 @@
 #include "ui/gtk/main_loop.hpp"
 #include "ui/gtk/main_window.hpp"
 #include "ui/gtk/selection_queue.hpp"
-#include "ui/gtk/support/scheduled_call.hpp"
-#include "ui/event_gate.hpp"
-#include "ui/exit_routine_list.hpp"
-#include "ui/window_layer.hpp"
+#include "platform/gtk/scheduled_call.hpp"
+#include "core/event_gate.hpp"
+#include "core/exit_routine_list.hpp"
+#include "core/window_layer.hpp"
 
 namespace csrc::gtk {
 
 class GtkWindowLayer final : public ui::WindowLayer {
 public:
     // Starts GTK on this thread; a failure is reported by loadMainWindow.
-    explicit GtkWindowLayer(browser::webkit::WebKitComponent& browsers);
+    explicit GtkWindowLayer(browser::webkit::WebKitComponent& browserComponent);
     GtkWindowLayer(const GtkWindowLayer&) = delete;
     GtkWindowLayer& operator=(const GtkWindowLayer&) = delete;
     ~GtkWindowLayer() override;
@@ -47,7 +47,7 @@ private:
     void closeMainWindow();
     void freeWindows();
 
-    browser::webkit::WebKitComponent& browsers_;
+    browser::webkit::WebKitComponent& browserComponent_;
     const bool toolkitStarted_;
     MainLoop loop_;
     ui::EventGate events_;

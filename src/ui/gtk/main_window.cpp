@@ -50,7 +50,7 @@ void fixFrame(Gtk::Window& window) {
 
 }  // namespace
 
-MainWindow::MainWindow(const ui::MainWindowContent& content, browser::webkit::WebKitComponent& browsers,
+MainWindow::MainWindow(const ui::MainWindowContent& content, browser::webkit::WebKitComponent& browserComponent,
                        WindowOrigin origin, Handlers handlers)
     : handlers_{std::move(handlers)},
       items_{content.dropDownItems.begin(), content.dropDownItems.end()},
@@ -75,7 +75,7 @@ MainWindow::MainWindow(const ui::MainWindowContent& content, browser::webkit::We
     window_->add(*area_);
 
     for (const monitor::ControlDescription& control : description.controlsInStackingOrder | std::views::reverse) {
-        addControl(control, content, browsers);
+        addControl(control, content, browserComponent);
     }
     area_->show();
 }
@@ -86,10 +86,10 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::addControl(const monitor::ControlDescription& control, const ui::MainWindowContent& content,
-                            browser::webkit::WebKitComponent& browsers) {
+                            browser::webkit::WebKitComponent& browserComponent) {
     switch (control.kind) {
         case monitor::ControlKind::browser: {
-            browser_ = browsers.createControl(content.browserInitialAddress);
+            browser_ = browserComponent.createControl(content.browserInitialAddress);
             if (GtkWidget* const view = browser_->widget()) {
                 describeForAssistiveTechnology(view, control.name);
                 gtk_widget_set_size_request(view, control.width, control.height);

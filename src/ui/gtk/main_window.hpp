@@ -18,7 +18,7 @@
 #include "ui/gtk/acceptance_watch.hpp"
 #include "ui/gtk/fixed_label.hpp"
 #include "ui/gtk/window_placement.hpp"
-#include "ui/window_layer.hpp"
+#include "core/window_layer.hpp"
 
 namespace csrc::gtk {
 
@@ -32,7 +32,7 @@ public:
     // Creates the window hidden at the origin, then its controls in the
     // reverse of their stacking order, the browser control first, and shows
     // the controls.
-    MainWindow(const ui::MainWindowContent& content, browser::webkit::WebKitComponent& browsers,
+    MainWindow(const ui::MainWindowContent& content, browser::webkit::WebKitComponent& browserComponent,
                WindowOrigin origin, Handlers handlers);
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
@@ -57,7 +57,7 @@ public:
 
 private:
     void addControl(const monitor::ControlDescription& control, const ui::MainWindowContent& content,
-                    browser::webkit::WebKitComponent& browsers);
+                    browser::webkit::WebKitComponent& browserComponent);
     bool ownsEventWindow(const GdkEventKey& key) const;
     bool listIsOpen() const;
     void moveFocus(int step);

@@ -9,7 +9,7 @@
 #include "ui/win32/browser_host.hpp"
 #include "ui/win32/form_font.hpp"
 #include "ui/win32/key_rules.hpp"
-#include "ui/win32/support/wide_text.hpp"
+#include "platform/win32/wide_text.hpp"
 #include "ui/win32/window_classes.hpp"
 
 namespace csrc::win32 {
@@ -36,7 +36,7 @@ WindowClass MainWindow::registerClass(HINSTANCE instance, HICON large, HICON sma
 }
 
 MainWindow::MainWindow(const ui::MainWindowContent& content, HINSTANCE instance,
-                       browser::wke::WkeComponent& browsers, WindowOrigin origin, Handlers handlers)
+                       browser::wke::WkeComponent& browserComponent, WindowOrigin origin, Handlers handlers)
     : handlers_{std::move(handlers)},
       formFont_{createFormFont(content.description.formFontPixels)},
       focusNames_{content.description.focusOrder.begin(), content.description.focusOrder.end()} {
@@ -49,7 +49,7 @@ MainWindow::MainWindow(const ui::MainWindowContent& content, HINSTANCE instance,
     }
     window_.reset(window);
     for (const monitor::ControlDescription& control : description.controlsInStackingOrder | std::views::reverse) {
-        addControl(control, content, instance, browsers);
+        addControl(control, content, instance, browserComponent);
     }
     // The stacking order of the description, topmost first.
     std::ranges::reverse(stacking_);
@@ -75,7 +75,7 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::addControl(const monitor::ControlDescription& control, const ui::MainWindowContent& content,
-                            HINSTANCE instance, browser::wke::WkeComponent& browsers) {
+                            HINSTANCE instance, browser::wke::WkeComponent& browserComponent) {
     HWND child = nullptr;
     switch (control.kind) {
         case monitor::ControlKind::browser:
@@ -83,7 +83,7 @@ void MainWindow::addControl(const monitor::ControlDescription& control, const ui
             child = browserHost_;
             // Loads the engine and starts the initial page before any other
             // control exists.
-            browser_ = browsers.createControl(browserHost_, content.browserInitialAddress);
+            browser_ = browserComponent.createControl(browserHost_, content.browserInitialAddress);
             break;
         case monitor::ControlKind::dropDown:
             dropDown_ = std::make_unique<DropDown>(window_.get(), instance, control, content.dropDownItems,

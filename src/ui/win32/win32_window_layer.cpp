@@ -8,8 +8,8 @@
 #include "ui/win32/fixed_label.hpp"
 #include "ui/win32/local_clock.hpp"
 #include "ui/win32/resource_ids.hpp"
-#include "ui/win32/support/message_box.hpp"
-#include "ui/win32/support/program_folder.hpp"
+#include "platform/win32/message_box.hpp"
+#include "platform/win32/program_folder.hpp"
 #include "ui/win32/window_placement.hpp"
 
 namespace csrc::win32 {
@@ -45,9 +45,9 @@ bool isKeyMessage(UINT message) { return message >= WM_KEYFIRST && message <= WM
 
 }  // namespace
 
-Win32WindowLayer::Win32WindowLayer(HINSTANCE instance, browser::wke::WkeComponent& browsers)
+Win32WindowLayer::Win32WindowLayer(HINSTANCE instance, browser::wke::WkeComponent& browserComponent)
     : instance_{instance},
-      browsers_{browsers},
+      browserComponent_{browserComponent},
       largeIcon_{loadApplicationIcon(instance, 32)},
       smallIcon_{loadApplicationIcon(instance, 16)},
       mainWindowClass_{MainWindow::registerClass(instance, largeIcon_.get(), smallIcon_.get())},
@@ -79,7 +79,7 @@ bool Win32WindowLayer::loadMainWindow(const ui::MainWindowContent& content) {
     const WindowOrigin origin =
         centredOnPrimaryScreen(content.description.outerWidth, content.description.outerHeight);
     mainWindow_ = std::make_unique<MainWindow>(
-        content, instance_, browsers_, origin,
+        content, instance_, browserComponent_, origin,
         MainWindow::Handlers{[this] { events_.raise(onRegionSelected_); }, [this] { mainWindowDestroyed(); }});
     if (!mainWindow_->exists()) {
         mainWindow_.reset();
@@ -106,7 +106,7 @@ int Win32WindowLayer::endProgram() {
     events_.holdForGood();
     exitRoutines_.runAll();
     mainWindow_.reset();
-    browsers_.programEnds();
+    browserComponent_.programEnds();
     ole_.end();
     return loop_.takenCode().value_or(0);
 }

@@ -7,13 +7,13 @@
 #include <memory>
 
 #include "browser/wke/wke_component.hpp"
-#include "ui/event_gate.hpp"
-#include "ui/exit_routine_list.hpp"
+#include "core/event_gate.hpp"
+#include "core/exit_routine_list.hpp"
 #include "ui/win32/main_window.hpp"
 #include "ui/win32/message_loop.hpp"
 #include "ui/win32/ole_session.hpp"
-#include "ui/win32/support/handles.hpp"
-#include "ui/window_layer.hpp"
+#include "platform/win32/handles.hpp"
+#include "core/window_layer.hpp"
 
 namespace csrc::win32 {
 
@@ -22,7 +22,7 @@ public:
     // Initialises the layer on this thread, the window thread: OLE, the
     // common controls, the program's folder as the working directory, and
     // the window classes.
-    Win32WindowLayer(HINSTANCE instance, browser::wke::WkeComponent& browsers);
+    Win32WindowLayer(HINSTANCE instance, browser::wke::WkeComponent& browserComponent);
     Win32WindowLayer(const Win32WindowLayer&) = delete;
     Win32WindowLayer& operator=(const Win32WindowLayer&) = delete;
     ~Win32WindowLayer() override;
@@ -50,7 +50,7 @@ private:
     void mainWindowDestroyed();
 
     HINSTANCE instance_;
-    browser::wke::WkeComponent& browsers_;
+    browser::wke::WkeComponent& browserComponent_;
     OleSession ole_;
     IconHandle largeIcon_;
     IconHandle smallIcon_;
