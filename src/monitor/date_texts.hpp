@@ -9,11 +9,6 @@
 
 namespace csrc::monitor {
 
-// 31 greater-than signs, 今天日期 and a full-width colon.
-inline constexpr std::string_view captionPrefix = ">>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>今天日期：";
-// 19 less-than signs.
-inline constexpr std::string_view captionSuffix = "<<<<<<<<<<<<<<<<<<<";
-
 struct DateTexts {
     Text month;  // two digits
     Text day;    // two digits

@@ -8,6 +8,7 @@
 #include "monitor/settle_delay.hpp"
 #include "monitor/site_origin.hpp"
 #include "monitor/wait.hpp"
+#include "core/user_texts.hpp"
 
 namespace csrc::monitor {
 
@@ -131,7 +132,7 @@ void Monitor::compareNewestDate() {
         return;
     }
     const Text region = layer_.itemText(layer_.selectionIndex());
-    layer_.showMessageBox(region + Text{updateNotice}, Text{alertTitle});
+    layer_.showMessageBox(region + Text{texts::updateNotice}, Text{texts::alertTitle});
 }
 
 bool Monitor::showsSitePage() {

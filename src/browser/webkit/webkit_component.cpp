@@ -2,6 +2,7 @@
 
 #include "browser/webkit/webkit_script_runner.hpp"
 #include "platform/gtk/message_box.hpp"
+#include "core/user_texts.hpp"
 
 namespace csrc::browser::webkit {
 
@@ -40,7 +41,7 @@ void WebKitComponent::showFailureWhenNoScriptRuns() {
         noticeWaitsForScripts_ = true;
         return;
     }
-    gtk::showMessageBox(Text{engineFailureText}, Text{engineFailureTitle});
+    gtk::showMessageBox(Text{texts::engineFailureText}, Text{texts::engineFailureTitle});
 }
 
 }  // namespace csrc::browser::webkit

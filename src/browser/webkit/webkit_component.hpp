@@ -14,9 +14,6 @@
 
 namespace csrc::browser::webkit {
 
-inline constexpr std::string_view engineFailureText = "浏览器引擎无法启动，无法显示网页。";
-inline constexpr std::string_view engineFailureTitle = "错误";
-
 class WebKitComponent final : public BrowserComponent {
 public:
     WebKitComponent();

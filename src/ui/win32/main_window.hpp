@@ -30,7 +30,7 @@ public:
     // reverse of the stacking order (浏览器1 first), stacks them and makes
     // them visible. exists() tells whether the window could be made.
     MainWindow(const ui::MainWindowContent& content, HINSTANCE instance, browser::wke::WkeComponent& browserComponent,
-               WindowOrigin origin, Handlers handlers);
+               ui::WindowOrigin origin, Handlers handlers);
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
     ~MainWindow();
@@ -75,7 +75,7 @@ private:
     std::unique_ptr<browser::wke::WkeBrowserControl> browser_;
     std::unique_ptr<DropDown> dropDown_;
     std::vector<std::unique_ptr<FixedLabel>> labels_;
-    std::vector<std::string_view> focusNames_;
+    std::vector<monitor::ControlKind> focusKinds_;
     std::vector<std::pair<std::string_view, HWND>> stacking_;
     HWND focusWhenDeactivated_ = nullptr;
 };

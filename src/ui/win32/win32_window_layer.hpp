@@ -7,17 +7,15 @@
 #include <memory>
 
 #include "browser/wke/wke_component.hpp"
-#include "core/event_gate.hpp"
-#include "core/exit_routine_list.hpp"
 #include "ui/win32/main_window.hpp"
-#include "ui/win32/message_loop.hpp"
+#include "ui/win32/main_loop.hpp"
 #include "ui/win32/ole_session.hpp"
 #include "platform/win32/handles.hpp"
-#include "core/window_layer.hpp"
+#include "core/window_life_cycle.hpp"
 
 namespace csrc::win32 {
 
-class Win32WindowLayer final : public ui::WindowLayer {
+class Win32WindowLayer final : public ui::WindowLifeCycle {
 public:
     // Initialises the layer on this thread, the window thread: OLE, the
     // common controls, the program's folder as the working directory, and
@@ -27,10 +25,7 @@ public:
     Win32WindowLayer& operator=(const Win32WindowLayer&) = delete;
     ~Win32WindowLayer() override;
 
-    void registerExitRoutine(ui::ExitRoutine routine) override;
-    bool loadMainWindow(const ui::MainWindowContent& content) override;
     int runMainLoop() override;
-    int endProgram() override;
     void dispatchPendingEvents() override;
     void waitForEvents(std::uint32_t maxMilliseconds) override;
     std::uint32_t tickCount() const override;
@@ -46,6 +41,14 @@ public:
     void showMessageBox(const Text& text, const Text& title) override;
 
 private:
+    bool readyToCreateMainWindow(const monitor::MainWindowDescription& description) override;
+    bool createMainWindow(const ui::MainWindowContent& content) override;
+    void reportWindowFailure() override;
+    void showMainWindow() override;
+    void freeWindows() override;
+    void tellComponentsProgramEnds() override;
+    std::optional<int> takenQuitCode() const override { return loop_.takenCode(); }
+
     bool preTranslate(const MSG& message);
     void mainWindowDestroyed();
 
@@ -57,10 +60,7 @@ private:
     WindowClass mainWindowClass_;
     WindowClass labelClass_;
     WindowClass browserHostClass_;
-    MessageLoop loop_;
-    ui::EventGate events_;
-    ui::ExitRoutineList exitRoutines_;
-    std::function<void()> onRegionSelected_;
+    MainLoop loop_;
     // Kept after MainWindow is destroyed, until the program ends: a flow that
     // waits may still hold on to it, and finds it gone.
     std::unique_ptr<MainWindow> mainWindow_;
