@@ -17,18 +17,18 @@ WebKitComponent::WebKitComponent()
 WebKitComponent::~WebKitComponent() { programEnds(); }
 
 std::unique_ptr<ScriptRunner> WebKitComponent::createScriptRunner() {
-    return std::make_unique<WebKitScriptRunner>(registry_, gate_);
+    return std::make_unique<WebKitScriptRunner>(liveViews_, gate_);
 }
 
 std::unique_ptr<WebKitBrowserControl> WebKitComponent::createControl(const Text& initialAddress) {
-    return std::make_unique<WebKitBrowserControl>(registry_, popups_, initialAddress,
+    return std::make_unique<WebKitBrowserControl>(liveViews_, popups_, initialAddress,
                                                   [this] { reportEngineFailure(); });
 }
 
 void WebKitComponent::programEnds() {
     failureNotice_.cancel();
     popups_.closeAll();
-    registry_.clear();
+    liveViews_.clear();
 }
 
 void WebKitComponent::reportEngineFailure() {

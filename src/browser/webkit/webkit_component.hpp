@@ -7,7 +7,7 @@
 
 #include "core/browser_component.hpp"
 #include "browser/webkit/popup_windows.hpp"
-#include "browser/webkit/view_registry.hpp"
+#include "browser/webkit/live_views.hpp"
 #include "browser/webkit/webkit_browser_control.hpp"
 #include "platform/gtk/scheduled_call.hpp"
 #include "platform/gtk/script_gate.hpp"
@@ -37,7 +37,7 @@ private:
     void showFailureWhenNoScriptRuns();
 
     gtk::ScriptGate gate_;
-    ViewRegistry registry_;
+    LiveViews liveViews_;
     PopupWindows popups_;
     gtk::ScheduledCall failureNotice_;
     bool noticeWaitsForScripts_ = false;

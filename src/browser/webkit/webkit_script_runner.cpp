@@ -96,7 +96,7 @@ private:
 }  // namespace
 
 Text WebKitScriptRunner::runScript(ViewHandle handle, const Text& code) {
-    WebKitWebView* const found = registry_.find(handle);
+    WebKitWebView* const found = liveViews_.find(handle);
     if (found == nullptr) {
         return {};
     }

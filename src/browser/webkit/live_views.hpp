@@ -11,7 +11,7 @@
 
 namespace csrc::browser::webkit {
 
-class ViewRegistry {
+class LiveViews {
 public:
     // A fresh non-zero handle, never one that is in use.
     ViewHandle add(WebKitWebView* view);
