@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <vector>
 
 #include "monitor/check_outcome.hpp"
 
@@ -23,10 +24,47 @@ struct OutcomeCase {
 
 void PrintTo(const OutcomeCase& c, std::ostream* out) { *out << c.name; }
 
-PageEvidence answering(Text text) { return {.queryText = std::move(text)}; }
+// Set member by member: GCC 12 misreads designated initialisers that skip
+// a member with a string in it.
+PageEvidence answering(Text text) {
+    PageEvidence evidence;
+    evidence.queryText = std::move(text);
+    return evidence;
+}
 
 PageEvidence loaded(PageLoadReport report, Text text = today) {
-    return {.load = std::move(report), .queryText = std::move(text)};
+    PageEvidence evidence = answering(std::move(text));
+    evidence.load = std::move(report);
+    return evidence;
+}
+
+PageEvidence offSite(PageEvidence evidence) {
+    evidence.onSite = false;
+    return evidence;
+}
+
+PageEvidence unanswered(PageEvidence evidence) {
+    evidence.queryAnswered = false;
+    return evidence;
+}
+
+PageEvidence unfinished(PageEvidence evidence, int boundSeconds = 30) {
+    evidence.loadFinished = false;
+    evidence.loadBoundSeconds = boundSeconds;
+    return evidence;
+}
+
+PageLoadReport status(int httpStatus) {
+    PageLoadReport report;
+    report.httpStatus = httpStatus;
+    return report;
+}
+
+PageLoadReport failed(PageLoadReport::Failure failure, Text message = {}) {
+    PageLoadReport report;
+    report.failure = failure;
+    report.failureMessage = std::move(message);
+    return report;
 }
 
 // Characters, not bytes: most of these take three bytes each.
@@ -44,9 +82,8 @@ TEST_P(Classification, GivesTheFirstReasonThatApplies) {
     EXPECT_EQ(outcome.reasonEnglish.empty(), GetParam().result != CheckResult::unreadable);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Evidence, Classification,
-    ::testing::Values(
+std::vector<OutcomeCase> outcomeCases() {
+    return {
         OutcomeCase{"Today", answering(today), CheckResult::today, today, ""},
         OutcomeCase{"AnotherDay", answering("2025-12-31"), CheckResult::otherDay, "2025-12-31", ""},
         OutcomeCase{"ShortMonthAndDay", answering("2026-1-5"), CheckResult::unreadable, "",
@@ -74,29 +111,36 @@ INSTANTIATE_TEST_SUITE_P(
                     CheckResult::unreadable, "",
                     "页面上的日期格式不对：" + fortyChinese},
         OutcomeCase{"ConnectionFailed",
-                    loaded({.failure = Failure::connection, .failureMessage = "Could not connect: Connection refused"}),
+                    loaded(failed(Failure::connection, "Could not connect: Connection refused")),
                     CheckResult::unreadable, "", "网页打不开：Could not connect: Connection refused"},
         OutcomeCase{"CertificateRefusedOverConnection",
-                    loaded({.failure = Failure::certificate, .httpStatus = 404}), CheckResult::unreadable, "",
+                    loaded([] {
+                        PageLoadReport report = failed(Failure::certificate);
+                        report.httpStatus = 404;
+                        return report;
+                    }()), CheckResult::unreadable, "",
                     "网站证书无效"},
-        OutcomeCase{"NotFoundPageShowingToday", loaded({.httpStatus = 404}), CheckResult::unreadable, "",
+        OutcomeCase{"NotFoundPageShowingToday", loaded(status(404)), CheckResult::unreadable, "",
                     "网页返回 HTTP 404"},
-        OutcomeCase{"ServerError", loaded({.httpStatus = 503}), CheckResult::unreadable, "", "网页返回 HTTP 503"},
-        OutcomeCase{"StatusBelow400", loaded({.httpStatus = 399}), CheckResult::today, today, ""},
-        OutcomeCase{"HttpStatusBeforeSite", {.load = {.httpStatus = 500}, .onSite = false, .queryText = today},
+        OutcomeCase{"ServerError", loaded(status(503)), CheckResult::unreadable, "", "网页返回 HTTP 503"},
+        OutcomeCase{"StatusBelow400", loaded(status(399)), CheckResult::today, today, ""},
+        OutcomeCase{"HttpStatusBeforeSite", offSite(loaded(status(500))),
                     CheckResult::unreadable, "", "网页返回 HTTP 500"},
-        OutcomeCase{"OffSite", {.onSite = false, .queryText = today}, CheckResult::unreadable, "",
+        OutcomeCase{"OffSite", offSite(answering(today)), CheckResult::unreadable, "",
                     "显示的网页不在 https://www.csrc.gov.cn 上"},
-        OutcomeCase{"OffSiteBeforeUnanswered", {.onSite = false, .queryAnswered = false}, CheckResult::unreadable, "",
+        OutcomeCase{"OffSiteBeforeUnanswered", offSite(unanswered(answering(""))), CheckResult::unreadable, "",
                     "显示的网页不在 https://www.csrc.gov.cn 上"},
-        OutcomeCase{"Unanswered", {.queryAnswered = false, .queryText = today}, CheckResult::unreadable, "",
+        OutcomeCase{"Unanswered", unanswered(answering(today)), CheckResult::unreadable, "",
                     "网页没有响应"},
-        OutcomeCase{"UnfinishedButDated", {.loadFinished = false, .queryText = today}, CheckResult::today, today, ""},
-        OutcomeCase{"UnfinishedWithoutDate", {.loadFinished = false, .queryText = "undefined"},
+        OutcomeCase{"UnfinishedButDated", unfinished(answering(today)), CheckResult::today, today, ""},
+        OutcomeCase{"UnfinishedWithoutDate", unfinished(answering("undefined")),
                     CheckResult::unreadable, "", "网页在 30 秒内没有加载完成"},
-        OutcomeCase{"UnfinishedWithOtherText", {.loadFinished = false, .loadBoundSeconds = 5, .queryText = "加载中"},
-                    CheckResult::unreadable, "", "网页在 5 秒内没有加载完成"}),
-    [](const auto& info) { return std::string{info.param.name}; });
+        OutcomeCase{"UnfinishedWithOtherText", unfinished(answering("加载中"), 5),
+                    CheckResult::unreadable, "", "网页在 5 秒内没有加载完成"}};
+}
+
+INSTANTIATE_TEST_SUITE_P(Evidence, Classification, ::testing::ValuesIn(outcomeCases()),
+                         [](const auto& info) { return std::string{info.param.name}; });
 
 TEST(CheckOutcomeDateForm, IsFourTwoTwoAsciiDigits) {
     EXPECT_TRUE(hasDateForm("0000-00-00"));
@@ -110,7 +154,7 @@ TEST(CheckOutcomeNotice, NamesTheRegionAndTheReasonAndHintsAtTheSettleDelayWhenN
     const CheckOutcome noDate = classifyCheck(answering("undefined"), today, site);
     EXPECT_EQ(noticeText("上海", noDate),
               "上海：未能读取最新日期（页面上没有找到日期）。\n网速慢或列表出现得晚时，请把等待秒数调大。");
-    const CheckOutcome notFound = classifyCheck(loaded({.httpStatus = 404}), today, site);
+    const CheckOutcome notFound = classifyCheck(loaded(status(404)), today, site);
     EXPECT_EQ(noticeText("北京", notFound), "北京：未能读取最新日期（网页返回 HTTP 404）。");
 }
 
@@ -121,7 +165,7 @@ TEST(CheckOutcomeLog, IsOneEnglishLineWithRegionAddressAndOutcome) {
     EXPECT_EQ(checkLogLine("上海", address, classifyCheck(answering("2025-12-31"), today, site)),
               "check of 上海 at " + address + ": newest date 2025-12-31, not today");
     const PageEvidence refused =
-        loaded({.failure = Failure::connection, .failureMessage = "Could not connect:\nrefused"});
+        loaded(failed(Failure::connection, "Could not connect:\nrefused"));
     EXPECT_EQ(checkLogLine("上海", address, classifyCheck(refused, today, site)),
               "check of 上海 at " + address + ": no date read: the page could not be opened: Could not connect: refused");
 }
