@@ -101,6 +101,16 @@ CheckOutcome classifyCheck(const PageEvidence& evidence, const Text& todayText, 
     if (!evidence.queryAnswered) {
         return unreadable("网页没有响应", "the page did not answer the date query");
     }
+    const Text unfinishedSeconds = std::to_string(evidence.loadBoundSeconds);
+    const auto unfinished = [&] {
+        return unreadable("网页在 " + unfinishedSeconds + " 秒内没有加载完成",
+                          "the page had not finished loading within " + unfinishedSeconds + " s");
+    };
+    // Cut off before the page written had even answered, the view still
+    // shows the page before it: its date is not this page's.
+    if (!evidence.loadFinished && load.httpStatus == 0) {
+        return unfinished();
+    }
     const Text& answer = evidence.queryText;
     if (answer == todayText && hasDateForm(answer)) {
         return {CheckResult::today, answer, {}, {}};
@@ -109,9 +119,7 @@ CheckOutcome classifyCheck(const PageEvidence& evidence, const Text& todayText, 
         return {CheckResult::otherDay, answer, {}, {}};
     }
     if (!evidence.loadFinished) {
-        const Text seconds = std::to_string(evidence.loadBoundSeconds);
-        return unreadable("网页在 " + seconds + " 秒内没有加载完成",
-                          "the page had not finished loading within " + seconds + " s");
+        return unfinished();
     }
     if (answer.empty() || answer == "undefined" || isScriptErrorText(answer)) {
         return unreadable(Text{noDateReason}, "no date was found on the page");

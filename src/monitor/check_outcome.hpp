@@ -42,7 +42,8 @@ bool isScriptErrorText(std::string_view text);
 
 // The first reason that applies wins, in this order: connection failure,
 // refused certificate, HTTP status of 400 or more, a page off the site, an
-// unanswered query; then the answer itself decides.
+// unanswered query, a load cut off by the bound before any response came;
+// then the answer itself decides.
 CheckOutcome classifyCheck(const PageEvidence& evidence, const Text& todayText, const Text& siteHost);
 
 // The notice for an unreadable outcome, headed by the region.

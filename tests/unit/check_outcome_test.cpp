@@ -132,10 +132,12 @@ std::vector<OutcomeCase> outcomeCases() {
                     "显示的网页不在 https://www.csrc.gov.cn 上"},
         OutcomeCase{"Unanswered", unanswered(answering(today)), CheckResult::unreadable, "",
                     "网页没有响应"},
-        OutcomeCase{"UnfinishedButDated", unfinished(answering(today)), CheckResult::today, today, ""},
-        OutcomeCase{"UnfinishedWithoutDate", unfinished(answering("undefined")),
+        OutcomeCase{"UnfinishedButDated", unfinished(loaded(status(200))), CheckResult::today, today, ""},
+        OutcomeCase{"UnfinishedBeforeAnyResponse", unfinished(answering(today)), CheckResult::unreadable, "",
+                    "网页在 30 秒内没有加载完成"},
+        OutcomeCase{"UnfinishedWithoutDate", unfinished(loaded(status(200), "undefined")),
                     CheckResult::unreadable, "", "网页在 30 秒内没有加载完成"},
-        OutcomeCase{"UnfinishedWithOtherText", unfinished(answering("加载中"), 5),
+        OutcomeCase{"UnfinishedWithOtherText", unfinished(loaded(status(200), "加载中"), 5),
                     CheckResult::unreadable, "", "网页在 5 秒内没有加载完成"}};
 }
 

@@ -12,7 +12,7 @@ constexpr std::uint32_t never = 3'600'000;
 
 TEST(LoadBound, StalledHeadOfficePageIsCheckedAtTheBoundAndTheWindowThenAppears) {
     Scenario s;
-    s.page("证监会总站", {.loadMilliseconds = never, .firstDate = scenarioToday});
+    s.page("证监会总站", {.loadMilliseconds = never, .firstDate = scenarioToday, .report = {.httpStatus = 200}});
     s.layer.closesWindowAt(40'000);
     s.run();
     const std::vector<std::uint64_t>& scripts = s.layer.browser().scriptTimes();
@@ -27,7 +27,7 @@ TEST(LoadBound, StalledHeadOfficePageIsCheckedAtTheBoundAndTheWindowThenAppears)
 TEST(LoadBound, StalledPageWithoutADateNamesTheUnfinishedLoadWithTheBoundsSeconds) {
     Scenario s;
     s.loadBoundSeconds = 5;
-    s.page("上海", {.loadMilliseconds = never, .firstDate = std::nullopt});
+    s.page("上海", {.loadMilliseconds = never, .firstDate = std::nullopt, .report = {.httpStatus = 200}});
     s.layer.acceptsItemAt(3000, "上海");
     s.layer.closesWindowAt(20'000);
     s.run();
@@ -37,6 +37,17 @@ TEST(LoadBound, StalledPageWithoutADateNamesTheUnfinishedLoadWithTheBoundsSecond
     const std::uint64_t shanghaiStart = scripts[monitor::pageCleanupScripts.size() + 1];
     EXPECT_GE(shanghaiStart, 3000u + 5000u) << "the bound runs from the address write";
     EXPECT_LT(shanghaiStart, 3000u + 5000u + 1000u);
+}
+
+// The view still shows the page before: a date read there is not this page's.
+TEST(LoadBound, PageThatNeverAnsweredIsUnfinishedWhateverTheViewStillShows) {
+    Scenario s;
+    s.page("上海", {.loadMilliseconds = never, .firstDate = scenarioToday});
+    s.layer.acceptsItemAt(3000, "上海");
+    s.layer.closesWindowAt(40'000);
+    s.run();
+    EXPECT_TRUE(s.lines("alert").empty());
+    EXPECT_EQ(s.lines("notice"), (std::vector<std::string>{noticeFor("上海", "网页在 30 秒内没有加载完成")}));
 }
 
 TEST(LoadBound, PageFinishingWithinTheBoundIsNotCalledUnfinished) {
