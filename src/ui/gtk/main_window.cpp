@@ -211,18 +211,23 @@ bool MainWindow::listIsOpen() const {
     return shown != FALSE;
 }
 
-bool MainWindow::takeKey(const GdkEventKey& key) {
+bool MainWindow::isRuleKey(const GdkEventKey& key) const {
     if (!ownsEventWindow(key)) {
         return false;
     }
     const guint modifiers = key.state & (GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK);
     const bool tabKey = key.keyval == GDK_KEY_Tab || key.keyval == GDK_KEY_ISO_Left_Tab;
-    const bool forward = tabKey && modifiers == 0;
-    const bool backward = tabKey && modifiers == GDK_SHIFT_MASK;
-    const bool escape = key.keyval == GDK_KEY_Escape && modifiers == 0;
-    if (!forward && !backward && !escape) {
+    return (tabKey && (modifiers == 0 || modifiers == GDK_SHIFT_MASK)) ||
+           (key.keyval == GDK_KEY_Escape && modifiers == 0);
+}
+
+bool MainWindow::takeKey(const GdkEventKey& key) {
+    if (!isRuleKey(key)) {
         return false;
     }
+    const guint modifiers = key.state & (GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK);
+    const bool escape = key.keyval == GDK_KEY_Escape;
+    const bool forward = !escape && modifiers == 0;
     if (key.type == GDK_KEY_RELEASE) {
         return true;  // the press was taken; its release goes nowhere either
     }

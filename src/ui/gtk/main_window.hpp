@@ -54,6 +54,9 @@ public:
     // Tab, Shift+Tab and Esc for this window or its open list; true when the
     // key was taken.
     bool takeKey(const GdkEventKey& key);
+    // Whether takeKey would take the key: Tab, Shift+Tab or Esc on one of
+    // MainWindow's own windows.
+    bool isRuleKey(const GdkEventKey& key) const;
 
 private:
     void addControl(const monitor::ControlDescription& control, const ui::MainWindowContent& content,
