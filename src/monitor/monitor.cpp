@@ -147,18 +147,21 @@ void Monitor::compareNewestDate(bool loadFinished) {
     if (browser == nullptr) {
         return;
     }
+    // No address at all: the engine shows no page (its page process has
+    // ended), so nothing could answer; that is not a page off the site.
+    const bool showsAPage = !browser->currentAddress().empty();
     PageEvidence evidence;
     evidence.load = browser->loadReport();
     evidence.loadFinished = loadFinished;
     evidence.loadBoundSeconds = settings_.loadBoundSeconds;
-    evidence.onSite = showsSitePage();
-    evidence.queryAnswered = answer.answered;
+    evidence.onSite = !showsAPage || showsSitePage();
+    evidence.queryAnswered = answer.answered && showsAPage;
     evidence.queryText = answer.text;
     const CheckOutcome outcome = classifyCheck(evidence, todayText_, siteHost_);
 
     const Text region = layer_.itemText(layer_.selectionIndex());
     if (settings_.writeLogLine) {
-        settings_.writeLogLine(checkLogLine(region, browser->currentAddress(), outcome));
+        settings_.writeLogLine(checkLogLine(region, showsAPage ? browser->currentAddress() : "(no page)", outcome));
     }
     switch (outcome.result) {
         case CheckResult::today:

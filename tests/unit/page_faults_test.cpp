@@ -88,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {.firstDate = scenarioToday, .shownAt = siteHost + ".elsewhere.test/zfxxgk_zdgk.shtml"}, "显示的网页不在 http://site.test 上"},
         PageCase{"RedirectedToAnotherPort", {.firstDate = scenarioToday, .shownAt = siteHost + ":8080/x"}, "显示的网页不在 http://site.test 上"},
         PageCase{"ErrorPageOfTheEngine", {.firstDate = scenarioToday, .shownAt = "about:blank"}, "显示的网页不在 http://site.test 上"},
+        PageCase{"EngineShowsNoPage", {.firstDate = scenarioToday, .shownAt = ""}, "网页没有响应"},
         PageCase{"RedirectedWithinTheSite", {.firstDate = scenarioToday, .shownAt = siteHost + "/moved/list.shtml"},
                  std::nullopt},
         PageCase{"NotFoundPageWithTodaysList", {.firstDate = scenarioToday, .report = {.httpStatus = 404}},
