@@ -85,6 +85,10 @@ bool isScriptErrorText(std::string_view text) {
 CheckOutcome classifyCheck(const PageEvidence& evidence, const Text& todayText, const Text& siteHost) {
     const browser::PageLoadReport& load = evidence.load;
     if (load.failure == Failure::connection) {
+        // Some engines tell that a load failed but not why.
+        if (load.failureMessage.empty()) {
+            return unreadable("网页打不开", "the page could not be opened");
+        }
         return unreadable("网页打不开：" + onOneLine(load.failureMessage),
                           "the page could not be opened: " + onOneLine(load.failureMessage));
     }

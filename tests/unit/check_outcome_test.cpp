@@ -113,6 +113,8 @@ std::vector<OutcomeCase> outcomeCases() {
         OutcomeCase{"ConnectionFailed",
                     loaded(failed(Failure::connection, "Could not connect: Connection refused")),
                     CheckResult::unreadable, "", "网页打不开：Could not connect: Connection refused"},
+        OutcomeCase{"ConnectionFailedWithoutReason", loaded(failed(Failure::connection)), CheckResult::unreadable,
+                    "", "网页打不开"},
         OutcomeCase{"CertificateRefusedOverConnection",
                     loaded([] {
                         PageLoadReport report = failed(Failure::certificate);
