@@ -1,6 +1,8 @@
 // The process entry: the GTK window layer and the WebKitGTK browser component,
 // wired to the Monitor.
 
+#include <iostream>
+
 #include "browser/webkit/webkit_component.hpp"
 #include "monitor/monitor.hpp"
 #include "ui/gtk/gtk_window_layer.hpp"
@@ -9,5 +11,9 @@ int main() {
     // The component outlives the layer: the layer's window holds its control.
     csrc::browser::webkit::WebKitComponent browserComponent;
     csrc::gtk::GtkWindowLayer layer{browserComponent};
-    return csrc::monitor::runProgram(layer, browserComponent, CSRC_SITE_HOST_TEXT);
+    return csrc::monitor::runProgram(layer, browserComponent, CSRC_SITE_HOST_TEXT,
+                                     {CSRC_LOAD_BOUND_SECONDS, [](const csrc::Text& line) {
+                                          // One line per check, for a terminal or the session's log.
+                                          std::cerr << line << std::endl;
+                                      }});
 }

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <iostream>
+
 #include "browser/wke/wke_component.hpp"
 #include "monitor/monitor.hpp"
 #include "platform/win32/message_box.hpp"
@@ -13,5 +15,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     csrc::browser::wke::WkeComponent browserComponent{
         [](const csrc::Text& text, const csrc::Text& title) { csrc::win32::showErrorBox(text, title); }};
     csrc::win32::Win32WindowLayer layer{instance, browserComponent};
-    return csrc::monitor::runProgram(layer, browserComponent, CSRC_SITE_HOST_TEXT);
+    return csrc::monitor::runProgram(layer, browserComponent, CSRC_SITE_HOST_TEXT,
+                                     {CSRC_LOAD_BOUND_SECONDS, [](const csrc::Text& line) {
+                                          // One line per check, for a terminal or the session's log.
+                                          std::cerr << line << std::endl;
+                                      }});
 }

@@ -19,6 +19,29 @@ inline constexpr std::string_view captionSuffix = "<<<<<<<<<<<<<<<<<<<";
 inline constexpr std::string_view updateNotice = "证监会今日有处罚更新";
 inline constexpr std::string_view alertTitle = "信息：";
 
+// The notice of a check that read no date: the region's name, noticeOpening,
+// the reason, noticeClosing; after the reason noDate a second line follows,
+// slowListHint.
+inline constexpr std::string_view noticeTitle = "提示：";
+inline constexpr std::string_view noticeOpening = "：未能读取最新日期（";
+inline constexpr std::string_view noticeClosing = "）。";
+inline constexpr std::string_view slowListHint = "网速慢或列表出现得晚时，请把等待秒数调大。";
+
+// The reasons a notice gives. Where a reason has two parts, a value stands
+// between them: the engine's message, the HTTP status, the site, the seconds
+// of the loading bound, the text the page gave.
+inline constexpr std::string_view reasonNotOpened = "网页打不开";
+inline constexpr std::string_view reasonNotOpenedBecause = "网页打不开：";
+inline constexpr std::string_view reasonCertificate = "网站证书无效";
+inline constexpr std::string_view reasonHttpStatus = "网页返回 HTTP ";
+inline constexpr std::string_view reasonOffSiteBefore = "显示的网页不在 ";
+inline constexpr std::string_view reasonOffSiteAfter = " 上";
+inline constexpr std::string_view reasonNoAnswer = "网页没有响应";
+inline constexpr std::string_view reasonUnfinishedBefore = "网页在 ";
+inline constexpr std::string_view reasonUnfinishedAfter = " 秒内没有加载完成";
+inline constexpr std::string_view reasonNoDate = "页面上没有找到日期";
+inline constexpr std::string_view reasonBadForm = "页面上的日期格式不对：";
+
 // MainWindow could not be created.
 inline constexpr std::string_view windowFailureText = "主窗口无法创建，程序无法运行。";
 inline constexpr std::string_view windowFailureTitle = "错误";

@@ -1,7 +1,9 @@
 #include "monitor/monitor.hpp"
 
+#include <optional>
 #include <utility>
 
+#include "monitor/check_outcome.hpp"
 #include "monitor/date_texts.hpp"
 #include "core/main_window_description.hpp"
 #include "monitor/page_scripts.hpp"
@@ -18,8 +20,12 @@ constexpr std::int32_t pollIntervalMilliseconds = 500;
 
 }  // namespace
 
-Monitor::Monitor(ui::WindowLayer& layer, browser::BrowserComponent& browserComponent, Text siteHost)
-    : layer_(layer), browserComponent_(browserComponent), siteHost_(std::move(siteHost)) {}
+Monitor::Monitor(ui::WindowLayer& layer, browser::BrowserComponent& browserComponent, Text siteHost,
+                 CheckSettings settings)
+    : layer_(layer),
+      browserComponent_(browserComponent),
+      siteHost_(std::move(siteHost)),
+      settings_(std::move(settings)) {}
 
 int Monitor::startUp() {
     scriptRunner_ = browserComponent_.createScriptRunner();
@@ -28,7 +34,7 @@ int Monitor::startUp() {
     const ui::MainWindowContent content{
         mainWindowDescription,
         regionDisplayNames,
-        siteHost_ + Text{regionDirectory.front().pagePath},
+        regionAddress(siteHost_, regionDirectory.front()),
         [this] { onMainWindowCreated(); },
         [this] { onRegionSelected(); },
     };
@@ -40,11 +46,10 @@ int Monitor::startUp() {
 }
 
 void Monitor::onMainWindowCreated() {
+    // The first page started loading as MainWindow was made.
+    const std::uint32_t created = layer_.tickCount();
     buildDateCaption();
-    if (!waitUntilLoaded()) {
-        return;
-    }
-    cleanPageAndCheck();
+    checkAfterLoading(created);
     if (browser::BrowserControl* const browser = layer_.browserControl()) {
         browser->setNewWindowNavigation(true);
     }
@@ -69,24 +74,35 @@ void Monitor::loadRegionPage(const RegionEntry& entry) {
     if (browser == nullptr) {
         return;
     }
-    browser->writeAddress(siteHost_ + Text{entry.pagePath});
-    if (!waitUntilLoaded()) {
-        return;
-    }
-    cleanPageAndCheck();
+    browser->writeAddress(regionAddress(siteHost_, entry));
+    checkAfterLoading(layer_.tickCount());
 }
 
-bool Monitor::waitUntilLoaded() {
+void Monitor::checkAfterLoading(std::uint32_t startTick) {
+    const LoadWait wait = waitUntilLoaded(startTick);
+    if (wait != LoadWait::stopFlow) {
+        cleanPageAndCheck(wait == LoadWait::finished);
+    }
+}
+
+Monitor::LoadWait Monitor::waitUntilLoaded(std::uint32_t startTick) {
+    const auto bound = static_cast<std::uint32_t>(settings_.loadBoundSeconds) * 1000U;
     for (;;) {
         const browser::BrowserControl* const browser = layer_.browserControl();
         if (browser == nullptr) {
-            return false;
+            return LoadWait::stopFlow;
         }
         if (browser->isLoadingCompleted()) {
-            return true;
+            return LoadWait::finished;
         }
         if (browser->getViewHandle() == 0) {
-            return false;
+            return LoadWait::stopFlow;
+        }
+        // An unsigned difference, so a wrap of the tick count does not end
+        // the poll early. A page that never finishes (an image that stalls)
+        // must not keep MainWindow hidden for good.
+        if (static_cast<std::uint32_t>(layer_.tickCount() - startTick) >= bound) {
+            return LoadWait::bounded;
         }
         waitProcessingEvents(layer_, pollIntervalMilliseconds);
     }
@@ -100,7 +116,7 @@ void Monitor::buildDateCaption() {
     layer_.setCaption(dateCaption(todayText_));
 }
 
-Text Monitor::runScriptOnCurrentView(const Text& code) {
+browser::ScriptResult Monitor::runScriptOnCurrentView(const Text& code) {
     const browser::BrowserControl* const browser = layer_.browserControl();
     if (browser == nullptr || scriptRunner_ == nullptr) {
         return {};
@@ -108,7 +124,7 @@ Text Monitor::runScriptOnCurrentView(const Text& code) {
     return scriptRunner_->runScript(browser->getViewHandle(), code);
 }
 
-void Monitor::cleanPageAndCheck() {
+void Monitor::cleanPageAndCheck(bool loadFinished) {
     for (const std::string_view statement : pageCleanupScripts) {
         if (!layer_.mainWindowExists()) {
             return;
@@ -120,24 +136,55 @@ void Monitor::cleanPageAndCheck() {
         return;
     }
     waitProcessingEvents(layer_, settleDelayMilliseconds(layer_.editText()));
-    compareNewestDate();
+    compareNewestDate(loadFinished);
 }
 
-void Monitor::compareNewestDate() {
+void Monitor::compareNewestDate(bool loadFinished) {
     if (!layer_.mainWindowExists()) {
         return;
     }
-    const Text pageDate = runScriptOnCurrentView(Text{newestDateQuery});
-    if (pageDate != todayText_ || !showsSitePage()) {
+    const browser::ScriptResult answer = runScriptOnCurrentView(Text{newestDateQuery});
+    const browser::BrowserControl* const browser = layer_.browserControl();
+    if (browser == nullptr) {
         return;
     }
+    // No address at all: the engine shows no page (its page process has
+    // ended), so nothing could answer; that is not a page off the site.
+    const bool showsAPage = !browser->currentAddress().empty();
+    PageEvidence evidence;
+    evidence.load = browser->loadReport();
+    evidence.loadFinished = loadFinished;
+    evidence.loadBoundSeconds = settings_.loadBoundSeconds;
+    evidence.onSite = !showsAPage || showsSitePage();
+    evidence.queryAnswered = answer.answered && showsAPage;
+    evidence.queryText = answer.text;
+    const CheckOutcome outcome = classifyCheck(evidence, todayText_, siteHost_);
+
     const Text region = layer_.itemText(layer_.selectionIndex());
-    layer_.showMessageBox(region + Text{texts::updateNotice}, Text{texts::alertTitle});
+    if (settings_.writeLogLine) {
+        settings_.writeLogLine(checkLogLine(region, showsAPage ? browser->currentAddress() : "(no page)", outcome));
+    }
+    switch (outcome.result) {
+        case CheckResult::today:
+            layer_.showMessageBox(region + Text{texts::updateNotice}, Text{texts::alertTitle});
+            break;
+        case CheckResult::otherDay:
+            break;
+        case CheckResult::unreadable:
+            // Silence would read as "nothing new today".
+            layer_.showMessageBox(noticeText(region, outcome), Text{texts::noticeTitle});
+            break;
+    }
 }
 
 bool Monitor::showsSitePage() {
     const browser::BrowserControl* const browser = layer_.browserControl();
-    return browser != nullptr && isOnSite(browser->currentAddress(), siteHost_);
+    if (browser == nullptr) {
+        return false;
+    }
+    const std::optional<browser::Origin> page = browserComponent_.originOf(browser->currentAddress());
+    const std::optional<browser::Origin> site = browserComponent_.originOf(siteHost_);
+    return page && site && isSiteOrigin(*page, *site);
 }
 
 void Monitor::releaseAtExit() {
@@ -147,8 +194,9 @@ void Monitor::releaseAtExit() {
     scriptRunner_.reset();
 }
 
-int runProgram(ui::WindowLayer& layer, browser::BrowserComponent& browserComponent, Text siteHost) {
-    Monitor monitor{layer, browserComponent, std::move(siteHost)};
+int runProgram(ui::WindowLayer& layer, browser::BrowserComponent& browserComponent, Text siteHost,
+               CheckSettings settings) {
+    Monitor monitor{layer, browserComponent, std::move(siteHost), std::move(settings)};
     if (monitor.startUp() != 0) {
         // MainWindow could not be made; the layer has said so. Nothing to release.
         return -1;

@@ -4,6 +4,7 @@
 // check, over the window layer and the browser component.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "core/browser_component.hpp"
@@ -13,9 +14,19 @@
 
 namespace csrc::monitor {
 
+// How the program's checks are made, fixed when the program is built.
+struct CheckSettings {
+    // A page still loading this long after its address was written (the
+    // first page: after MainWindow was created) is checked as it is.
+    int loadBoundSeconds = 30;
+    // Takes each check's log line (no line break); may be empty.
+    std::function<void(const Text&)> writeLogLine;
+};
+
 class Monitor {
 public:
-    Monitor(ui::WindowLayer& layer, browser::BrowserComponent& browserComponent, Text siteHost);
+    Monitor(ui::WindowLayer& layer, browser::BrowserComponent& browserComponent, Text siteHost,
+            CheckSettings settings);
 
     // Creates the script runner and MainWindow (the first check runs while it
     // is hidden), then runs the main loop. Returns 0, or -1 when MainWindow
@@ -27,8 +38,9 @@ public:
     void loadRegionPage(const RegionEntry& entry);
 
     void buildDateCaption();
-    void cleanPageAndCheck();
-    void compareNewestDate();
+    // loadFinished: false when the loading bound ended the poll.
+    void cleanPageAndCheck(bool loadFinished);
+    void compareNewestDate(bool loadFinished);
 
     void releaseAtExit();
 
@@ -37,11 +49,14 @@ public:
     const Text& todayText() const { return todayText_; }
 
 private:
-    // Polls the loading-completed query at once and then every 500 ms. False
-    // when the flow must stop: MainWindow is gone, or the control has no view
-    // and so can never finish loading.
-    bool waitUntilLoaded();
-    Text runScriptOnCurrentView(const Text& code);
+    enum class LoadWait { finished, bounded, stopFlow };
+
+    // Polls the loading-completed query at once and then every 500 ms, until
+    // the loading bound has passed since startTick. stopFlow when MainWindow
+    // is gone, or the control has no view and so can never finish loading.
+    LoadWait waitUntilLoaded(std::uint32_t startTick);
+    void checkAfterLoading(std::uint32_t startTick);
+    browser::ScriptResult runScriptOnCurrentView(const Text& code);
     // Whether the browser shows a page of the site host's origin; false once
     // MainWindow is gone.
     bool showsSitePage();
@@ -49,6 +64,7 @@ private:
     ui::WindowLayer& layer_;
     browser::BrowserComponent& browserComponent_;
     const Text siteHost_;
+    const CheckSettings settings_;
 
     std::unique_ptr<browser::ScriptRunner> scriptRunner_;
     Text monthText_;
@@ -58,6 +74,7 @@ private:
 
 // The whole run: startUp, then the layer's end sequence. Returns the process
 // exit code.
-int runProgram(ui::WindowLayer& layer, browser::BrowserComponent& browserComponent, Text siteHost);
+int runProgram(ui::WindowLayer& layer, browser::BrowserComponent& browserComponent, Text siteHost,
+               CheckSettings settings);
 
 }  // namespace csrc::monitor

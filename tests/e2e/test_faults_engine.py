@@ -1,6 +1,7 @@
 """Engine faults: a web process that dies, a page script that never returns,
 pages that open windows. The program never hangs with its window hidden,
-never alerts on a page it could not read, and stays usable."""
+never alerts on a page it could not read (it says so in a notice), and stays
+usable."""
 
 import time
 
@@ -9,6 +10,7 @@ import pytest
 from conftest import BEIJING, HEAD_OFFICE, SHANGHAI, SITE_PORT as PORT, serving
 from fault_site import FaultSite
 from harness import holds_for, kill_web_processes, texts, wait_until
+from notices import expect_notice
 
 START_TIMEOUT = 90
 CHECK_TIMEOUT = 60
@@ -59,6 +61,7 @@ def test_web_process_killed(site, app, today, moment):
     kill_web_processes(app)
 
     # The poll or the settle wait ends on a page that is gone: nothing to read.
+    expect_notice(app, CHECK_TIMEOUT, "北京", "网页没有响应")
     assert holds_for(lambda: app.proc.poll() is None and not app.alerts(), 10.0)
     assert app.main_windows(viewable=True)
     if moment == "while-the-check-waits":
@@ -96,8 +99,9 @@ def test_page_script_that_never_returns(site, app, today):
     assert site.wait_for(asked(site, BEIJING), CHECK_TIMEOUT)
     started = time.monotonic()
     # The clean-up waits out its bound, the page's process is stopped and the
-    # check fails closed.
-    assert holds_for(lambda: app.proc.poll() is None and not app.alerts(), 15.0)
+    # check fails closed, saying so.
+    expect_notice(app, CHECK_TIMEOUT, "北京", "网页没有响应")
+    assert holds_for(lambda: app.proc.poll() is None and not app.alerts(), 5.0)
     still_usable(app, site, today)
     assert time.monotonic() - started < 90
 

@@ -9,6 +9,7 @@ import pytest
 from conftest import BEIJING, SHANGHAI, SITE_PORT as PORT, serving
 from fault_site import FaultSite
 from harness import holds_for, texts, wait_until
+from notices import expect_notice
 
 START_TIMEOUT = 90
 CHECK_TIMEOUT = 60
@@ -52,6 +53,7 @@ def test_typed_settle_text(site, app, today, settle_text, alerts):
         alert = app.wait_alert(CHECK_TIMEOUT)
         assert "北京证监会今日有处罚更新" in texts(alert)
     else:
+        expect_notice(app, CHECK_TIMEOUT, "北京", "页面上没有找到日期")
         assert site.wait_for(served(BEIJING_LIST), CHECK_TIMEOUT)
         assert holds_for(lambda: not app.alerts(), 3.0), "no wait: the date was read before the list arrived"
 

@@ -1,5 +1,6 @@
 """Bad pages: the program never alerts on what the page does not justify, never
-misses what it does, and stays usable after each of them."""
+misses what it does, says in a notice why a page gave no date, and stays
+usable after each of them."""
 
 import json
 import time
@@ -9,6 +10,7 @@ import pytest
 from conftest import BEIJING, SHANGHAI, SITE_PORT as PORT, serving
 from fault_site import FaultSite
 from harness import holds_for, texts, wait_until
+from notices import expect_notice
 
 START_TIMEOUT = 90
 CHECK_TIMEOUT = 60
@@ -44,9 +46,12 @@ def huge_first_date(today: str) -> str:
     return first_date_script(json.dumps(today) + " + 'x'.repeat(4 << 20)")
 
 
-def pick_and_expect(app, site, index: int, path: str, region: str, alerts: bool) -> None:
-    """Pick a region; on `alerts` wait for the alert naming it and dismiss it, else see that none comes."""
+def pick_and_expect(app, site, index: int, path: str, region: str, alerts: bool, notice: str | None = None) -> None:
+    """Pick a region; on `alerts` wait for the alert naming it and dismiss it, else see that none comes
+    (after the notice giving this reason, when one is expected)."""
     app.pick_region(index, "click")
+    if notice:
+        expect_notice(app, CHECK_TIMEOUT, region, notice)
     if alerts:
         alert = app.wait_alert(CHECK_TIMEOUT)
         assert f"{region}证监会今日有处罚更新" in texts(alert)
@@ -59,27 +64,30 @@ def pick_and_expect(app, site, index: int, path: str, region: str, alerts: bool)
         assert holds_for(lambda: not app.alerts(), 5.0), "no alert: the page does not show today's entry first"
 
 
-# Each case: what the page at 北京 does, and whether the check may alert on it.
+# Each case: what the page at 北京 does, whether the check may alert on it, and
+# the reason its notice gives when no date could be read (t: today's date).
+NO_DATE = "页面上没有找到日期"
 PAGE_CASES = [
-    pytest.param(lambda t, y: dict(page=dict(dates=[t])), True, id="control-first-entry-today"),
-    pytest.param(lambda t, y: dict(page=dict(dates=[t], status=404)), False, id="http-404"),
-    pytest.param(lambda t, y: dict(page=dict(dates=[t], status=500)), False, id="http-500"),
-    pytest.param(lambda t, y: dict(page=dict(dates=[t]), fault=dict(jquery=False)), False, id="without-jquery"),
-    pytest.param(lambda t, y: dict(page=dict(dates=[])), False, id="no-date-span"),
+    pytest.param(lambda t, y: dict(page=dict(dates=[t])), True, None, id="control-first-entry-today"),
+    pytest.param(lambda t, y: dict(page=dict(dates=[t], status=404)), False, "网页返回 HTTP 404", id="http-404"),
+    pytest.param(lambda t, y: dict(page=dict(dates=[t], status=500)), False, "网页返回 HTTP 500", id="http-500"),
+    pytest.param(lambda t, y: dict(page=dict(dates=[t]), fault=dict(jquery=False)), False, NO_DATE,
+                 id="without-jquery"),
+    pytest.param(lambda t, y: dict(page=dict(dates=[])), False, NO_DATE, id="no-date-span"),
     pytest.param(lambda t, y: dict(page=dict(dates=[]), fault=dict(script=first_date_is(" " + t))), False,
-                 id="blank-before-date"),
+                 "页面上的日期格式不对： {t}", id="blank-before-date"),
     pytest.param(lambda t, y: dict(page=dict(dates=[]), fault=dict(script=first_date_is(t + "\n"))), False,
-                 id="line-break-after-date"),
-    pytest.param(lambda t, y: dict(page=dict(dates=[y, t])), False, id="second-entry-today"),
+                 "页面上的日期格式不对：{t} ", id="line-break-after-date"),
+    pytest.param(lambda t, y: dict(page=dict(dates=[y, t])), False, None, id="second-entry-today"),
     pytest.param(lambda t, y: dict(page=dict(dates=[]), fault=dict(script=huge_first_date(t))), False,
-                 id="huge-date-text"),
+                 "页面上的日期格式不对：{t}" + "x" * 29 + "…", id="huge-date-text"),
     pytest.param(lambda t, y: dict(page=dict(dates=[t]), fault=dict(redirect_to=f"http://127.0.0.1:{PORT}{SHANGHAI}"),
-                                   shanghai_today=True), True, id="control-redirect-within-site"),
+                                   shanghai_today=True), True, None, id="control-redirect-within-site"),
 ]
 
 
-@pytest.mark.parametrize("case, alerts", PAGE_CASES)
-def test_region_page_fault(site, app, today, yesterday, case, alerts):
+@pytest.mark.parametrize("case, alerts, notice", PAGE_CASES)
+def test_region_page_fault(site, app, today, yesterday, case, alerts, notice):
     setup = case(today, yesterday)
     site.set_page(BEIJING, **setup["page"])
     if "fault" in setup:
@@ -89,7 +97,7 @@ def test_region_page_fault(site, app, today, yesterday, case, alerts):
     app.start()
     app.wait_main_window(START_TIMEOUT)
 
-    pick_and_expect(app, site, 1, BEIJING, "北京", alerts)
+    pick_and_expect(app, site, 1, BEIJING, "北京", alerts, notice and notice.format(t=today))
 
     # Whatever the page did, the next region is loaded and checked as usual.
     site.set_page(SHANGHAI, dates=[today])
@@ -106,6 +114,7 @@ def test_redirect_to_another_host_never_alerts(site, other_host, app, today):
     app.wait_main_window(START_TIMEOUT)
 
     app.pick_region(1, "click")
+    expect_notice(app, CHECK_TIMEOUT, "北京", f"显示的网页不在 http://127.0.0.1:{PORT} 上")
     assert other_host.wait_for(lambda asked, served: any(p.startswith("/searchList/") for p in served),
                                CHECK_TIMEOUT), "the redirect was followed and the other page filled its list"
     assert holds_for(lambda: not app.alerts(), 5.0), "an alert must rest on the site's own page"
@@ -115,8 +124,10 @@ def test_redirect_to_another_host_never_alerts(site, other_host, app, today):
 
 
 def test_site_down_at_start_then_up(app, today):
-    # Nothing listens on the site's port: the head-office page cannot load.
+    # Nothing listens on the site's port: the head-office page cannot load,
+    # which a notice says before the window appears.
     app.start()
+    expect_notice(app, START_TIMEOUT, "证监会总站")
     window = app.wait_main_window(START_TIMEOUT)
     assert "今天日期" in window["title"]
     assert holds_for(lambda: not app.alerts(), 3.0)
@@ -130,8 +141,9 @@ def test_site_down_at_start_then_up(app, today):
 
 
 def test_slow_page_keeps_the_poll_going_and_the_window_responsive(site, app, today):
-    # The page answers only after 30 s; the poll goes on meanwhile.
-    site.set_page(BEIJING, dates=[today], page_delay_ms=30_000)
+    # The page answers only after 20 s, within the loading bound; the poll
+    # goes on meanwhile.
+    site.set_page(BEIJING, dates=[today], page_delay_ms=20_000)
     app.start()
     app.wait_main_window(START_TIMEOUT)
     app.pick_region(1, "click")
@@ -139,13 +151,13 @@ def test_slow_page_keeps_the_poll_going_and_the_window_responsive(site, app, tod
 
     app.set_settle_text("2")  # typed, and read back, while the page is still on its way
     assert not any(p.startswith("/beijing/") for p in site.served)
-    alert = app.wait_alert(30 + CHECK_TIMEOUT)
+    alert = app.wait_alert(20 + CHECK_TIMEOUT)
     assert "北京证监会今日有处罚更新" in texts(alert)
 
 
 def test_page_that_never_finishes_loading_leaves_the_tool_usable(site, app, today):
-    # A resource of the page is never answered: the page shows its list but
-    # its load never ends, so its check never runs.
+    # A resource of the page is never answered: its load never ends, so its
+    # check waits for the loading bound (30 s), well after what follows.
     site.set_page(BEIJING, dates=[today])
     site.set_fault(BEIJING, script="document.write('<img src=\"/stall?ms=110000\">');")
     app.start()

@@ -1,5 +1,6 @@
 """The site over TLS with a certificate that nobody trusts: the engine refuses
-it, so no page is shown and no alert rests on it; the program stays usable."""
+it, so no page is shown and no alert rests on it, a notice says why; the
+program stays usable."""
 
 import os
 import ssl
@@ -11,6 +12,7 @@ import pytest
 from conftest import HEAD_OFFICE
 from fault_site import FaultSite
 from harness import App, holds_for
+from notices import expect_notice
 
 START_TIMEOUT = 90
 BEIJING = "/beijing/c103570/zfxxgk_zdgk.shtml?channelid=53be9cf2273744cda5c5780e0dded972"
@@ -53,6 +55,7 @@ def test_untrusted_certificate_shows_no_page_and_no_alert(tls_site, tls_app, cer
     assert tls_site.page_requests() == [HEAD_OFFICE[1]]
 
     tls_app.start()
+    expect_notice(tls_app, START_TIMEOUT, HEAD_OFFICE[0], "网站证书无效")
     window = tls_app.wait_main_window(START_TIMEOUT)
     assert tls_site.tls_failures >= 1, "the engine broke off the handshake"
     assert holds_for(lambda: not tls_app.alerts(), 3.0), "no alert on a page that was never shown"
@@ -60,6 +63,7 @@ def test_untrusted_certificate_shows_no_page_and_no_alert(tls_site, tls_app, cer
     failures = tls_site.tls_failures
     tls_app.pick_region(1, "click")
     assert tls_site.wait_for(lambda requests, served: tls_site.tls_failures > failures, 60)
+    expect_notice(tls_app, 60, "北京", "网站证书无效")
     assert holds_for(lambda: not tls_app.alerts(), 4.0)
     assert tls_site.page_requests() == [HEAD_OFFICE[1]], "the program was served no page"
 

@@ -4,6 +4,7 @@ import pytest
 
 from conftest import HEAD_OFFICE
 from harness import find_nodes, holds_for, texts, wait_until
+from notices import expect_notice
 
 START_TIMEOUT = 90
 CHECK_TIMEOUT = 60
@@ -57,6 +58,8 @@ def test_settle_delay_decides_whether_late_list_is_seen(site, app, today, settle
         alert = app.wait_alert(CHECK_TIMEOUT)
         assert "北京证监会今日有处罚更新" in texts(alert)
     else:
+        # Read before the list arrived: no date, and the notice says so.
+        expect_notice(app, CHECK_TIMEOUT, "北京", "页面上没有找到日期")
         list_request = "/searchList/53be9cf2273744cda5c5780e0dded972"
         assert site.wait_for(lambda asked, served: any(p.startswith(list_request) for p in served), CHECK_TIMEOUT)
         assert holds_for(lambda: not app.alerts(), 3.0), "no alert: the date was read before the list arrived"

@@ -4,25 +4,30 @@ import pytest
 
 from conftest import HEAD_OFFICE, _today, _yesterday
 from harness import find_nodes, holds_for, texts, wait_until
+from notices import expect_notice
 
 START_TIMEOUT = 90  # the engine's first start, page load, settle delay; generous under sanitizers
 ALERT_TEXT = "证监会总站证监会今日有处罚更新"
 
 
 @pytest.mark.parametrize(
-    "page, alerts",
+    "page, alerts, notice",
     [
-        pytest.param(dict(dates=[_today(), _yesterday()]), True, id="first-entry-today"),
-        pytest.param(dict(dates=[_today()], page_delay_ms=2500), True, id="slow-page-first-entry-today"),
-        pytest.param(dict(dates=[_today()], list_delay_ms=400), True, id="list-filled-within-settle-delay"),
-        pytest.param(dict(dates=[_yesterday(), _today()]), False, id="only-second-entry-today"),
-        pytest.param(dict(dates=["2023-11-20"]), False, id="old-entries"),
-        pytest.param(dict(dates=[_today()], status=500), False, id="server-error"),
+        pytest.param(dict(dates=[_today(), _yesterday()]), True, None, id="first-entry-today"),
+        pytest.param(dict(dates=[_today()], page_delay_ms=2500), True, None, id="slow-page-first-entry-today"),
+        pytest.param(dict(dates=[_today()], list_delay_ms=400), True, None, id="list-filled-within-settle-delay"),
+        pytest.param(dict(dates=[_yesterday(), _today()]), False, None, id="only-second-entry-today"),
+        pytest.param(dict(dates=["2023-11-20"]), False, None, id="old-entries"),
+        pytest.param(dict(dates=[_today()], status=500), False, "网页返回 HTTP 500", id="server-error"),
     ],
 )
-def test_start_check(site, app, caption, page, alerts):
+def test_start_check(site, app, caption, page, alerts, notice):
     site.set_page(HEAD_OFFICE[1], **page)
     app.start()
+
+    if notice:
+        # Told before the window appears, as an alert would be.
+        expect_notice(app, START_TIMEOUT, "证监会总站", notice)
 
     if alerts:
         alert = app.wait_alert(START_TIMEOUT)

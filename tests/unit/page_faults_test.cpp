@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
+#include <string_view>
+#include <vector>
 
 #include "scenario.hpp"
 
@@ -11,12 +14,21 @@ using monitor::pageCleanupScripts;
 
 // What a list page can do wrong, and whether the check may alert on it. The
 // clean-up statements and the date query run on every one of them: a fault
-// never skips the check, it only fails to match.
+// never skips the check. A page that gives no date is told in a notice with
+// its reason (none: the check alerts).
 struct PageCase {
     const char* name;
     ScriptedPage page;
-    bool alerts;
+    std::optional<std::string_view> noticeReason;
+    bool alerts() const { return !noticeReason; }
 };
+
+std::vector<std::string> noticesExpected(const PageCase& c, std::string_view region) {
+    if (c.alerts()) return {};
+    Text notice = noticeFor(region, *c.noticeReason);
+    if (*c.noticeReason == "页面上没有找到日期") notice += "\n网速慢或列表出现得晚时，请把等待秒数调大。";
+    return {notice};
+}
 
 void PrintTo(const PageCase& c, std::ostream* out) { *out << c.name; }
 
@@ -36,8 +48,10 @@ TEST_P(PageFaults, RegionPageAlertsOnlyWhenItsOwnFirstDateIsToday) {
         EXPECT_EQ(s.count("script " + Text{statement} + " on " + shanghai), 1) << statement;
     }
     EXPECT_EQ(s.count(dateQueryOn("上海")), 1) << "the check runs whatever the page";
-    EXPECT_EQ(s.lines("alert"), GetParam().alerts ? std::vector<std::string>{alertFor("上海")}
-                                                   : std::vector<std::string>{});
+    EXPECT_EQ(s.lines("alert"), GetParam().alerts() ? std::vector<std::string>{alertFor("上海")}
+                                                     : std::vector<std::string>{});
+    EXPECT_EQ(s.lines("notice"), noticesExpected(GetParam(), "上海"));
+    EXPECT_EQ(s.lines("log ").size(), 2u) << "one line for each check";
     EXPECT_EQ(s.exitCode, 0);
 }
 
@@ -47,31 +61,46 @@ TEST_P(PageFaults, HeadOfficePageAtStartUpFollowsTheSameRule) {
     s.layer.closesWindowAt(8000);
     s.run();
     EXPECT_EQ(s.count(dateQueryOn("证监会总站")), 1);
-    EXPECT_EQ(s.lines("alert").size(), GetParam().alerts ? 1u : 0u);
+    EXPECT_EQ(s.lines("alert").size(), GetParam().alerts() ? 1u : 0u);
+    std::vector<std::string> notices = noticesExpected(GetParam(), "证监会总站");
+    for (std::string& notice : notices) notice += " (MainWindow hidden)";
+    EXPECT_EQ(s.lines("notice"), notices) << "the notice, like the alert, comes before the window";
     EXPECT_NE(s.log.indexOf("MainWindow shown"), -1) << "the window appears after the first check";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, PageFaults,
     ::testing::Values(
-        PageCase{"FirstEntryToday", {.firstDate = scenarioToday}, true},
-        PageCase{"WithoutJquery", {.firstDate = scenarioToday, .hasJquery = false}, false},
-        PageCase{"NoDateSpan", {.firstDate = std::nullopt}, false},
-        PageCase{"LeadingBlank", {.firstDate = " " + scenarioToday}, false},
-        PageCase{"TrailingBlank", {.firstDate = scenarioToday + " "}, false},
-        PageCase{"LeadingLineBreak", {.firstDate = "\n" + scenarioToday}, false},
-        PageCase{"TrailingCrLf", {.firstDate = scenarioToday + "\r\n"}, false},
-        PageCase{"EmptyAnswer", {.firstDate = Text{}}, false},
-        PageCase{"HugeAnswerStartingWithToday", {.firstDate = hugeAnswer}, false},
-        PageCase{"ScriptTimedOut", {.firstDate = "Error: the page did not answer the script within 10 s"}, false},
+        PageCase{"FirstEntryToday", {.firstDate = scenarioToday}, std::nullopt},
+        PageCase{"WithoutJquery", {.firstDate = scenarioToday, .hasJquery = false}, "页面上没有找到日期"},
+        PageCase{"NoDateSpan", {.firstDate = std::nullopt}, "页面上没有找到日期"},
+        PageCase{"LeadingBlank", {.firstDate = " " + scenarioToday}, "页面上的日期格式不对： 2024-03-07"},
+        PageCase{"TrailingBlank", {.firstDate = scenarioToday + " "}, "页面上的日期格式不对：2024-03-07 "},
+        PageCase{"LeadingLineBreak", {.firstDate = "\n" + scenarioToday}, "页面上的日期格式不对： 2024-03-07"},
+        PageCase{"TrailingCrLf", {.firstDate = scenarioToday + "\r\n"}, "页面上的日期格式不对：2024-03-07  "},
+        PageCase{"EmptyAnswer", {.firstDate = Text{}}, "页面上没有找到日期"},
+        PageCase{"HugeAnswerStartingWithToday", {.firstDate = hugeAnswer},
+                 "页面上的日期格式不对：2024-03-07xxxxxxxxxxxxxxxxxxxxxxxxxxxxx…"},
+        PageCase{"ScriptTimedOut", {.firstDate = scenarioToday, .answersDateQuery = false}, "网页没有响应"},
         PageCase{"RedirectedToAnotherHost",
-                 {.firstDate = scenarioToday, .shownAt = "http://elsewhere.test/csrc/zfxxgk_zdgk.shtml"}, false},
+                 {.firstDate = scenarioToday, .shownAt = "http://elsewhere.test/csrc/zfxxgk_zdgk.shtml"}, "显示的网页不在 http://site.test 上"},
         PageCase{"RedirectedToALookAlikeHost",
-                 {.firstDate = scenarioToday, .shownAt = siteHost + ".elsewhere.test/zfxxgk_zdgk.shtml"}, false},
-        PageCase{"RedirectedToAnotherPort", {.firstDate = scenarioToday, .shownAt = siteHost + ":8080/x"}, false},
-        PageCase{"ErrorPageOfTheEngine", {.firstDate = scenarioToday, .shownAt = "about:blank"}, false},
+                 {.firstDate = scenarioToday, .shownAt = siteHost + ".elsewhere.test/zfxxgk_zdgk.shtml"}, "显示的网页不在 http://site.test 上"},
+        PageCase{"RedirectedToAnotherPort", {.firstDate = scenarioToday, .shownAt = siteHost + ":8080/x"}, "显示的网页不在 http://site.test 上"},
+        PageCase{"ErrorPageOfTheEngine", {.firstDate = scenarioToday, .shownAt = "about:blank"}, "显示的网页不在 http://site.test 上"},
+        PageCase{"EngineShowsNoPage", {.firstDate = scenarioToday, .shownAt = ""}, "网页没有响应"},
         PageCase{"RedirectedWithinTheSite", {.firstDate = scenarioToday, .shownAt = siteHost + "/moved/list.shtml"},
-                 true}),
+                 std::nullopt},
+        PageCase{"NotFoundPageWithTodaysList", {.firstDate = scenarioToday, .report = {.httpStatus = 404}},
+                 "网页返回 HTTP 404"},
+        PageCase{"ConnectionRefused",
+                 {.firstDate = std::nullopt,
+                  .report = {.failure = browser::PageLoadReport::Failure::connection,
+                             .failureMessage = "Could not connect to 127.0.0.1: Connection refused"}},
+                 "网页打不开：Could not connect to 127.0.0.1: Connection refused"},
+        PageCase{"CertificateRefused",
+                 {.firstDate = scenarioToday, .report = {.failure = browser::PageLoadReport::Failure::certificate}},
+                 "网站证书无效"}),
     [](const auto& info) { return std::string{info.param.name}; });
 
 }  // namespace

@@ -22,7 +22,8 @@ TEST(RegionSelection, ShanghaiIsComparedWithAll37RowsAndLoadedOnce) {
     s.layer.closesWindowAt(8000);
     s.run();
     EXPECT_EQ(loadsAfterStartUp(s), (std::vector<std::string>{"load " + addressOf("上海")}));
-    EXPECT_EQ(s.layer.itemTextReads(), 37) << "the selection is read afresh for every row";
+    // Each of the two checks (start-up, 上海) reads it once more for its log line.
+    EXPECT_EQ(s.layer.itemTextReads(), 37 + 2) << "the selection is read afresh for every row";
     EXPECT_EQ(s.count(dateQueryOn("上海")), 1);
     EXPECT_TRUE(s.lines("alert").empty());
 }

@@ -29,11 +29,16 @@ inline Text alertFor(std::string_view region) {
     return "alert [信息：] " + Text{region} + Text{texts::updateNotice};
 }
 
+inline Text noticeFor(std::string_view region, std::string_view reason) {
+    return "notice [提示：] " + Text{region} + "：未能读取最新日期（" + Text{reason} + "）。";
+}
+
 inline Text dateQueryOn(std::string_view region) {
     return "script " + Text{monitor::newestDateQuery} + " on " + addressOf(region);
 }
 
 struct Scenario {
+    int loadBoundSeconds = 30;
     EventLog log;
     SimulatedLayer layer{log, scenarioDay};
     int exitCode = 0;
@@ -43,7 +48,8 @@ struct Scenario {
     void run() {
         // A scenario that forgets to close the window ends once its timeline
         // has played, as if the user closed it then.
-        exitCode = monitor::runProgram(layer, layer.browser(), siteHost);
+        exitCode = monitor::runProgram(layer, layer.browser(), siteHost,
+                                       {loadBoundSeconds, [this](const Text& line) { log.add("log " + line); }});
     }
 
     std::vector<std::string> lines(const std::string& prefix) const { return log.startingWith(prefix); }

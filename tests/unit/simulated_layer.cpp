@@ -164,7 +164,9 @@ Text SimulatedLayer::itemText(int index) const {
 browser::BrowserControl* SimulatedLayer::browserControl() { return exists_ ? &browser_ : nullptr; }
 
 void SimulatedLayer::showMessageBox(const Text& text, const Text& title) {
-    log_.add("alert [" + title + "] " + text + (shown_ ? "" : " (MainWindow hidden)"));
+    // Notices and alerts are the same call; the log tells them apart by title.
+    const char* const kind = title == "提示：" ? "notice [" : "alert [";
+    log_.add(kind + title + "] " + text + (shown_ ? "" : " (MainWindow hidden)"));
 }
 
 }  // namespace csrc::testing

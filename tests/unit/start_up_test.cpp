@@ -25,6 +25,7 @@ TEST(StartUp, FirstCheckRunsHiddenAndAlertsBeforeTheWindowAppears) {
         expected.push_back("script " + Text{statement} + " on " + headOffice);
     }
     expected.push_back(dateQueryOn("证监会总站"));
+    expected.push_back("log check of 证监会总站 at " + headOffice + ": newest date " + scenarioToday + ", today");
     expected.push_back(alertFor("证监会总站") + " (MainWindow hidden)");
     expected.push_back("new-window navigation on");
     expected.push_back("MainWindow shown");

@@ -26,6 +26,7 @@ using DestroyWebWindowFunction = void(__cdecl*)(EngineView view);
 using LoadUrlFunction = void(__cdecl*)(EngineView view, const char* url);
 using LoadHtmlFunction = void(__cdecl*)(EngineView view, const char* html);
 using IsLoadingCompletedFunction = bool(__cdecl*)(EngineView view);
+using IsLoadingFailedFunction = bool(__cdecl*)(EngineView view);
 using RunJsWFunction = ScriptValue(__cdecl*)(EngineView view, const wchar_t* script);
 using GlobalExecFunction = ExecState(__cdecl*)(EngineView view);
 using JsToStringFunction = const char*(__cdecl*)(ExecState state, ScriptValue value);
@@ -41,6 +42,8 @@ struct EngineFunctions {
     LoadUrlFunction loadUrl = nullptr;
     LoadHtmlFunction loadHtml = nullptr;
     IsLoadingCompletedFunction isLoadingCompleted = nullptr;
+    // Optional: a library without it is not reported as lacking a function.
+    IsLoadingFailedFunction isLoadingFailed = nullptr;
     RunJsWFunction runJsW = nullptr;
     GlobalExecFunction globalExec = nullptr;
     JsToStringFunction jsToString = nullptr;

@@ -21,6 +21,14 @@ void resolve(HMODULE module, const char* name, Function& slot, const EngineLibra
     slot = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
 }
 
+// For a function the program can do without: no report when it is absent.
+template <typename Function>
+void resolveOptional(HMODULE module, const char* name, Function& slot) {
+    if (const FARPROC address = GetProcAddress(module, name)) {
+        slot = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
+    }
+}
+
 Text libraryMissingMessage(const std::wstring& path) {
     Text text{texts::libraryMissingText};
     constexpr std::string_view placeholder = "%s";
@@ -47,6 +55,7 @@ std::unique_ptr<EngineLibrary> EngineLibrary::load(const std::wstring& folder, c
     resolve(raw, "wkeLoadURL", functions.loadUrl, report);
     resolve(raw, "wkeLoadHTML", functions.loadHtml, report);
     resolve(raw, "wkeIsLoadingCompleted", functions.isLoadingCompleted, report);
+    resolveOptional(raw, "wkeIsLoadingFailed", functions.isLoadingFailed);
     resolve(raw, "wkeRunJSW", functions.runJsW, report);
     resolve(raw, "wkeGlobalExec", functions.globalExec, report);
     resolve(raw, "jsToString", functions.jsToString, report);

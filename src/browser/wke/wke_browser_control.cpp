@@ -57,6 +57,14 @@ bool WkeBrowserControl::isLoadingCompleted() const {
     return engine_->isLoadingCompleted == nullptr || engine_->isLoadingCompleted(view_);
 }
 
+PageLoadReport WkeBrowserControl::loadReport() const {
+    PageLoadReport report;
+    if (view_ != nullptr && engine_->isLoadingFailed != nullptr && engine_->isLoadingFailed(view_)) {
+        report.failure = PageLoadReport::Failure::connection;
+    }
+    return report;
+}
+
 Text WkeBrowserControl::currentAddress() const { return view_ != nullptr ? address_ : Text{}; }
 
 bool WkeBrowserControl::setNewWindowNavigation(std::optional<bool> enable) {

@@ -29,6 +29,10 @@ public:
     // The engine interface the program uses has no query for it: this is the
     // address last written, which is what the view was told to show.
     Text currentAddress() const override;
+    // Only what the engine can tell: whether the load failed, when the
+    // library offers that; neither its reason, a certificate's refusal nor
+    // the HTTP status.
+    PageLoadReport loadReport() const override;
     bool setNewWindowNavigation(std::optional<bool> enable) override;
 
     // Destroys the view; the control then has none. Called before its host

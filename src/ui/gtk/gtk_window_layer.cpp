@@ -34,7 +34,16 @@ GtkWindowLayer::GtkWindowLayer(browser::webkit::WebKitComponent& browserComponen
         return;
     }
     input_ = std::make_unique<InputFilter>(browserComponent_.scriptGate(), [this](const GdkEventKey& key) {
-        return mainWindow_ != nullptr && mainWindow_->takeKey(key);
+        if (mainWindow_ == nullptr) {
+            return false;
+        }
+        // These keys run before GTK's modal handling: behind an open message
+        // box they must neither act on MainWindow nor reach the box, whichever
+        // window the window manager let have the focus.
+        if (openMessageBoxes_ > 0) {
+            return mainWindow_->isRuleKey(key);
+        }
+        return mainWindow_->takeKey(key);
     });
     selections_ = std::make_unique<SelectionQueue>(
         browserComponent_.scriptGate(), [this] { return eventsHeldBack(); }, [this] { raiseRegionSelected(); });
@@ -115,7 +124,9 @@ browser::BrowserControl* GtkWindowLayer::browserControl() {
 
 void GtkWindowLayer::showMessageBox(const Text& text, const Text& title) {
     if (toolkitStarted_) {
+        ++openMessageBoxes_;
         gtk::showMessageBox(text, title);
+        --openMessageBoxes_;
     }
 }
 

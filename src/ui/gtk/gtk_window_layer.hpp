@@ -53,6 +53,8 @@ private:
     const bool toolkitStarted_;
     MainLoop loop_;
     std::unique_ptr<InputFilter> input_;
+    // Message boxes open now (they nest): MainWindow's key rules rest then.
+    int openMessageBoxes_ = 0;
     std::unique_ptr<SelectionQueue> selections_;
     std::unique_ptr<MainWindow> mainWindow_;
     // A closed MainWindow waits here until no signal handler of it runs.

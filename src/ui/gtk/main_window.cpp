@@ -213,16 +213,22 @@ bool MainWindow::listIsOpen() const {
     return shown != FALSE;
 }
 
-bool MainWindow::takeKey(const GdkEventKey& key) {
+ui::KeyAction MainWindow::ruleFor(const GdkEventKey& key) const {
     if (!ownsEventWindow(key)) {
-        return false;
+        return ui::KeyAction::none;
     }
     const bool tabKey = key.keyval == GDK_KEY_Tab || key.keyval == GDK_KEY_ISO_Left_Tab;
     const ui::Key which = tabKey ? ui::Key::tab : key.keyval == GDK_KEY_Escape ? ui::Key::escape : ui::Key::other;
     const ui::HeldModifiers held{(key.state & GDK_CONTROL_MASK) != 0, (key.state & GDK_SHIFT_MASK) != 0,
                                  (key.state & GDK_MOD1_MASK) != 0};
-    const ui::KeyAction action = ui::mainWindowKeyAction(
-        which, key.type == GDK_KEY_RELEASE ? ui::KeyPhase::release : ui::KeyPhase::press, held);
+    return ui::mainWindowKeyAction(which, key.type == GDK_KEY_RELEASE ? ui::KeyPhase::release : ui::KeyPhase::press,
+                                   held);
+}
+
+bool MainWindow::isRuleKey(const GdkEventKey& key) const { return ruleFor(key) != ui::KeyAction::none; }
+
+bool MainWindow::takeKey(const GdkEventKey& key) {
+    const ui::KeyAction action = ruleFor(key);
     if (action == ui::KeyAction::none) {
         return false;
     }

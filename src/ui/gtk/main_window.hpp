@@ -19,6 +19,7 @@
 #include "ui/gtk/fixed_label.hpp"
 #include "ui/gtk/window_placement.hpp"
 #include "core/window_layer.hpp"
+#include "core/window_rules.hpp"
 
 namespace csrc::gtk {
 
@@ -54,8 +55,13 @@ public:
     // Tab, Shift+Tab and Esc for this window or its open list; true when the
     // key was taken.
     bool takeKey(const GdkEventKey& key);
+    // Whether takeKey would take the key: Tab, Shift+Tab or Esc on one of
+    // MainWindow's own windows.
+    bool isRuleKey(const GdkEventKey& key) const;
 
 private:
+    // What MainWindow's key rules make of the key; none for a key of another window.
+    ui::KeyAction ruleFor(const GdkEventKey& key) const;
     void addControl(const monitor::ControlDescription& control, const ui::MainWindowContent& content,
                     browser::webkit::WebKitComponent& browserComponent);
     bool ownsEventWindow(const GdkEventKey& key) const;

@@ -286,7 +286,7 @@ class WinApp:
         self.started_at = 0.0
 
     def write_model(self, default: tuple[int, str | None], pages: dict[str, tuple[int, str | None]]) -> None:
-        """default and each page: (load milliseconds, first date or None)."""
+        """default and each page: (load milliseconds, first date, None for none, or "!" for a failed load)."""
         lines = [f"log {windows_path(self.log_file)}", f"default {default[0]} {default[1] or '-'}"]
         lines += [f"page {path} {ms} {date or '-'}" for path, (ms, date) in pages.items()]
         self.model_file.write_text("\n".join(lines) + "\n", encoding="utf-8")

@@ -56,6 +56,8 @@ PageModel loadPageModel() {
             if (keyword == "page") fields >> page.pathSuffix;
             fields >> page.loadMilliseconds >> date;
             page.firstDate = dateField(date);
+            page.loadFails = date == "!";
+            if (page.loadFails) page.firstDate.reset();
             if (keyword == "page") {
                 model.pages.push_back(page);
             } else {

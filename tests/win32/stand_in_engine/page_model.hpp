@@ -6,8 +6,8 @@
 //   default <load-ms> <first-date>     any page not listed
 //   page <path> <load-ms> <first-date> a page whose address ends in <path>
 //
-// <first-date> is the text of the first span of class date, or "-" for a
-// page that has none. Lines are UTF-8; "#" starts a comment line.
+// <first-date> is the text of the first span of class date, "-" for a
+// page that has none, or "!" for a page whose load fails (it has none). Lines are UTF-8; "#" starts a comment line.
 
 #include <optional>
 #include <string>
@@ -20,6 +20,7 @@ struct ModelPage {
     std::string pathSuffix;
     unsigned loadMilliseconds = 0;
     std::optional<std::string> firstDate;
+    bool loadFails = false;
 };
 
 struct PageModel {

@@ -90,6 +90,11 @@ bool __cdecl wkeIsLoadingCompleted(void* handle) {
     return view != nullptr && view->loadingCompleted();
 }
 
+bool __cdecl wkeIsLoadingFailed(void* handle) {
+    stand_in::StandInView* const view = engine().find(handle);
+    return view != nullptr && view->loadingCompleted() && view->loadFails();
+}
+
 long long __cdecl wkeRunJSW(void* handle, const wchar_t* script) {
     stand_in::StandInView* const view = engine().find(handle);
     if (view == nullptr) return 0;

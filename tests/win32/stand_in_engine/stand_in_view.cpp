@@ -39,6 +39,7 @@ void StandInView::load(const std::string& address, const ModelPage& page) {
     loadStart_ = GetTickCount();
     loadMilliseconds_ = page.loadMilliseconds;
     firstDate_ = page.firstDate;
+    loadFails_ = page.loadFails;
     completionRecorded_ = false;
     InvalidateRect(window_, nullptr, TRUE);
 }

@@ -26,6 +26,7 @@ public:
     void load(const std::string& address, const ModelPage& page);
     bool loadingCompleted();
     const std::optional<std::string>& firstDate() const { return firstDate_; }
+    bool loadFails() const { return loadFails_; }
 
     // Keeps the text alive until the view goes, as the engine's texts are.
     long long keep(std::string text);
@@ -42,6 +43,7 @@ private:
     DWORD loadMilliseconds_ = 0;
     bool completionRecorded_ = false;
     std::optional<std::string> firstDate_;
+    bool loadFails_ = false;
     std::vector<std::string> values_;
 };
 
