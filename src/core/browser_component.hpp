@@ -15,6 +15,30 @@ namespace csrc::browser {
 // The engine's handle of a live view; 0 while the control has none.
 using ViewHandle = std::uint32_t;
 
+// What the engine could tell of the page last written to the address.
+struct PageLoadReport {
+    enum class Failure { none, connection, certificate };
+    Failure failure = Failure::none;
+    Text failureMessage{};  // the engine's own words for a connection failure
+    int httpStatus = 0;   // status of the page's main resource; 0 when no response came
+};
+
+// Scheme, host (ASCII, punycode for an internationalised name, lower case)
+// and effective port of an address.
+struct Origin {
+    Text scheme;
+    Text host;
+    int port = 0;
+    bool operator==(const Origin&) const = default;
+};
+
+// A script's value as text. answered is false when the page gave no answer
+// within the runner's bound; the text then only describes that.
+struct ScriptResult {
+    Text text;
+    bool answered = true;
+};
+
 class BrowserControl {
 public:
     virtual ~BrowserControl() = default;
@@ -33,6 +57,11 @@ public:
     // redirect; empty with no view. An alert must rest on the site's own page.
     virtual Text currentAddress() const = 0;
 
+    // What the engine told of the page last written; a fresh write starts a
+    // fresh report. A component whose engine cannot tell a fact leaves it at
+    // its default.
+    virtual PageLoadReport loadReport() const = 0;
+
     // Stores a given flag and applies it to the view; returns the stored flag.
     // With no view: changes nothing and returns false.
     virtual bool setNewWindowNavigation(std::optional<bool> enable) = 0;
@@ -45,8 +74,9 @@ public:
     // Runs code in the page of the view as
     // "try {  return {code};} catch (error) {  return error.toString();}"
     // and returns the value turned into text by the page's own string
-    // conversion. Synchronous: returns only when the engine has answered.
-    virtual Text runScript(ViewHandle view, const Text& code) = 0;
+    // conversion. Synchronous: returns when the engine has answered or the
+    // runner's bound has passed (answered false).
+    virtual ScriptResult runScript(ViewHandle view, const Text& code) = 0;
 };
 
 // The browser component as the Monitor sees it: it makes the one script
@@ -55,6 +85,10 @@ class BrowserComponent {
 public:
     virtual ~BrowserComponent() = default;
     virtual std::unique_ptr<ScriptRunner> createScriptRunner() = 0;
+
+    // The origin of an address as the engine's own URL parser reads it;
+    // none for an address without a host or one it cannot parse.
+    virtual std::optional<Origin> originOf(const Text& address) const = 0;
 };
 
 }  // namespace csrc::browser

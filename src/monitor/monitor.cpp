@@ -1,5 +1,6 @@
 #include "monitor/monitor.hpp"
 
+#include <optional>
 #include <utility>
 
 #include "monitor/date_texts.hpp"
@@ -104,7 +105,7 @@ Text Monitor::runScriptOnCurrentView(const Text& code) {
     if (browser == nullptr || scriptRunner_ == nullptr) {
         return {};
     }
-    return scriptRunner_->runScript(browser->getViewHandle(), code);
+    return scriptRunner_->runScript(browser->getViewHandle(), code).text;
 }
 
 void Monitor::cleanPageAndCheck() {
@@ -136,7 +137,12 @@ void Monitor::compareNewestDate() {
 
 bool Monitor::showsSitePage() {
     const browser::BrowserControl* const browser = layer_.browserControl();
-    return browser != nullptr && isOnSite(browser->currentAddress(), siteHost_);
+    if (browser == nullptr) {
+        return false;
+    }
+    const std::optional<browser::Origin> page = browserComponent_.originOf(browser->currentAddress());
+    const std::optional<browser::Origin> site = browserComponent_.originOf(siteHost_);
+    return page && site && isSiteOrigin(*page, *site);
 }
 
 void Monitor::releaseAtExit() {

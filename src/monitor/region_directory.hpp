@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "core/text.hpp"
+
 namespace csrc::monitor {
 
 struct RegionEntry {
@@ -65,5 +67,15 @@ inline constexpr std::array<std::string_view, regionDirectory.size()> regionDisp
     }
     return names;
 }();
+
+// The address of a region's list page on the site. A site host written with
+// a trailing slash means the same site.
+inline Text regionAddress(const Text& siteHost, const RegionEntry& entry) {
+    std::string_view host{siteHost};
+    while (host.ends_with('/')) {
+        host.remove_suffix(1);
+    }
+    return Text{host} + Text{entry.pagePath};
+}
 
 }  // namespace csrc::monitor

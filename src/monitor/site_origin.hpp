@@ -2,15 +2,16 @@
 
 // Whether a page shown in the browser is the regulator's own: an alert must
 // rest on a page of the site, not on one that a redirect or a script carried
-// the browser to.
+// the browser to. Origins come from the browser component's URL parser, so
+// case, default ports and internationalised names are already canonical.
 
-#include <string_view>
+#include "core/browser_component.hpp"
 
 namespace csrc::monitor {
 
-// True when the address begins with the site host (scheme, host and port;
-// compared without regard to ASCII case, as URLs treat them) and the host
-// ends there: at the end, or at "/", "?" or "#".
-bool isOnSite(std::string_view address, std::string_view siteHost);
+// Same scheme, host and port; or the site's plain-HTTP address upgraded to
+// HTTPS on the same host, both on their default ports. An empty host is
+// never the site.
+bool isSiteOrigin(const browser::Origin& page, const browser::Origin& site);
 
 }  // namespace csrc::monitor

@@ -51,7 +51,7 @@ void Sweep::startNext(Slot& slot) {
     const monitor::RegionEntry& entry = monitor::regionDirectory[plan_.regions[slot.position]];
     // The bound ends the wait as if the page had finished; the check goes on
     // with whatever the page shows.
-    clock_.after(plan_.loadBoundMilliseconds, whileCurrent<>(slot, [this, &slot] { loadEnded(slot, false); }));
+    clock_.after(plan_.loadBoundSeconds * 1000, whileCurrent<>(slot, [this, &slot] { loadEnded(slot, false); }));
     slot.page->load(monitor::regionAddress(plan_.siteHost, entry),
                     whileCurrent<>(slot, [this, &slot] { loadEnded(slot, true); }));
 }
@@ -92,6 +92,7 @@ void Sweep::finish(Slot& slot, bool loadFinished, const browser::ScriptResult& a
     monitor::PageEvidence evidence;
     evidence.load = slot.page->loadReport();
     evidence.loadFinished = loadFinished;
+    evidence.loadBoundSeconds = plan_.loadBoundSeconds;
     evidence.onSite = shown && plan_.siteOrigin && monitor::isSiteOrigin(*shown, *plan_.siteOrigin);
     evidence.queryAnswered = answer.answered;
     evidence.queryText = answer.text;

@@ -26,7 +26,7 @@ struct SweepPlan {
     std::optional<browser::Origin> siteOrigin;  // nothing: no page counts as the site's
     Text todayText;
     std::int32_t settleMilliseconds = 1000;
-    std::int32_t loadBoundMilliseconds = 30'000;
+    int loadBoundSeconds = 30;  // from writing the address
 };
 
 class Sweep {

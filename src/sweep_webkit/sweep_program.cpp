@@ -95,7 +95,7 @@ std::vector<RegionCheck> runChecks(const SweepOptions& options, const Text& site
     plan.siteOrigin = component.originOf(siteHost);
     plan.todayText = monitor::makeDateTexts(gtk::localDate()).today;
     plan.settleMilliseconds = options.settleMilliseconds;
-    plan.loadBoundMilliseconds = monitor::loadBoundMilliseconds;
+    plan.loadBoundSeconds = CSRC_LOAD_BOUND_SECONDS;
 
     const ProgressLine progress;
     const std::size_t total = plan.regions.size();

@@ -1,5 +1,6 @@
 #include "scripted_browser.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "monitor/page_scripts.hpp"
@@ -13,7 +14,9 @@ public:
     ScriptedRunner(ScriptedBrowser& browser, EventLog& log) : browser_(browser), log_(log) {}
     ~ScriptedRunner() override { log_.add("released the script runner"); }
 
-    Text runScript(browser::ViewHandle view, const Text& code) override { return browser_.answer(view, code); }
+    browser::ScriptResult runScript(browser::ViewHandle view, const Text& code) override {
+        return browser_.answer(view, code);
+    }
 
 private:
     ScriptedBrowser& browser_;
@@ -59,6 +62,26 @@ Text ScriptedBrowser::currentAddress() const {
     return currentPage().shownAt.value_or(address_);
 }
 
+browser::PageLoadReport ScriptedBrowser::loadReport() const {
+    return viewHandle_ != 0 ? currentPage().report : browser::PageLoadReport{};
+}
+
+std::optional<browser::Origin> ScriptedBrowser::originOf(const Text& address) const {
+    const std::size_t schemeEnd = address.find("://");
+    if (schemeEnd == Text::npos) return std::nullopt;
+    const Text scheme = address.substr(0, schemeEnd);
+    const std::size_t hostStart = schemeEnd + 3;
+    const std::size_t hostEnd = std::min(address.find_first_of("/?#", hostStart), address.size());
+    Text host = address.substr(hostStart, hostEnd - hostStart);
+    int port = scheme == "https" ? 443 : 80;
+    if (const std::size_t colon = host.find(':'); colon != Text::npos) {
+        port = std::stoi(host.substr(colon + 1));
+        host.resize(colon);
+    }
+    if (host.empty()) return std::nullopt;
+    return browser::Origin{scheme, host, port};
+}
+
 bool ScriptedBrowser::setNewWindowNavigation(std::optional<bool> enable) {
     if (viewHandle_ == 0) return false;
     if (enable) {
@@ -77,7 +100,7 @@ const ScriptedPage& ScriptedBrowser::currentPage() const {
     return found == pages_.end() ? defaultPage_ : found->second;
 }
 
-Text ScriptedBrowser::answer(browser::ViewHandle view, const Text& code) {
+browser::ScriptResult ScriptedBrowser::answer(browser::ViewHandle view, const Text& code) {
     if (!std::exchange(handleFetched_, false)) ++staleHandleRuns_;
     if (view == 0 || view != viewHandle_) return {};
     scriptTimes_.push_back(clock_());
@@ -85,13 +108,14 @@ Text ScriptedBrowser::answer(browser::ViewHandle view, const Text& code) {
     log_.add("script " + code + " on " + address_);
     const ScriptedPage& page = currentPage();
     if (isCleanupStatement(code)) {
-        return page.hasJquery ? "[object Object]" : "ReferenceError: Can't find variable: $";
+        return {page.hasJquery ? "[object Object]" : "ReferenceError: Can't find variable: $"};
     }
     if (code == monitor::newestDateQuery) {
-        if (!page.hasJquery) return "ReferenceError: Can't find variable: $";
-        return page.firstDate ? *page.firstDate : "TypeError: undefined is not an object";
+        if (!page.answersDateQuery) return {"Error: the page did not answer", false};
+        if (!page.hasJquery) return {"ReferenceError: Can't find variable: $"};
+        return {page.firstDate ? *page.firstDate : "TypeError: undefined is not an object"};
     }
-    return "ReferenceError: unknown script";
+    return {"ReferenceError: unknown script"};
 }
 
 }  // namespace csrc::testing

@@ -22,6 +22,8 @@ struct ScriptedPage {
     bool hasJquery = true;
     // Where the page ends up after redirects, if not at its own address.
     std::optional<Text> shownAt = std::nullopt;
+    browser::PageLoadReport report = {};
+    bool answersDateQuery = true;  // false: the query's bound passes unanswered
 };
 
 class ScriptedBrowser final : public browser::BrowserControl, public browser::BrowserComponent {
@@ -46,11 +48,15 @@ public:
     browser::ViewHandle getViewHandle() const override;
     bool isLoadingCompleted() const override;
     Text currentAddress() const override;
+    browser::PageLoadReport loadReport() const override;
     bool setNewWindowNavigation(std::optional<bool> enable) override;
 
     std::unique_ptr<browser::ScriptRunner> createScriptRunner() override;
+    // Reads "scheme://host[:port]" of the plain ASCII addresses the scenarios
+    // use; the engine's real parser is tested on its own.
+    std::optional<browser::Origin> originOf(const Text& address) const override;
 
-    Text answer(browser::ViewHandle view, const Text& code);
+    browser::ScriptResult answer(browser::ViewHandle view, const Text& code);
 
 private:
     const ScriptedPage& currentPage() const;

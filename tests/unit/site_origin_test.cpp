@@ -7,39 +7,39 @@
 namespace csrc::monitor {
 namespace {
 
+using browser::Origin;
+
 struct OriginCase {
-    const char* address;
+    const char* name;
+    Origin page;
+    Origin site;
     bool onSite;
 };
 
-void PrintTo(const OriginCase& c, std::ostream* out) { *out << '"' << c.address << '"'; }
+void PrintTo(const OriginCase& c, std::ostream* out) { *out << c.name; }
 
-class SiteOriginTest : public ::testing::TestWithParam<OriginCase> {};
+class SiteOriginRule : public ::testing::TestWithParam<OriginCase> {};
 
-TEST_P(SiteOriginTest, AcceptsOnlyTheSiteHostsOwnOrigin) {
-    EXPECT_EQ(isOnSite(GetParam().address, "https://www.csrc.gov.cn"), GetParam().onSite);
-    // A host written with a trailing slash means the same site.
-    EXPECT_EQ(isOnSite(GetParam().address, "https://www.csrc.gov.cn/"), GetParam().onSite);
+TEST_P(SiteOriginRule, AcceptsTheSitesOriginAndItsHttpsUpgradeOnly) {
+    EXPECT_EQ(isSiteOrigin(GetParam().page, GetParam().site), GetParam().onSite);
 }
+
+const Origin httpsSite{"https", "www.csrc.gov.cn", 443};
+const Origin httpSite{"http", "www.csrc.gov.cn", 80};
 
 INSTANTIATE_TEST_SUITE_P(
-    Addresses, SiteOriginTest,
-    ::testing::Values(OriginCase{"https://www.csrc.gov.cn/csrc/c101971/zfxxgk_zdgk.shtml", true},
-                      OriginCase{"https://www.csrc.gov.cn", true}, OriginCase{"https://www.csrc.gov.cn/", true},
-                      OriginCase{"https://www.csrc.gov.cn?x=1", true}, OriginCase{"https://www.csrc.gov.cn#top", true},
-                      OriginCase{"HTTPS://WWW.CSRC.GOV.CN/csrc/", true},
-                      OriginCase{"https://www.csrc.gov.cn.example.org/csrc/", false},
-                      OriginCase{"https://www.csrc.gov.cn@example.org/csrc/", false},
-                      OriginCase{"https://www.csrc.gov.cn:8443/csrc/", false},
-                      OriginCase{"http://www.csrc.gov.cn/csrc/", false},
-                      OriginCase{"https://example.org/https://www.csrc.gov.cn/", false},
-                      OriginCase{"https://www.csrc.gov.c", false}, OriginCase{"", false},
-                      OriginCase{"about:blank", false}));
-
-TEST(SiteOrigin, AnEmptySiteHostMatchesNothing) {
-    EXPECT_FALSE(isOnSite("https://www.csrc.gov.cn/", ""));
-    EXPECT_FALSE(isOnSite("", ""));
-}
+    Origins, SiteOriginRule,
+    ::testing::Values(OriginCase{"Same", httpsSite, httpsSite, true}, OriginCase{"SameHttp", httpSite, httpSite, true},
+                      OriginCase{"UpgradedToHttps", httpsSite, httpSite, true},
+                      OriginCase{"DowngradedToHttp", httpSite, httpsSite, false},
+                      OriginCase{"UpgradedOnAnotherPort", {"https", "www.csrc.gov.cn", 8443}, httpSite, false},
+                      OriginCase{"UpgradeFromAnotherPort", httpsSite, {"http", "www.csrc.gov.cn", 8080}, false},
+                      OriginCase{"UpgradedToAnotherHost", {"https", "csrc.gov.cn", 443}, httpSite, false},
+                      OriginCase{"AnotherPort", {"https", "www.csrc.gov.cn", 8443}, httpsSite, false},
+                      OriginCase{"LookAlikeHost", {"https", "www.csrc.gov.cn.example.com", 443}, httpsSite, false},
+                      OriginCase{"AnotherScheme", {"ftp", "www.csrc.gov.cn", 443}, httpsSite, false},
+                      OriginCase{"EmptySiteHost", {"https", "", 443}, {"https", "", 443}, false}),
+    [](const auto& info) { return std::string{info.param.name}; });
 
 }  // namespace
 }  // namespace csrc::monitor

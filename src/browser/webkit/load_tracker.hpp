@@ -13,6 +13,10 @@ public:
     // Nothing written yet: nothing is loading.
     bool completed() const { return phase_ == Phase::completed; }
 
+    // Between a write and the start of its load, the engine's reports are
+    // about the load the write interrupted.
+    bool awaitingStart() const { return phase_ == Phase::awaitingStart; }
+
     void addressWritten() { phase_ = Phase::awaitingStart; }
 
     void loadStarted() {

@@ -26,6 +26,11 @@ WebKitBrowserControl::WebKitBrowserControl(ViewRegistry& registry, PopupWindows&
     webkit_web_context_set_cache_model(webkit_web_view_get_context(view), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     loadChanged_ = gtk::SignalConnection{
         view, g_signal_connect(view, "load-changed", G_CALLBACK(&WebKitBrowserControl::onLoadChanged), this)};
+    loadFailed_ = gtk::SignalConnection{
+        view, g_signal_connect(view, "load-failed", G_CALLBACK(&WebKitBrowserControl::onLoadFailed), this)};
+    tlsFailed_ = gtk::SignalConnection{
+        view, g_signal_connect(view, "load-failed-with-tls-errors",
+                               G_CALLBACK(&WebKitBrowserControl::onLoadFailedWithTlsErrors), this)};
     terminated_ = gtk::SignalConnection{
         view, g_signal_connect(view, "web-process-terminated",
                                G_CALLBACK(&WebKitBrowserControl::onWebProcessTerminated), this)};
@@ -46,6 +51,8 @@ void WebKitBrowserControl::dropView() {
     }
     registry_.remove(std::exchange(handle_, 0));
     loadChanged_.disconnect();
+    loadFailed_.disconnect();
+    tlsFailed_.disconnect();
     terminated_.disconnect();
     create_.disconnect();
     webkit_web_view_stop_loading(view_.get());
@@ -58,6 +65,7 @@ void WebKitBrowserControl::writeAddress(const Text& address) {
         return;
     }
     load_.addressWritten();
+    report_ = {};
     if (address.empty()) {
         webkit_web_view_load_html(view_.get(), " ", nullptr);
     } else {
@@ -90,6 +98,7 @@ void WebKitBrowserControl::onLoadChanged(WebKitWebView* view, WebKitLoadEvent ev
             break;
         case WEBKIT_LOAD_COMMITTED:
             control->pageEverCommitted_ = true;
+            control->noteMainResponse();
             break;
         case WEBKIT_LOAD_FINISHED:
             // Also follows a failed load, so a page that cannot load ends the
@@ -99,6 +108,39 @@ void WebKitBrowserControl::onLoadChanged(WebKitWebView* view, WebKitLoadEvent ev
         case WEBKIT_LOAD_REDIRECTED:
             break;
     }
+}
+
+void WebKitBrowserControl::noteMainResponse() {
+    if (load_.awaitingStart()) {
+        return;
+    }
+    WebKitWebResource* const resource = webkit_web_view_get_main_resource(view_.get());
+    WebKitURIResponse* const response = resource != nullptr ? webkit_web_resource_get_response(resource) : nullptr;
+    report_.httpStatus = response != nullptr ? static_cast<int>(webkit_uri_response_get_status_code(response)) : 0;
+}
+
+gboolean WebKitBrowserControl::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer self) {
+    auto* const control = static_cast<WebKitBrowserControl*>(self);
+    // A cancelled load is one that a newer address replaced, and the
+    // certificate's refusal has been told already.
+    const bool cancelled = error != nullptr && g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED);
+    if (!control->load_.awaitingStart() && !cancelled &&
+        control->report_.failure != PageLoadReport::Failure::certificate) {
+        control->report_.failure = PageLoadReport::Failure::connection;
+        control->report_.failureMessage = error != nullptr && error->message != nullptr ? error->message : "";
+    }
+    // The engine's own error page is shown: the check then reads that.
+    return FALSE;
+}
+
+gboolean WebKitBrowserControl::onLoadFailedWithTlsErrors(WebKitWebView*, gchar*, GTlsCertificate*,
+                                                         GTlsCertificateFlags, gpointer self) {
+    auto* const control = static_cast<WebKitBrowserControl*>(self);
+    if (!control->load_.awaitingStart()) {
+        control->report_.failure = PageLoadReport::Failure::certificate;
+        control->report_.failureMessage.clear();
+    }
+    return FALSE;
 }
 
 void WebKitBrowserControl::onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,

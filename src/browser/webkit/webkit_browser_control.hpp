@@ -35,6 +35,7 @@ public:
     ViewHandle getViewHandle() const override { return handle_; }
     bool isLoadingCompleted() const override;
     Text currentAddress() const override;
+    PageLoadReport loadReport() const override { return report_; }
     bool setNewWindowNavigation(std::optional<bool> enable) override;
 
     // The view's widget, to be placed in a window; null with no view.
@@ -45,6 +46,11 @@ public:
 
 private:
     static void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
+    static gboolean onLoadFailed(WebKitWebView* view, WebKitLoadEvent event, gchar* failingUri, GError* error,
+                                 gpointer self);
+    static gboolean onLoadFailedWithTlsErrors(WebKitWebView* view, gchar* failingUri, GTlsCertificate* certificate,
+                                              GTlsCertificateFlags errors, gpointer self);
+    void noteMainResponse();
     static void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                                        gpointer self);
     static GtkWidget* onCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
@@ -55,11 +61,14 @@ private:
     gtk::ObjectRef<WebKitWebView> view_;
     ViewHandle handle_ = 0;
     LoadTracker load_;
+    PageLoadReport report_;
     bool newWindowNavigation_ = false;
     // Whether the engine has ever shown a page: a process that dies before
     // that could not start at all.
     bool pageEverCommitted_ = false;
     gtk::SignalConnection loadChanged_;
+    gtk::SignalConnection loadFailed_;
+    gtk::SignalConnection tlsFailed_;
     gtk::SignalConnection terminated_;
     gtk::SignalConnection create_;
     gtk::ScheduledCall dropAfterFailure_;

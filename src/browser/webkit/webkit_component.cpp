@@ -1,5 +1,6 @@
 #include "browser/webkit/webkit_component.hpp"
 
+#include "browser/webkit/address_origin.hpp"
 #include "browser/webkit/webkit_script_runner.hpp"
 #include "platform/gtk/message_box.hpp"
 
@@ -18,6 +19,8 @@ WebKitComponent::~WebKitComponent() { programEnds(); }
 std::unique_ptr<ScriptRunner> WebKitComponent::createScriptRunner() {
     return std::make_unique<WebKitScriptRunner>(registry_, gate_);
 }
+
+std::optional<Origin> WebKitComponent::originOf(const Text& address) const { return originOfAddress(address); }
 
 std::unique_ptr<WebKitBrowserControl> WebKitComponent::createControl(const Text& initialAddress) {
     return std::make_unique<WebKitBrowserControl>(registry_, popups_, initialAddress,

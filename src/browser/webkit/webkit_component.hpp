@@ -26,6 +26,7 @@ public:
 
     // Needs no toolkit: made before the window layer has started.
     std::unique_ptr<ScriptRunner> createScriptRunner() override;
+    std::optional<Origin> originOf(const Text& address) const override;
 
     // Needs the toolkit started.
     std::unique_ptr<WebKitBrowserControl> createControl(const Text& initialAddress);

@@ -95,7 +95,7 @@ private:
 
 }  // namespace
 
-Text WebKitScriptRunner::runScript(ViewHandle handle, const Text& code) {
+ScriptResult WebKitScriptRunner::runScript(ViewHandle handle, const Text& code) {
     WebKitWebView* const found = registry_.find(handle);
     if (found == nullptr) {
         return {};
@@ -116,9 +116,9 @@ Text WebKitScriptRunner::runScript(ViewHandle handle, const Text& code) {
         // The page's script is stuck; only ending its process frees the view
         // for the next page. The check fails closed on the error text.
         webkit_web_view_terminate_web_process(view.get());
-        return Text{scriptTimeoutText};
+        return {Text{scriptTimeoutText}, false};
     }
-    return pending->text;
+    return {pending->text};
 }
 
 }  // namespace csrc::browser::webkit

@@ -24,8 +24,8 @@ public:
     // Empty, and nothing run, for a handle that names no live view. A page
     // that has not answered within scriptAnswerLimit has its web process
     // stopped (nothing else ends a script that loops) and gives
-    // scriptTimeoutText.
-    Text runScript(ViewHandle view, const Text& code) override;
+    // scriptTimeoutText, not answered.
+    ScriptResult runScript(ViewHandle view, const Text& code) override;
 
 private:
     const ViewRegistry& registry_;

@@ -29,6 +29,8 @@ public:
     // The engine interface the program uses has no query for it: this is the
     // address last written, which is what the view was told to show.
     Text currentAddress() const override;
+    // Only what the engine can tell: for now nothing beyond the defaults.
+    PageLoadReport loadReport() const override { return {}; }
     bool setNewWindowNavigation(std::optional<bool> enable) override;
 
     // Destroys the view; the control then has none. Called before its host

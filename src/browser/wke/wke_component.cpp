@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "browser/wke/address_origin.hpp"
 #include "browser/wke/wke_script_runner.hpp"
 #include "platform/win32/program_folder.hpp"
 
@@ -14,6 +15,8 @@ WkeComponent::~WkeComponent() { programEnds(); }
 std::unique_ptr<ScriptRunner> WkeComponent::createScriptRunner() {
     return std::make_unique<WkeScriptRunner>(static_cast<const EngineAccess&>(*this), views_);
 }
+
+std::optional<Origin> WkeComponent::originOf(const Text& address) const { return originOfAddress(address); }
 
 std::unique_ptr<WkeBrowserControl> WkeComponent::createControl(HWND host, const Text& initialAddress) {
     if (!loadAttempted_) {

@@ -26,6 +26,7 @@ public:
 
     // Needs no window and no engine: made before either exists.
     std::unique_ptr<ScriptRunner> createScriptRunner() override;
+    std::optional<Origin> originOf(const Text& address) const override;
 
     // The control fills the host's client area. The first call loads the
     // library from the program's folder and initialises the engine.

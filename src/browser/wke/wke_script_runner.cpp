@@ -6,7 +6,7 @@
 
 namespace csrc::browser::wke {
 
-Text WkeScriptRunner::runScript(ViewHandle handle, const Text& code) {
+ScriptResult WkeScriptRunner::runScript(ViewHandle handle, const Text& code) {
     const EngineFunctions* const engine = engine_.engine();
     const EngineView view = views_.find(handle);
     if (engine == nullptr || view == nullptr || engine->runJsW == nullptr || engine->globalExec == nullptr ||
@@ -17,7 +17,7 @@ Text WkeScriptRunner::runScript(ViewHandle handle, const Text& code) {
     const ScriptValue value = engine->runJsW(view, script.c_str());
     // The engine owns the text it gives; copy it before anything else runs.
     const char* const text = engine->jsToString(engine->globalExec(view), value);
-    return text != nullptr ? Text{text} : Text{};
+    return {text != nullptr ? Text{text} : Text{}};
 }
 
 }  // namespace csrc::browser::wke

@@ -16,7 +16,8 @@ public:
 
     // The value as the engine's UTF-8 text; empty, and nothing run, for a
     // handle of no live view or when the engine lacks a function it needs.
-    Text runScript(ViewHandle view, const Text& code) override;
+    // The engine runs scripts synchronously: a result is always answered.
+    ScriptResult runScript(ViewHandle view, const Text& code) override;
 
 private:
     const EngineAccess& engine_;

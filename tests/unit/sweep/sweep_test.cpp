@@ -33,7 +33,7 @@ struct SweepRun {
         plan.siteOrigin = browser::Origin{"http", "127.0.0.1", 47831};
         plan.todayText = Text{today};
         plan.settleMilliseconds = settle;
-        plan.loadBoundMilliseconds = 30'000;
+        plan.loadBoundSeconds = 30;
         for (int id = 0; id < pageCount; ++id) {
             pages.push_back(std::make_unique<FakePage>(id, clock, scripted, events));
         }
@@ -206,7 +206,9 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"today", with([](ScriptedPage& p) { p.newestDate = Text{today}; }), CheckResult::today, ""},
         OutcomeCase{"another day", ScriptedPage{}, CheckResult::otherDay, ""},
         OutcomeCase{"no date element", with([](ScriptedPage& p) { p.newestDate = "TypeError: undefined"; }),
-                    CheckResult::unreadable, "页面上的日期格式不对：TypeError: undefined"},
+                    CheckResult::unreadable, "页面上没有找到日期"},
+        OutcomeCase{"another text", with([](ScriptedPage& p) { p.newestDate = "2026-1-5"; }),
+                    CheckResult::unreadable, "页面上的日期格式不对：2026-1-5"},
         OutcomeCase{"undefined", with([](ScriptedPage& p) { p.newestDate = "undefined"; }), CheckResult::unreadable,
                     "页面上没有找到日期"},
         OutcomeCase{"404 page", with([](ScriptedPage& p) {

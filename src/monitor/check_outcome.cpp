@@ -1,0 +1,144 @@
+#include "monitor/check_outcome.hpp"
+
+#include <string>
+#include <utility>
+
+namespace csrc::monitor {
+
+namespace {
+
+using Failure = browser::PageLoadReport::Failure;
+
+constexpr std::string_view noDateReason = "页面上没有找到日期";
+constexpr std::string_view slowListHint = "网速慢或列表出现得晚时，请把等待秒数调大。";
+
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U; }
+
+// Line breaks and tabs of a page's text would break a notice's line or the
+// log's; they read as spaces.
+Text onOneLine(std::string_view text) {
+    Text line{text};
+    for (char& c : line) {
+        if (c == '\n' || c == '\r' || c == '\t') {
+            c = ' ';
+        }
+    }
+    return line;
+}
+
+// At most the given number of characters; a longer text keeps one character
+// fewer and ends in an ellipsis. A UTF-8 sequence is never cut.
+Text quoted(std::string_view text, std::size_t maxCharacters) {
+    std::size_t characters = 0;
+    std::size_t cutAt = text.size();
+    std::size_t keepFor = text.size();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (isUtf8Continuation(text[i])) {
+            continue;
+        }
+        if (characters == maxCharacters - 1) {
+            keepFor = i;
+        }
+        if (characters == maxCharacters) {
+            cutAt = i;
+            break;
+        }
+        ++characters;
+    }
+    if (cutAt == text.size()) {
+        return onOneLine(text);
+    }
+    return onOneLine(text.substr(0, keepFor)) + "…";
+}
+
+CheckOutcome unreadable(Text reason, Text reasonEnglish) {
+    return {CheckResult::unreadable, {}, std::move(reason), std::move(reasonEnglish)};
+}
+
+}  // namespace
+
+bool hasDateForm(std::string_view text) {
+    if (text.size() != 10) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool separator = i == 4 || i == 7;
+        if (separator ? text[i] != '-' : !isAsciiDigit(text[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isScriptErrorText(std::string_view text) {
+    std::size_t nameEnd = 0;
+    while (nameEnd < text.size() && isAsciiLetter(text[nameEnd])) {
+        ++nameEnd;
+    }
+    const std::string_view name = text.substr(0, nameEnd);
+    const bool errorName = name.ends_with("Error") || name.ends_with("Exception");
+    return errorName && (nameEnd == text.size() || text[nameEnd] == ':');
+}
+
+CheckOutcome classifyCheck(const PageEvidence& evidence, const Text& todayText, const Text& siteHost) {
+    const browser::PageLoadReport& load = evidence.load;
+    if (load.failure == Failure::connection) {
+        return unreadable("网页打不开：" + onOneLine(load.failureMessage),
+                          "the page could not be opened: " + onOneLine(load.failureMessage));
+    }
+    if (load.failure == Failure::certificate) {
+        return unreadable("网站证书无效", "the site's certificate was refused");
+    }
+    if (load.httpStatus >= 400) {
+        const Text status = std::to_string(load.httpStatus);
+        return unreadable("网页返回 HTTP " + status, "the page answered HTTP " + status);
+    }
+    if (!evidence.onSite) {
+        return unreadable("显示的网页不在 " + siteHost + " 上", "the page shown is not on " + siteHost);
+    }
+    if (!evidence.queryAnswered) {
+        return unreadable("网页没有响应", "the page did not answer the date query");
+    }
+    const Text& answer = evidence.queryText;
+    if (answer == todayText && hasDateForm(answer)) {
+        return {CheckResult::today, answer, {}, {}};
+    }
+    if (hasDateForm(answer)) {
+        return {CheckResult::otherDay, answer, {}, {}};
+    }
+    if (!evidence.loadFinished) {
+        const Text seconds = std::to_string(evidence.loadBoundSeconds);
+        return unreadable("网页在 " + seconds + " 秒内没有加载完成",
+                          "the page had not finished loading within " + seconds + " s");
+    }
+    if (answer.empty() || answer == "undefined" || isScriptErrorText(answer)) {
+        return unreadable(Text{noDateReason}, "no date was found on the page");
+    }
+    const Text shown = quoted(answer, quotedAnswerCharacters);
+    return unreadable("页面上的日期格式不对：" + shown, "the date on the page has an unexpected form: " + shown);
+}
+
+Text noticeText(const Text& region, const CheckOutcome& outcome) {
+    Text text = region + "：未能读取最新日期（" + outcome.reason + "）。";
+    if (outcome.reason == noDateReason) {
+        text += "\n" + Text{slowListHint};
+    }
+    return text;
+}
+
+Text checkLogLine(const Text& region, const Text& address, const CheckOutcome& outcome) {
+    Text line = "check of " + onOneLine(region) + " at " + onOneLine(address) + ": ";
+    switch (outcome.result) {
+        case CheckResult::today:
+            return line + "newest date " + outcome.newestDate + ", today";
+        case CheckResult::otherDay:
+            return line + "newest date " + outcome.newestDate + ", not today";
+        case CheckResult::unreadable:
+            break;
+    }
+    return line + "no date read: " + onOneLine(outcome.reasonEnglish);
+}
+
+}  // namespace csrc::monitor
