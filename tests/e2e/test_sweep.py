@@ -147,16 +147,17 @@ def test_region_twice_checks_exactly_those_two_pages(desktop, program_path, site
 @pytest.mark.parametrize("arguments, message", [
     pytest.param(["--check-all", "--bogus"], "unknown option: --bogus", id="unknown-option"),
     pytest.param(["--check-all", "--jobs"], "option --jobs needs a value", id="missing-value"),
-    pytest.param(["--check-all", "--jobs", "0"], "--jobs must be a whole number from 1 to 37", id="jobs-0"),
-    pytest.param(["--check-all", "--jobs", "38"], "--jobs must be a whole number from 1 to 37", id="jobs-38"),
-    pytest.param(["--check-all", "--region", "火星"], "unknown region: \"火星\"", id="unknown-region"),
-    pytest.param(["--json"], "the options need --check-all", id="no-check-all"),
+    pytest.param(["--check-all", "--jobs", "0"], '--jobs must be a whole number from 1 to 37, not "0"', id="jobs-0"),
+    pytest.param(["--check-all", "--jobs", "38"], '--jobs must be a whole number from 1 to 37, not "38"', id="jobs-38"),
+    pytest.param(["--check-all", "--region", "火星"], 'unknown region: "火星" (names as in the drop-down, e.g. 上海)',
+                 id="unknown-region"),
+    pytest.param(["--json"], "nothing to do: the options need --check-all", id="no-check-all"),
 ])
 def test_a_usage_error_exits_2_and_loads_no_page(desktop, program_path, site, arguments, message):
     run = sweep(desktop, program_path, *arguments, timeout=30)
     assert run.returncode == 2
     first, *rest = run.stderr.splitlines()
-    assert first == "csrc-monitor: " + message or first.startswith("csrc-monitor: " + message), run.stderr
+    assert first == "csrc-monitor: " + message, run.stderr
     assert rest and rest[0].startswith(USAGE)
     assert run.stdout == ""
     time.sleep(1)
