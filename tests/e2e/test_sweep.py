@@ -115,9 +115,20 @@ def test_the_exit_status_tells_whether_a_region_is_today(desktop, program_path, 
 
 def test_all_regions_are_checked_in_directory_order(desktop, program_path, site, today):
     site.set_page(SHANGHAI, dates=[today])
-    run = sweep(desktop, program_path, "--check-all", "--jobs", "8", timeout=300)
-    assert run.returncode == 1, run.stderr
-    lines = run.stdout.splitlines()
+    proc = subprocess.Popen([program_path, "--check-all", "--jobs", "8"], env=App(desktop, program_path).env,
+                            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    try:
+        # No window of the sweep is ever on the screen, while its pages load and run.
+        shown, deadline = [], time.monotonic() + 300
+        while proc.poll() is None and time.monotonic() < deadline:
+            shown += [w["title"] for w in desktop.windows_of(proc.pid) if w["viewable"]]
+            time.sleep(0.3)
+        stdout, stderr = proc.communicate(timeout=10)
+    finally:
+        end_process(proc)
+    assert shown == []
+    assert proc.returncode == 1, stderr
+    lines = stdout.splitlines()
     assert len(lines) == 1 + 37 + 1
     assert [line.split()[0] for line in lines[1:-1]] == [str(n) for n in range(1, 38)]
     assert [line.split()[3] for line in lines[1:-1]].count("今日有更新") == 1
