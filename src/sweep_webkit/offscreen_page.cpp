@@ -31,11 +31,13 @@ struct OffscreenPage::PendingScript {
 };
 
 OffscreenPage::OffscreenPage(const browser::webkit::WebKitComponent& component,
-                             browser::webkit::ViewRegistry& registry, browser::webkit::PopupWindows& popups)
+                             browser::webkit::ViewRegistry& registry, browser::webkit::PopupWindows& popups,
+                             const OffscreenPage* relatedPage)
     : component_{component},
       window_{gtk_offscreen_window_new()},
-      control_{std::make_unique<browser::webkit::WebKitBrowserControl>(registry, popups, Text{},
-                                                                       [this] { engineFailed(); })} {
+      control_{std::make_unique<browser::webkit::WebKitBrowserControl>(
+          registry, popups, Text{}, [this] { engineFailed(); },
+          relatedPage != nullptr ? relatedPage->view() : nullptr)} {
     GtkWidget* const view = control_->widget();
     if (view == nullptr) {
         return;
@@ -62,6 +64,11 @@ OffscreenPage::~OffscreenPage() {
     loadChanged_.disconnect();
     terminated_.disconnect();
     control_.reset();
+}
+
+WebKitWebView* OffscreenPage::view() const {
+    GtkWidget* const widget = control_->widget();
+    return widget != nullptr ? WEBKIT_WEB_VIEW(widget) : nullptr;
 }
 
 void OffscreenPage::load(const Text& address, std::function<void()> finished) {

@@ -25,8 +25,9 @@ public:
 
     // Creates the view and starts loading a non-empty initial address. With
     // no view (the engine could not make one) the control stays empty.
+    // A related view, when given, shares its web process with the new one.
     WebKitBrowserControl(ViewRegistry& registry, PopupWindows& popups, const Text& initialAddress,
-                         EngineFailure engineFailed);
+                         EngineFailure engineFailed, WebKitWebView* relatedView = nullptr);
     WebKitBrowserControl(const WebKitBrowserControl&) = delete;
     WebKitBrowserControl& operator=(const WebKitBrowserControl&) = delete;
     ~WebKitBrowserControl() override;
