@@ -65,7 +65,7 @@ def window_checks(b: Bench) -> dict:
     if len(set(pages)) != REGIONS:
         raise Unavailable(f"the window checked {len(set(pages))} distinct pages, not {REGIONS}")
     return {"seconds": last_alert - started, "first_check_pss_kib": first_check_pss["pss"],
-            "first_check_processes": first_check_pss["processes"]}
+            "first_check_anon_kib": first_check_pss["anon"], "first_check_processes": first_check_pss["processes"]}
 
 
 def sweep(b: Bench, jobs: int) -> dict:
@@ -73,7 +73,7 @@ def sweep(b: Bench, jobs: int) -> dict:
     serve(b)
     started = time.monotonic()
     proc = b.spawn([b.args.program, "--check-all", "--json", "--jobs", str(jobs)], stdout=subprocess.PIPE)
-    peak, peak_processes = 0, {}
+    peak, peak_anon, peak_processes = 0, 0, {}
     try:
         while proc.poll() is None:
             if time.monotonic() - started > SWEEP_TIMEOUT:
@@ -81,6 +81,7 @@ def sweep(b: Bench, jobs: int) -> dict:
             used = memory_kib(process_tree(proc.pid))
             if used["pss"] > peak:
                 peak, peak_processes = used["pss"], used["processes"]
+            peak_anon = max(peak_anon, used["anon"])
             time.sleep(SAMPLE_EVERY_S)
         ended = time.monotonic()
         lines = proc.stdout.read().decode().splitlines()
@@ -89,7 +90,8 @@ def sweep(b: Bench, jobs: int) -> dict:
     today = sum(json.loads(line)["today"] for line in lines)
     if proc.returncode != 1 or today != REGIONS:
         raise Unavailable(f"--jobs {jobs}: exit status {proc.returncode}, {today} of {REGIONS} regions today")
-    return {"seconds": ended - started, "peak_pss_kib": peak, "peak_processes": peak_processes}
+    return {"seconds": ended - started, "peak_pss_kib": peak, "peak_anon_kib": peak_anon,
+            "peak_processes": peak_processes}
 
 
 def main() -> int:
@@ -122,21 +124,26 @@ def main() -> int:
 
     window_s = median([r["window"]["seconds"] for r in results["runs"]])
     window_pss = median([r["window"]["first_check_pss_kib"] for r in results["runs"]])
+    window_anon = median([r["window"]["first_check_anon_kib"] for r in results["runs"]])
     say(f"== {REGIONS} regions, pages served in {PAGE_DELAY_MS} ms, lists {LIST_DELAY_MS} ms after load, "
         f"settle 1; medians of {args.repeat} rounds")
     say(f"  window program, {REGIONS} checks one after another: {window_s:.1f} s; "
-        f"PSS after its first check {window_pss / 1024:.1f} MiB")
-    summary = {"window_seconds": window_s, "window_first_check_pss_kib": window_pss}
+        f"PSS after its first check {window_pss / 1024:.1f} MiB, of it anonymous {window_anon / 1024:.1f} MiB")
+    summary = {"window_seconds": window_s, "window_first_check_pss_kib": window_pss,
+               "window_first_check_anon_kib": window_anon}
     goals = {4: 0.3, 8: 0.2}
     for n in jobs:
         seconds = median([r[f"jobs{n}"]["seconds"] for r in results["runs"]])
         peak = median([r[f"jobs{n}"]["peak_pss_kib"] for r in results["runs"]])
+        peak_anon = median([r[f"jobs{n}"]["peak_anon_kib"] for r in results["runs"]])
         goal = f" (goal ≤ {goals[n]})" if n in goals else ""
         memory_goal = " (goal ≤ 2)" if n == 4 else ""
         say(f"  --jobs {n}: {seconds:.1f} s, {seconds / window_s:.3f} × the window{goal}; "
-            f"peak PSS {peak / 1024:.1f} MiB, {peak / window_pss:.2f} × the window's{memory_goal}")
+            f"peak PSS {peak / 1024:.1f} MiB, {peak / window_pss:.2f} × the window's{memory_goal}; "
+            f"anonymous {peak_anon / 1024:.1f} MiB, {peak_anon / window_anon:.2f} ×")
         summary[f"jobs{n}"] = {"seconds": seconds, "time_ratio": seconds / window_s,
-                               "peak_pss_kib": peak, "pss_ratio": peak / window_pss}
+                               "peak_pss_kib": peak, "pss_ratio": peak / window_pss,
+                               "peak_anon_kib": peak_anon, "anon_ratio": peak_anon / window_anon}
     results["summary"] = summary
     Path(args.json).parent.mkdir(parents=True, exist_ok=True)
     Path(args.json).write_text(json.dumps(results, indent=1, ensure_ascii=False))
