@@ -31,13 +31,11 @@ struct OffscreenPage::PendingScript {
 };
 
 OffscreenPage::OffscreenPage(const browser::webkit::WebKitComponent& component,
-                             browser::webkit::ViewRegistry& registry, browser::webkit::PopupWindows& popups,
-                             const OffscreenPage* relatedPage)
+                             browser::webkit::ViewRegistry& registry, browser::webkit::PopupWindows& popups)
     : component_{component},
       window_{gtk_offscreen_window_new()},
-      control_{std::make_unique<browser::webkit::WebKitBrowserControl>(
-          registry, popups, Text{}, [this] { engineFailed(); },
-          relatedPage != nullptr ? relatedPage->view() : nullptr)} {
+      control_{std::make_unique<browser::webkit::WebKitBrowserControl>(registry, popups, Text{},
+                                                                       [this] { engineFailed(); })} {
     GtkWidget* const view = control_->widget();
     if (view == nullptr) {
         return;
@@ -64,11 +62,6 @@ OffscreenPage::~OffscreenPage() {
     loadChanged_.disconnect();
     terminated_.disconnect();
     control_.reset();
-}
-
-WebKitWebView* OffscreenPage::view() const {
-    GtkWidget* const widget = control_->widget();
-    return widget != nullptr ? WEBKIT_WEB_VIEW(widget) : nullptr;
 }
 
 void OffscreenPage::load(const Text& address, std::function<void()> finished) {

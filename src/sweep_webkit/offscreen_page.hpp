@@ -25,9 +25,8 @@ class OffscreenPage final : public SweepPage {
 public:
     // The component answers for origins; registry and popups are the sweep's
     // own, shared by its pages.
-    // With a related page, both share one web process.
     OffscreenPage(const browser::webkit::WebKitComponent& component, browser::webkit::ViewRegistry& registry,
-                  browser::webkit::PopupWindows& popups, const OffscreenPage* relatedPage = nullptr);
+                  browser::webkit::PopupWindows& popups);
     OffscreenPage(const OffscreenPage&) = delete;
     OffscreenPage& operator=(const OffscreenPage&) = delete;
     ~OffscreenPage() override;
@@ -36,9 +35,6 @@ public:
     browser::PageLoadReport loadReport() const override;
     std::optional<browser::Origin> shownOrigin() const override;
     void runScript(const Text& code, std::function<void(browser::ScriptResult)> answered) override;
-
-    // Null when the engine could not make the view.
-    WebKitWebView* view() const;
 
 private:
     struct PendingScript;

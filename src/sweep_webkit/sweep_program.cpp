@@ -85,10 +85,7 @@ std::vector<RegionCheck> runChecks(const SweepOptions& options, const Text& site
     std::vector<std::unique_ptr<OffscreenPage>> pages;
     std::vector<SweepPage*> pageViews;
     for (std::size_t i = 0; i < pageCount; ++i) {
-        // One web process for all pages: each more would cost as much memory
-        // as the whole window program's engine.
-        pages.push_back(std::make_unique<OffscreenPage>(component, registry, popups,
-                                                        pages.empty() ? nullptr : pages.front().get()));
+        pages.push_back(std::make_unique<OffscreenPage>(component, registry, popups));
         pageViews.push_back(pages.back().get());
     }
 

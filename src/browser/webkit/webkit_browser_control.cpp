@@ -5,13 +5,9 @@
 namespace csrc::browser::webkit {
 
 WebKitBrowserControl::WebKitBrowserControl(ViewRegistry& registry, PopupWindows& popups,
-                                           const Text& initialAddress, EngineFailure engineFailed,
-                                           WebKitWebView* relatedView)
+                                           const Text& initialAddress, EngineFailure engineFailed)
     : registry_{registry}, popups_{popups}, engineFailed_{std::move(engineFailed)} {
-    GtkWidget* const created =
-        relatedView != nullptr
-            ? GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", relatedView, nullptr))
-            : webkit_web_view_new();
+    GtkWidget* const created = webkit_web_view_new();
     if (created == nullptr || !WEBKIT_IS_WEB_VIEW(created)) {
         engineFailed_();
         return;

@@ -25,9 +25,8 @@ public:
 
     // Creates the view and starts loading a non-empty initial address. With
     // no view (the engine could not make one) the control stays empty.
-    // A related view, when given, shares its web process with the new one.
     WebKitBrowserControl(ViewRegistry& registry, PopupWindows& popups, const Text& initialAddress,
-                         EngineFailure engineFailed, WebKitWebView* relatedView = nullptr);
+                         EngineFailure engineFailed);
     WebKitBrowserControl(const WebKitBrowserControl&) = delete;
     WebKitBrowserControl& operator=(const WebKitBrowserControl&) = delete;
     ~WebKitBrowserControl() override;
