@@ -4,6 +4,7 @@
 #   share/applications/csrc-monitor.desktop
 #   share/icons/hicolor/<N>x<N>/apps/csrc-monitor.png   one per drawn size
 #   share/icons/hicolor/scalable/apps/csrc-monitor.svg
+#   lib/systemd/user/csrc-monitor-check.{service,timer}  the unattended sweep, not enabled
 # and the Debian package that `cpack -G DEB` builds from the same rules.
 
 include(GNUInstallDirs)
@@ -43,7 +44,35 @@ foreach(_needed 16 32 48 256)
 endforeach()
 set(CSRC_ICON_SIZES ${_csrc_sizes} CACHE INTERNAL "Sizes of the installed PNG icons")
 
+# The unattended sweep's user units. The service names the program where it is
+# installed, so it is written at install time, when the prefix is known (/usr
+# for the package). Nothing enables them: the user does, with
+# systemctl --user enable --now csrc-monitor-check.timer
+set(_csrc_units_source ${_csrc_data}/systemd)
+set(_csrc_units_dir lib/systemd/user)
+set(_csrc_service ${PROJECT_BINARY_DIR}/systemd/csrc-monitor-check.service)
+install(CODE "
+    set(CSRC_INSTALLED_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/csrc-monitor\")
+    configure_file(\"${_csrc_units_source}/csrc-monitor-check.service.in\" \"${_csrc_service}\" @ONLY)
+")
+install(FILES ${_csrc_service} ${_csrc_units_source}/csrc-monitor-check.timer DESTINATION ${_csrc_units_dir})
+
 if(CSRC_BUILD_TESTS)
+    find_program(CSRC_SYSTEMD_ANALYZE systemd-analyze)
+    if(CSRC_SYSTEMD_ANALYZE)
+        # Installed under a prefix of the build tree, so the service's
+        # ExecStart names a program that is there; checked as user units.
+        set(_csrc_stage ${PROJECT_BINARY_DIR}/units-check)
+        add_test(NAME systemd_units_verify
+            COMMAND sh -c "rm -rf \"$2\" && mkdir -p \"$2/runtime\" && chmod 700 \"$2/runtime\" \
+                && \"$1\" --install \"$3\" --prefix \"$2/prefix\" >/dev/null \
+                && grep -qx \"ExecStart=$2/prefix/${CMAKE_INSTALL_BINDIR}/csrc-monitor --check-all --notify\" \"$2/prefix/$4/csrc-monitor-check.service\" \
+                && XDG_RUNTIME_DIR=\"$2/runtime\" \"$0\" verify --user \"$2/prefix/$4/csrc-monitor-check.service\" \"$2/prefix/$4/csrc-monitor-check.timer\""
+                    ${CSRC_SYSTEMD_ANALYZE} ${CMAKE_COMMAND} ${_csrc_stage} ${PROJECT_BINARY_DIR} ${_csrc_units_dir})
+        set_tests_properties(systemd_units_verify PROPERTIES RESOURCE_LOCK csrc_install_stage)
+    else()
+        message(STATUS "systemd_units_verify off: systemd-analyze not found (Debian: systemd)")
+    endif()
     find_program(CSRC_DESKTOP_FILE_VALIDATE desktop-file-validate)
     if(CSRC_DESKTOP_FILE_VALIDATE)
         # Valid, and without the hints that a menu would file it under "other" by.

@@ -1,13 +1,21 @@
 // The process entry: the GTK window layer and the WebKitGTK browser component,
-// wired to the Monitor.
+// wired to the Monitor; with arguments, the sweep of regions instead.
+
+#include <string_view>
+#include <vector>
 
 #include <iostream>
 
 #include "browser/webkit/webkit_component.hpp"
 #include "monitor/monitor.hpp"
+#include "sweep_webkit/sweep_program.hpp"
 #include "ui/gtk/gtk_window_layer.hpp"
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+        return csrc::sweep::webkit::runSweepProgram(arguments, CSRC_SITE_HOST_TEXT);
+    }
     // The component outlives the layer: the layer's window holds its control.
     csrc::browser::webkit::WebKitComponent browserComponent;
     csrc::gtk::GtkWindowLayer layer{browserComponent};

@@ -42,6 +42,25 @@ inline constexpr std::string_view reasonUnfinishedAfter = " 秒内没有加载�
 inline constexpr std::string_view reasonNoDate = "页面上没有找到日期";
 inline constexpr std::string_view reasonBadForm = "页面上的日期格式不对：";
 
+// The sweep of all regions: its table's headings and results, the summary
+// line ("37 个区域：今日有更新 2 个，无更新 34 个，未能读取 1 个") and the
+// desktop notification.
+inline constexpr std::string_view sweepHeadingIndex = "序号";
+inline constexpr std::string_view sweepHeadingRegion = "区域";
+inline constexpr std::string_view sweepHeadingDate = "最新日期";
+inline constexpr std::string_view sweepHeadingResult = "结果";
+inline constexpr std::string_view sweepResultToday = "今日有更新";
+inline constexpr std::string_view sweepResultNone = "无";
+inline constexpr std::string_view sweepResultUnreadable = "未能读取：";
+inline constexpr std::string_view sweepSummaryRegions = " 个区域：今日有更新 ";
+inline constexpr std::string_view sweepSummaryNone = " 个，无更新 ";
+inline constexpr std::string_view sweepSummaryUnreadable = " 个，未能读取 ";
+inline constexpr std::string_view sweepSummaryEnd = " 个";
+inline constexpr std::string_view sweepRegionSeparator = "、";
+inline constexpr std::string_view sweepUnreadableCount = " 个区域未能读取最新日期";
+// The notification's summary when no region is today but some could not be read.
+inline constexpr std::string_view sweepUnreadableSummary = "证监会处罚更新：有区域未能读取";
+
 // MainWindow could not be created.
 inline constexpr std::string_view windowFailureText = "主窗口无法创建，程序无法运行。";
 inline constexpr std::string_view windowFailureTitle = "错误";

@@ -1,18 +1,67 @@
 #include "monitor/monitor.hpp"
 
 #include <optional>
+#include <cstdint>
+#include <memory>
 #include <utility>
 
 #include "monitor/check_outcome.hpp"
 #include "monitor/date_texts.hpp"
 #include "core/main_window_description.hpp"
 #include "monitor/page_scripts.hpp"
+#include "monitor/region_directory.hpp"
 #include "monitor/settle_delay.hpp"
 #include "monitor/site_origin.hpp"
 #include "monitor/wait.hpp"
 #include "core/user_texts.hpp"
 
 namespace csrc::monitor {
+
+// The program's flows over the window layer and the browser component.
+class Monitor {
+public:
+    Monitor(ui::WindowLayer& layer, browser::BrowserComponent& browserComponent, Text siteHost,
+            CheckSettings settings);
+
+    // Creates the script runner and MainWindow (the first check runs while it
+    // is hidden), then runs the main loop. Returns 0, or -1 when MainWindow
+    // could not be created.
+    int startUp();
+
+private:
+    void onMainWindowCreated();
+    void onRegionSelected();
+    void loadRegionPage(const RegionEntry& entry);
+
+    void buildDateCaption();
+    // loadFinished: false when the loading bound ended the poll.
+    void cleanPageAndCheck(bool loadFinished);
+    void compareNewestDate(bool loadFinished);
+
+    void releaseAtExit();
+
+    enum class LoadWait { finished, bounded, stopFlow };
+
+    // Polls the loading-completed query at once and then every 500 ms, until
+    // the loading bound has passed since startTick. stopFlow when MainWindow
+    // is gone, or the control has no view and so can never finish loading.
+    LoadWait waitUntilLoaded(std::uint32_t startTick);
+    void checkAfterLoading(std::uint32_t startTick);
+    browser::ScriptResult runScriptOnCurrentView(const Text& code);
+    // Whether the browser shows a page of the site host's origin; false once
+    // MainWindow is gone.
+    bool showsSitePage();
+
+    ui::WindowLayer& layer_;
+    browser::BrowserComponent& browserComponent_;
+    const Text siteHost_;
+    const CheckSettings settings_;
+
+    std::unique_ptr<browser::ScriptRunner> scriptRunner_;
+    Text monthText_;
+    Text dayText_;
+    Text todayText_;
+};
 
 namespace {
 

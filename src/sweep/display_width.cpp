@@ -1,0 +1,109 @@
+#include "sweep/display_width.hpp"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace csrc::sweep {
+
+namespace {
+
+struct CodeRange {
+    char32_t first;
+    char32_t last;
+};
+
+// The wide and full-width blocks of East Asian scripts (Unicode's East Asian
+// Width W and F), coarsely: the CJK ideographs, kana, Hangul and the
+// full-width forms a Chinese name or reason contains.
+constexpr std::array<CodeRange, 10> wideRanges{{
+    {0x1100, 0x115F},   // Hangul Jamo initials
+    {0x2E80, 0x303E},   // CJK radicals, punctuation (、。「」)
+    {0x3041, 0x33FF},   // kana, bopomofo, CJK compatibility
+    {0x3400, 0x4DBF},   // CJK extension A
+    {0x4E00, 0x9FFF},   // CJK unified ideographs
+    {0xA000, 0xA4CF},   // Yi
+    {0xAC00, 0xD7A3},   // Hangul syllables
+    {0xF900, 0xFAFF},   // CJK compatibility ideographs
+    {0xFE30, 0xFE4F},   // CJK compatibility forms
+    {0xFF00, 0xFF60},   // full-width forms (：，（）)
+}};
+
+constexpr std::array<CodeRange, 2> wideRangesAbove{{
+    {0xFFE0, 0xFFE6},   // full-width signs
+    {0x20000, 0x3FFFD}, // CJK extensions B and later
+}};
+
+bool isWide(char32_t code) {
+    for (const CodeRange& range : wideRanges) {
+        if (code >= range.first && code <= range.last) {
+            return true;
+        }
+    }
+    for (const CodeRange& range : wideRangesAbove) {
+        if (code >= range.first && code <= range.last) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Decodes one character at the front of text; nullopt (and one byte used)
+// for a byte that does not start a valid sequence.
+std::optional<char32_t> decode(std::string_view text, std::size_t& used) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    used = 1;
+    if (lead < 0x80) {
+        return lead;
+    }
+    std::size_t length = 0;
+    char32_t code = 0;
+    if ((lead & 0xE0U) == 0xC0U) {
+        length = 2;
+        code = lead & 0x1FU;
+    } else if ((lead & 0xF0U) == 0xE0U) {
+        length = 3;
+        code = lead & 0x0FU;
+    } else if ((lead & 0xF8U) == 0xF0U) {
+        length = 4;
+        code = lead & 0x07U;
+    } else {
+        return std::nullopt;
+    }
+    if (text.size() < length) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0U) != 0x80U) {
+            return std::nullopt;
+        }
+        code = (code << 6U) | (next & 0x3FU);
+    }
+    used = length;
+    return code;
+}
+
+}  // namespace
+
+std::size_t displayWidth(std::string_view text) {
+    std::size_t width = 0;
+    while (!text.empty()) {
+        std::size_t used = 0;
+        const std::optional<char32_t> code = decode(text, used);
+        width += code && isWide(*code) ? 2 : 1;
+        text.remove_prefix(used);
+    }
+    return width;
+}
+
+Text padToWidth(std::string_view text, std::size_t width) {
+    Text padded{text};
+    const std::size_t current = displayWidth(text);
+    if (current < width) {
+        padded.append(width - current, ' ');
+    }
+    return padded;
+}
+
+}  // namespace csrc::sweep

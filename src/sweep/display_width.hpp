@@ -1,0 +1,19 @@
+#pragma once
+
+// How many terminal columns a UTF-8 text takes: East Asian wide and
+// full-width characters take two, other characters one. Text that is not
+// valid UTF-8 counts one column a byte.
+
+#include <cstddef>
+#include <string_view>
+
+#include "core/text.hpp"
+
+namespace csrc::sweep {
+
+std::size_t displayWidth(std::string_view text);
+
+// The text followed by spaces up to the given width; unchanged when wider.
+Text padToWidth(std::string_view text, std::size_t width);
+
+}  // namespace csrc::sweep

@@ -1,0 +1,20 @@
+#pragma once
+
+// What one region's check gave, as the sweep reports it.
+
+#include <cstddef>
+
+#include "core/text.hpp"
+#include "monitor/check_outcome.hpp"
+
+namespace csrc::sweep {
+
+struct RegionCheck {
+    std::size_t index = 0;  // in the region directory, from 0
+    Text region;
+    Text address;
+    monitor::CheckOutcome outcome;
+    double seconds = 0;  // from writing the address to the outcome
+};
+
+}  // namespace csrc::sweep

@@ -1,0 +1,46 @@
+#pragma once
+
+// What a sweep needs of one browser view and of the clock. Every answer comes
+// later, from the event loop, never from inside the call that asked for it,
+// so nothing the sweep does nests inside a wait.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "core/browser_component.hpp"
+#include "core/text.hpp"
+
+namespace csrc::sweep {
+
+class SweepPage {
+public:
+    virtual ~SweepPage() = default;
+
+    // Starts loading the address. `finished` is called once when the engine
+    // has finished the page or given up on it; a later load replaces the
+    // pending one, whose call is then never made.
+    virtual void load(const Text& address, std::function<void()> finished) = 0;
+
+    // What the engine could tell of the page last loaded.
+    virtual browser::PageLoadReport loadReport() const = 0;
+
+    // The origin of the page shown now, after any redirect; nothing when the
+    // view shows no page.
+    virtual std::optional<browser::Origin> shownOrigin() const = 0;
+
+    // Runs code in the page as the script runner does and hands over its
+    // answer, once.
+    virtual void runScript(const Text& code, std::function<void(browser::ScriptResult)> answered) = 0;
+};
+
+class SweepClock {
+public:
+    virtual ~SweepClock() = default;
+    // Calls `call` once, the given milliseconds from now (0 or less: soon).
+    virtual void after(std::int32_t milliseconds, std::function<void()> call) = 0;
+    // Seconds of a monotonic clock.
+    virtual double seconds() const = 0;
+};
+
+}  // namespace csrc::sweep

@@ -1,0 +1,43 @@
+#pragma once
+
+// The sweep's output: the table and summary, the JSON lines, the exit status,
+// the desktop notification and the progress line. Results come in directory
+// order.
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "core/text.hpp"
+#include "sweep/region_check.hpp"
+
+namespace csrc::sweep {
+
+// 序号, 区域, 最新日期, 结果 aligned by display width, one row a region, each
+// line ending in a newline, then the summary line.
+Text resultTable(std::span<const RegionCheck> checks);
+
+// "37 个区域：今日有更新 2 个，无更新 34 个，未能读取 1 个", no newline.
+Text summaryLine(std::span<const RegionCheck> checks);
+
+// The 结果 column: 今日有更新, 无, or 未能读取：reason.
+Text resultText(const monitor::CheckOutcome& outcome);
+
+// One JSON object, no newline.
+Text jsonLine(const RegionCheck& check);
+
+// 3 when any region could not be read, else 1 when any is today, else 0.
+int exitStatus(std::span<const RegionCheck> checks);
+
+struct Notification {
+    Text summary;
+    Text body;
+};
+// What the desktop is told, or nothing when no region is today and every one
+// was read.
+std::optional<Notification> notificationFor(std::span<const RegionCheck> checks);
+
+// "[12/37] 上海 今日有更新": the count done, the total, the check just ended.
+Text progressLine(std::size_t done, std::size_t total, const RegionCheck& latest);
+
+}  // namespace csrc::sweep

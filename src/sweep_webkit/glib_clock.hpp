@@ -1,0 +1,28 @@
+#pragma once
+
+// The sweep's clock over the default main context.
+
+#include <list>
+#include <memory>
+
+#include "sweep/sweep_page.hpp"
+#include "sweep_webkit/timeout_source.hpp"
+
+namespace csrc::sweep::webkit {
+
+class GlibClock final : public SweepClock {
+public:
+    GlibClock() = default;
+    GlibClock(const GlibClock&) = delete;
+    GlibClock& operator=(const GlibClock&) = delete;
+
+    void after(std::int32_t milliseconds, std::function<void()> call) override;
+    double seconds() const override;
+
+private:
+    // Calls not yet made; each forgets itself when made. Those left are
+    // cancelled with the clock.
+    std::list<std::unique_ptr<TimeoutSource>> pending_;
+};
+
+}  // namespace csrc::sweep::webkit

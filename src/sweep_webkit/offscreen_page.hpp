@@ -1,0 +1,68 @@
+#pragma once
+
+// One page of a sweep: the browser control's view in a window that is never
+// shown on the screen, driven by engine signals and timeouts only.
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "browser/webkit/popup_windows.hpp"
+#include "browser/webkit/live_views.hpp"
+#include "browser/webkit/webkit_browser_control.hpp"
+#include "browser/webkit/webkit_component.hpp"
+#include "platform/gtk/glib_ownership.hpp"
+#include "platform/gtk/scheduled_call.hpp"
+#include "sweep/sweep_page.hpp"
+#include "sweep_webkit/timeout_source.hpp"
+
+namespace csrc::sweep::webkit {
+
+class OffscreenPage final : public SweepPage {
+public:
+    // The component answers for origins; registry and popups are the sweep's
+    // own, shared by its pages.
+    OffscreenPage(const browser::webkit::WebKitComponent& component, browser::webkit::LiveViews& registry,
+                  browser::webkit::PopupWindows& popups);
+    OffscreenPage(const OffscreenPage&) = delete;
+    OffscreenPage& operator=(const OffscreenPage&) = delete;
+    ~OffscreenPage() override;
+
+    void load(const Text& address, std::function<void()> finished) override;
+    browser::PageLoadReport loadReport() const override;
+    std::optional<browser::Origin> shownOrigin() const override;
+    void runScript(const Text& code, std::function<void(browser::ScriptResult)> answered) override;
+
+private:
+    struct PendingScript;
+
+    static void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
+    static void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                                       gpointer self);
+    static void onScriptAnswered(GObject* source, GAsyncResult* result, gpointer data);
+    void reportFinishedIfCompleted();
+    void answerScript(browser::ScriptResult result);
+    void engineFailed();
+
+    const browser::webkit::WebKitComponent& component_;
+    struct WindowDestroy {
+        void operator()(GtkWidget* window) const { gtk_widget_destroy(window); }
+    };
+    std::unique_ptr<GtkWidget, WindowDestroy> window_;
+    std::unique_ptr<browser::webkit::WebKitBrowserControl> control_;
+    std::function<void()> finished_;
+    gtk::SignalConnection loadChanged_;
+    gtk::SignalConnection terminated_;
+    // A page without a view reports each load as ended, from the main loop.
+    gtk::ScheduledCall finishWithoutView_;
+
+    PendingScript* pendingScript_ = nullptr;
+    std::function<void(browser::ScriptResult)> scriptAnswered_;
+    TimeoutSource scriptBound_;
+    gtk::ScheduledCall answerWithoutView_;
+};
+
+}  // namespace csrc::sweep::webkit

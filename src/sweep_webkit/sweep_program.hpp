@@ -1,0 +1,17 @@
+#pragma once
+
+// The program run with arguments: parse them, check the regions asked for in
+// views that are never shown, and report on standard output, standard error
+// and the desktop.
+
+#include <span>
+#include <string_view>
+
+#include "core/text.hpp"
+
+namespace csrc::sweep::webkit {
+
+// The arguments after the program's name; returns the exit status.
+int runSweepProgram(std::span<const std::string_view> arguments, const Text& siteHost);
+
+}  // namespace csrc::sweep::webkit

@@ -1,0 +1,281 @@
+"""The sweep, `csrc-monitor --check-all`: every region checked without a window, reported as a
+table or JSON lines, an exit status that tells the outcome, and a desktop notification."""
+
+import json
+import os
+import pty
+import select
+import shutil
+import subprocess
+import time
+
+import pytest
+
+from conftest import BEIJING, HEAD_OFFICE, SHANGHAI
+from harness import App, end_process, wait_until
+
+TIANJIN = "/tianjin/c103608/zfxxgk_zdgk.shtml?channelid=8dce98784326429e9c97515b634723fe"
+SWEEP_TIMEOUT = 120
+USAGE = "usage: csrc-monitor --check-all"
+NOTICE = "证监会今日有处罚更新"
+
+
+def sweep(desktop, program_path, *arguments, env=None, timeout=SWEEP_TIMEOUT) -> subprocess.CompletedProcess:
+    """Run the program with these arguments on the desktop; stdout and stderr are pipes."""
+    return subprocess.run([program_path, *arguments], env=env or App(desktop, program_path).env,
+                          stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=timeout)
+
+
+def table_rows(stdout: str) -> dict[str, list[str]]:
+    """The table's rows by region: the cells split on runs of two or more spaces."""
+    lines = stdout.splitlines()
+    assert lines[0].split() == ["序号", "区域", "最新日期", "结果"], stdout
+    rows = {}
+    for line in lines[1:-1]:
+        cells = [cell for cell in line.split("  ") if cell.strip()]
+        rows[cells[1].strip()] = [cell.strip() for cell in cells]
+    return rows
+
+
+def column_starts(line: str) -> list[int]:
+    """Screen columns where the cells of a table line start (a CJK character is two wide)."""
+    starts, width, spaces = [], 0, 2
+    for char in line:
+        if char != " " and spaces >= 2:
+            starts.append(width)
+        spaces = spaces + 1 if char == " " else 0
+        width += 2 if ord(char) >= 0x2E80 else 1
+    return starts
+
+
+@pytest.fixture
+def mixed_site(site, today):
+    """Head office today, 北京 an old date, 天津 a list without dates, 上海 a 404 page."""
+    site.set_page(HEAD_OFFICE[1], dates=[today, "2023-01-01"])
+    site.set_page(BEIJING, dates=["2024-05-06"])
+    site.set_page(TIANJIN, dates=[])
+    site.set_page(SHANGHAI, dates=[today], status=404)
+    return site
+
+
+MIXED = ["--region", "证监会总站", "--region", "北京", "--region", "天津", "--region", "上海"]
+
+
+def test_a_mix_of_regions_gives_its_rows_in_the_table(desktop, program_path, mixed_site, today):
+    run = sweep(desktop, program_path, "--check-all", *MIXED)
+    assert run.returncode == 3, run.stderr
+    rows = table_rows(run.stdout)
+    assert list(rows) == ["证监会总站", "北京", "天津", "上海"], run.stdout
+    assert rows["证监会总站"] == ["1", "证监会总站", today, "今日有更新"]
+    assert rows["北京"] == ["2", "北京", "2024-05-06", "无"]
+    assert rows["天津"] == ["3", "天津", "-", "未能读取：页面上没有找到日期"]
+    assert rows["上海"] == ["10", "上海", "-", "未能读取：网页返回 HTTP 404"]
+    assert run.stdout.splitlines()[-1] == "4 个区域：今日有更新 1 个，无更新 1 个，未能读取 2 个"
+    # Every row's cells start where the heading's do, counted in screen columns.
+    lines = run.stdout.splitlines()[:-1]
+    heading = column_starts(lines[0])
+    assert len(heading) == 4
+    for line in lines[1:]:
+        assert column_starts(line)[:3] == heading[:3], run.stdout
+    # One English line per check on standard error, which is not a terminal here.
+    assert "[1/4]" not in run.stderr and "\r" not in run.stderr
+    for address in (HEAD_OFFICE[1], BEIJING, TIANJIN, SHANGHAI):
+        assert sum(address in line for line in run.stderr.splitlines()) == 1, run.stderr
+
+
+def test_a_mix_of_regions_gives_one_json_object_a_region(desktop, program_path, mixed_site, today):
+    run = sweep(desktop, program_path, "-a", "--json", *MIXED)
+    assert run.returncode == 3, run.stderr
+    objects = [json.loads(line) for line in run.stdout.splitlines()]
+    base = f"http://127.0.0.1:{mixed_site.port}"
+    expected = [
+        (1, "证监会总站", base + HEAD_OFFICE[1], today, True, None),
+        (2, "北京", base + BEIJING, "2024-05-06", False, None),
+        (3, "天津", base + TIANJIN, None, False, "页面上没有找到日期"),
+        (10, "上海", base + SHANGHAI, None, False, "网页返回 HTTP 404"),
+    ]
+    assert [(o["index"], o["region"], o["address"], o["newestDate"], o["today"], o["error"]) for o in objects] == expected
+    for found in objects:
+        assert set(found) == {"index", "region", "address", "newestDate", "today", "error", "seconds"}
+        # Each check waits at least the settle delay of 1 s.
+        assert 1.0 <= found["seconds"] < SWEEP_TIMEOUT
+
+
+@pytest.mark.parametrize("regions, status, summary", [
+    pytest.param(["北京", "上海"], 0, "2 个区域：今日有更新 0 个，无更新 2 个，未能读取 0 个", id="none-today"),
+    pytest.param(["证监会总站", "北京"], 1, "2 个区域：今日有更新 1 个，无更新 1 个，未能读取 0 个", id="one-today"),
+])
+def test_the_exit_status_tells_whether_a_region_is_today(desktop, program_path, site, today, regions, status, summary):
+    site.set_page(HEAD_OFFICE[1], dates=[today])
+    arguments = [part for name in regions for part in ("--region", name)]
+    run = sweep(desktop, program_path, "--check-all", *arguments)
+    assert run.returncode == status, run.stdout + run.stderr
+    assert run.stdout.splitlines()[-1] == summary
+
+
+def test_all_regions_are_checked_in_directory_order(desktop, program_path, site, today):
+    site.set_page(SHANGHAI, dates=[today])
+    proc = subprocess.Popen([program_path, "--check-all", "--jobs", "8"], env=App(desktop, program_path).env,
+                            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    try:
+        # No window of the sweep is ever on the screen, while its pages load and run.
+        shown, deadline = [], time.monotonic() + 300
+        while proc.poll() is None and time.monotonic() < deadline:
+            shown += [w["title"] for w in desktop.windows_of(proc.pid) if w["viewable"]]
+            time.sleep(0.3)
+        stdout, stderr = proc.communicate(timeout=10)
+    finally:
+        end_process(proc)
+    assert shown == []
+    assert proc.returncode == 1, stderr
+    lines = stdout.splitlines()
+    assert len(lines) == 1 + 37 + 1
+    assert [line.split()[0] for line in lines[1:-1]] == [str(n) for n in range(1, 38)]
+    assert [line.split()[3] for line in lines[1:-1]].count("今日有更新") == 1
+    assert lines[10].split()[1:] == ["上海", today, "今日有更新"]
+    assert lines[-1] == "37 个区域：今日有更新 1 个，无更新 36 个，未能读取 0 个"
+    assert len(set(site.page_requests())) == 37
+
+
+def test_the_settle_text_is_read_as_the_window_reads_it(desktop, program_path, site, today):
+    # The list comes 1.5 s after the page: settle "0" misses it, "２" (full-width) sees it.
+    site.set_page(BEIJING, dates=[today], list_delay_ms=1500)
+    missed = sweep(desktop, program_path, "-a", "--json", "--region", "北京", "--settle", "0")
+    assert missed.returncode == 3, missed.stderr
+    assert json.loads(missed.stdout)["error"] == "页面上没有找到日期"
+    seen = sweep(desktop, program_path, "-a", "--json", "--region", "北京", "--settle", "２")
+    assert seen.returncode == 1, seen.stderr
+    assert json.loads(seen.stdout)["today"] is True
+
+
+def test_region_twice_checks_exactly_those_two_pages(desktop, program_path, site):
+    run = sweep(desktop, program_path, "--check-all", "--region", "上海", "--region", "北京")
+    assert run.returncode == 0, run.stderr
+    assert sorted(site.page_requests()) == sorted([BEIJING, SHANGHAI]), site.journal()
+    assert [line.split()[1] for line in run.stdout.splitlines()[1:-1]] == ["北京", "上海"]
+
+
+@pytest.mark.parametrize("arguments, message", [
+    pytest.param(["--check-all", "--bogus"], "unknown option: --bogus", id="unknown-option"),
+    pytest.param(["--check-all", "--jobs"], "option --jobs needs a value", id="missing-value"),
+    pytest.param(["--check-all", "--jobs", "0"], '--jobs must be a whole number from 1 to 37, not "0"', id="jobs-0"),
+    pytest.param(["--check-all", "--jobs", "38"], '--jobs must be a whole number from 1 to 37, not "38"', id="jobs-38"),
+    pytest.param(["--check-all", "--region", "火星"], 'unknown region: "火星" (names as in the drop-down, e.g. 上海)',
+                 id="unknown-region"),
+    pytest.param(["--json"], "nothing to do: the options need --check-all", id="no-check-all"),
+])
+def test_a_usage_error_exits_2_and_loads_no_page(desktop, program_path, site, arguments, message):
+    run = sweep(desktop, program_path, *arguments, timeout=30)
+    assert run.returncode == 2
+    first, *rest = run.stderr.splitlines()
+    assert first == "csrc-monitor: " + message, run.stderr
+    assert rest and rest[0].startswith(USAGE)
+    assert run.stdout == ""
+    time.sleep(1)
+    assert site.requests == [], site.journal()
+
+
+def test_help_and_version_load_no_page(desktop, program_path, site):
+    helped = sweep(desktop, program_path, "--help", timeout=30)
+    assert helped.returncode == 0 and helped.stdout.startswith(USAGE) and "--jobs N" in helped.stdout
+    version = sweep(desktop, program_path, "--version", timeout=30)
+    assert version.returncode == 0 and version.stdout.startswith("csrc-monitor ")
+    assert site.requests == []
+
+
+def test_without_a_display_it_says_how_to_run_on_a_server(desktop, program_path, site):
+    env = App(desktop, program_path).env
+    env.pop("DISPLAY")
+    env.pop("WAYLAND_DISPLAY", None)
+    run = sweep(desktop, program_path, "--check-all", env=env, timeout=30)
+    assert run.returncode == 2
+    assert "no display" in run.stderr and "xvfb-run -a csrc-monitor --check-all" in run.stderr
+    assert run.stdout == "" and site.requests == []
+
+
+def run_with_terminal_stderr(desktop, program_path, *arguments) -> tuple[int, str, str]:
+    """Run with standard error on a pseudo-terminal; returns (status, stdout, what the terminal got)."""
+    master, slave = pty.openpty()
+    proc = subprocess.Popen([program_path, *arguments], env=App(desktop, program_path).env,
+                            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=slave)
+    os.close(slave)
+    terminal = b""
+    deadline = time.monotonic() + SWEEP_TIMEOUT
+    try:
+        while time.monotonic() < deadline:
+            ready, _, _ = select.select([master], [], [], 0.5)
+            if ready:
+                try:
+                    chunk = os.read(master, 4096)
+                except OSError:  # the program has closed its end
+                    break
+                if not chunk:
+                    break
+                terminal += chunk
+            elif proc.poll() is not None:
+                break
+        stdout = proc.communicate(timeout=30)[0].decode()
+    finally:
+        end_process(proc)
+        os.close(master)
+    return proc.returncode, stdout, terminal.decode(errors="replace")
+
+
+def test_a_progress_line_is_rewritten_only_on_a_terminal(desktop, program_path, site):
+    status, stdout, terminal = run_with_terminal_stderr(desktop, program_path, "-a", "--jobs", "1",
+                                                        "--region", "北京", "--region", "上海")
+    assert status == 0, terminal
+    assert "\r[1/2] 北京 无" in terminal and "\r[2/2] 上海 无" in terminal, repr(terminal)
+    # Cleared at the end, so the table follows a clean line; nothing of it in standard output.
+    assert terminal.endswith("\r\x1b[K"), repr(terminal)
+    assert "[1/2]" not in stdout and stdout.splitlines()[-1].startswith("2 个区域")
+    piped = sweep(desktop, program_path, "-a", "--region", "北京", "--region", "上海")
+    assert piped.returncode == 0
+    assert "[1/2]" not in piped.stderr and "\r" not in piped.stderr and "\x1b" not in piped.stderr
+
+
+@pytest.fixture
+def notification_server(desktop):
+    """Debian's dunst on the desktop's display and session bus; gives a reader of what it received."""
+    if not shutil.which("dunst"):
+        pytest.fail("dunst is missing (scripts/install-deps.sh installs it)")
+    server = subprocess.Popen(["dunst"], env=desktop.env, stdin=subprocess.DEVNULL,
+                              stdout=open(desktop.workdir / "dunst.log", "ab"), stderr=subprocess.STDOUT,
+                              start_new_session=True)
+    wait_until(lambda: desktop.run(["dunstctl", "is-paused"]).returncode == 0, 20, "dunst on the session bus")
+
+    def received() -> list[dict]:
+        # Closed notifications go to the history, which dunstctl reads back.
+        desktop.run(["dunstctl", "close-all"], check=True)
+        history = json.loads(desktop.run(["dunstctl", "history"], check=True).stdout)
+        return [{key: entry[key]["data"] for key in ("summary", "body", "appname")}
+                for entry in history["data"][0]]
+
+    yield received
+    end_process(server)
+
+
+def test_notify_tells_the_desktop_which_regions_are_today(desktop, program_path, site, today, notification_server):
+    site.set_page(HEAD_OFFICE[1], dates=[today])
+    site.set_page(SHANGHAI, dates=[today])
+    site.set_page(BEIJING, dates=[today], status=404)
+    run = sweep(desktop, program_path, "--check-all", "--notify", "--region", "证监会总站", "--region", "北京",
+                "--region", "上海")
+    assert run.returncode == 3, run.stderr
+    wait_until(lambda: notification_server(), 10, "the notification to arrive")
+    assert notification_server() == [
+        {"summary": NOTICE, "body": "证监会总站、上海\n1 个区域未能读取最新日期", "appname": "csrc-monitor"}]
+
+
+def test_notify_is_silent_when_there_is_nothing_to_tell(desktop, program_path, site, today, notification_server):
+    run = sweep(desktop, program_path, "--check-all", "--notify", "--region", "北京")
+    assert run.returncode == 0, run.stderr
+    time.sleep(1)
+    assert notification_server() == []
+    # Without --notify, a region today tells nobody either.
+    site.set_page(BEIJING, dates=[today])
+    run = sweep(desktop, program_path, "--check-all", "--region", "北京")
+    assert run.returncode == 1
+    time.sleep(1)
+    assert notification_server() == []
+

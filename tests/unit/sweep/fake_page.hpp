@@ -1,0 +1,77 @@
+#pragma once
+
+// A virtual clock and scripted pages for the sweep's tests. Every answer is
+// made by the clock, never inside the call that asked for it, as the engine's
+// are.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <queue>
+#include <vector>
+
+#include "core/text.hpp"
+#include "sweep/sweep_page.hpp"
+
+namespace csrc::sweep::testing {
+
+class FakeClock final : public SweepClock {
+public:
+    void after(std::int32_t milliseconds, std::function<void()> call) override;
+    double seconds() const override { return static_cast<double>(now_) / 1000.0; }
+
+    std::int64_t now() const { return now_; }
+    // Makes the calls due in time order until none is left (or the limit).
+    void run(std::int64_t limitMilliseconds = 10 * 60 * 1000);
+
+private:
+    struct Due {
+        std::int64_t at;
+        std::uint64_t order;
+        std::function<void()> call;
+        bool operator>(const Due& other) const { return at != other.at ? at > other.at : order > other.order; }
+    };
+    std::priority_queue<Due, std::vector<Due>, std::greater<>> due_;
+    std::int64_t now_ = 0;
+    std::uint64_t order_ = 0;
+};
+
+// How one address behaves.
+struct ScriptedPage {
+    std::optional<std::int32_t> finishesAfter = 300;  // nothing: never finishes
+    browser::PageLoadReport report{};
+    std::optional<browser::Origin> shown = browser::Origin{"http", "127.0.0.1", 47831};
+    std::int32_t scriptAnswersAfter = 5;
+    // The date query's answer; nothing: it never answers.
+    std::optional<Text> newestDate = Text{"2023-11-20"};
+};
+
+struct PageEvent {
+    std::int64_t at;
+    int page;
+    Text what;  // "load <address>", "script <code>", "answer <code>", "finished <address>"
+};
+
+class FakePage final : public SweepPage {
+public:
+    FakePage(int id, FakeClock& clock, const std::map<Text, ScriptedPage>& pages, std::vector<PageEvent>& events)
+        : id_{id}, clock_{clock}, pages_{pages}, events_{events} {}
+
+    void load(const Text& address, std::function<void()> finished) override;
+    browser::PageLoadReport loadReport() const override { return current().report; }
+    std::optional<browser::Origin> shownOrigin() const override { return current().shown; }
+    void runScript(const Text& code, std::function<void(browser::ScriptResult)> answered) override;
+
+private:
+    const ScriptedPage& current() const;
+
+    const int id_;
+    FakeClock& clock_;
+    const std::map<Text, ScriptedPage>& pages_;
+    std::vector<PageEvent>& events_;
+    Text address_;
+    std::uint64_t loads_ = 0;  // a later load drops the earlier's finish
+};
+
+}  // namespace csrc::sweep::testing

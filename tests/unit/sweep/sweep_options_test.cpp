@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+#include "sweep/sweep_options.hpp"
+
+namespace csrc::sweep {
+namespace {
+
+using Action = ParsedCommand::Action;
+
+std::vector<std::size_t> allRegions() {
+    std::vector<std::size_t> all;
+    for (std::size_t i = 0; i < 37; ++i) {
+        all.push_back(i);
+    }
+    return all;
+}
+
+struct AcceptedCase {
+    std::vector<std::string_view> arguments;
+    Action action;
+    bool json = false;
+    bool notify = false;
+    std::int32_t settleMilliseconds = 1000;
+    int jobs = 4;
+    std::vector<std::size_t> regions = allRegions();
+};
+
+void PrintTo(const AcceptedCase& c, std::ostream* out) {
+    for (const std::string_view argument : c.arguments) {
+        *out << '[' << argument << "] ";
+    }
+}
+
+class AcceptedCommandTest : public ::testing::TestWithParam<AcceptedCase> {};
+
+TEST_P(AcceptedCommandTest, ReadsTheOptions) {
+    const AcceptedCase& expected = GetParam();
+    const ParsedCommand parsed = parseCommand(expected.arguments);
+    ASSERT_EQ(parsed.action, expected.action) << parsed.error;
+    EXPECT_EQ(parsed.error, "");
+    if (expected.action != Action::sweep) {
+        return;
+    }
+    EXPECT_EQ(parsed.options.json, expected.json);
+    EXPECT_EQ(parsed.options.notify, expected.notify);
+    EXPECT_EQ(parsed.options.settleMilliseconds, expected.settleMilliseconds);
+    EXPECT_EQ(parsed.options.jobs, expected.jobs);
+    EXPECT_EQ(parsed.options.regions, expected.regions);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, AcceptedCommandTest,
+    ::testing::Values(
+        AcceptedCase{{"--check-all"}, Action::sweep},
+        AcceptedCase{{"-a"}, Action::sweep},
+        AcceptedCase{{"-a", "--json", "--notify"}, Action::sweep, true, true},
+        // The settle text is read as the window's box reads it.
+        AcceptedCase{{"-a", "--settle", "１.５"}, Action::sweep, false, false, 1500},
+        AcceptedCase{{"-a", "--settle=0"}, Action::sweep, false, false, 0},
+        AcceptedCase{{"-a", "--settle", "3s"}, Action::sweep, false, false, 3000},
+        AcceptedCase{{"-a", "--settle", ""}, Action::sweep, false, false, 0},
+        AcceptedCase{{"--settle", "2", "-a"}, Action::sweep, false, false, 2000},
+        AcceptedCase{{"-a", "--jobs", "1"}, Action::sweep, false, false, 1000, 1},
+        AcceptedCase{{"-a", "--jobs=37"}, Action::sweep, false, false, 1000, 37},
+        AcceptedCase{{"-a", "--jobs", "8", "--jobs", "2"}, Action::sweep, false, false, 1000, 2},
+        // Named regions are checked in directory order, each once.
+        AcceptedCase{{"-a", "--region", "上海", "--region", "北京"}, Action::sweep, false, false, 1000, 4, {1, 9}},
+        AcceptedCase{{"-a", "--region=青岛", "--region", "青岛"}, Action::sweep, false, false, 1000, 4, {36}},
+        AcceptedCase{{"-a", "--region", "证监会总站"}, Action::sweep, false, false, 1000, 4, {0}},
+        AcceptedCase{{"--help"}, Action::help},
+        AcceptedCase{{"--version"}, Action::version},
+        AcceptedCase{{"-a", "--help"}, Action::help}));
+
+struct RejectedCase {
+    std::vector<std::string_view> arguments;
+    std::string_view errorNames;  // the error names this
+};
+
+void PrintTo(const RejectedCase& c, std::ostream* out) {
+    for (const std::string_view argument : c.arguments) {
+        *out << '[' << argument << "] ";
+    }
+}
+
+class RejectedCommandTest : public ::testing::TestWithParam<RejectedCase> {};
+
+TEST_P(RejectedCommandTest, NamesTheProblemOnOneLine) {
+    const ParsedCommand parsed = parseCommand(GetParam().arguments);
+    EXPECT_EQ(parsed.action, Action::usageError);
+    EXPECT_NE(parsed.error.find(GetParam().errorNames), Text::npos) << parsed.error;
+    EXPECT_EQ(parsed.error.find('\n'), Text::npos) << parsed.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, RejectedCommandTest,
+    ::testing::Values(RejectedCase{{"--bogus"}, "unknown option: --bogus"},
+                      RejectedCase{{"-a", "-x"}, "unknown option: -x"},
+                      RejectedCase{{"-a", "--check-all=yes"}, "--check-all takes no value"},
+                      RejectedCase{{"-a", "--jobs"}, "--jobs needs a value"},
+                      RejectedCase{{"-a", "--settle"}, "--settle needs a value"},
+                      RejectedCase{{"-a", "--region"}, "--region needs a value"},
+                      RejectedCase{{"-a", "--jobs", "0"}, "\"0\""},
+                      RejectedCase{{"-a", "--jobs", "38"}, "\"38\""},
+                      RejectedCase{{"-a", "--jobs", "-1"}, "\"-1\""},
+                      RejectedCase{{"-a", "--jobs", "4x"}, "\"4x\""},
+                      RejectedCase{{"-a", "--jobs", ""}, "from 1 to 37"},
+                      RejectedCase{{"-a", "--jobs", "99999999999999999999"}, "from 1 to 37"},
+                      RejectedCase{{"-a", "--region", "火星"}, "unknown region: \"火星\""},
+                      // Names are exact, as in the drop-down.
+                      RejectedCase{{"-a", "--region", "上海 "}, "unknown region"},
+                      RejectedCase{{"-a", "--region", "shanghai"}, "unknown region"},
+                      RejectedCase{{"--json"}, "--check-all"},
+                      RejectedCase{{"--region", "上海"}, "--check-all"},
+                      RejectedCase{{"-h", "--bogus"}, "unknown option: --bogus"}));
+
+TEST(SweepCommand, AMissingValueIsNotTakenFromTheNextOption) {
+    // "--jobs --json": --json is the value, and not a number.
+    const ParsedCommand parsed = parseCommand(std::vector<std::string_view>{"-a", "--jobs", "--json"});
+    EXPECT_EQ(parsed.action, Action::usageError);
+    EXPECT_NE(parsed.error.find("\"--json\""), Text::npos) << parsed.error;
+}
+
+TEST(SweepCommand, UsageNamesEveryOption) {
+    for (const std::string_view option :
+         {"--check-all", "--json", "--settle", "--jobs", "--region", "--notify", "--help", "--version"}) {
+        EXPECT_NE(usageText.find(option), std::string_view::npos) << option;
+    }
+}
+
+}  // namespace
+}  // namespace csrc::sweep

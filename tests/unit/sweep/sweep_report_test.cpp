@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+#include "sweep/display_width.hpp"
+#include "sweep/sweep_report.hpp"
+
+namespace csrc::sweep {
+namespace {
+
+using monitor::CheckOutcome;
+using monitor::CheckResult;
+
+RegionCheck checked(std::size_t index, Text region, CheckOutcome outcome, double seconds = 1.25) {
+    return RegionCheck{index, std::move(region), "http://127.0.0.1:47831/r" + std::to_string(index),
+                       std::move(outcome), seconds};
+}
+
+CheckOutcome onToday() { return {CheckResult::today, "2026-12-18", "", ""}; }
+CheckOutcome onOtherDay() { return {CheckResult::otherDay, "2023-11-20", "", ""}; }
+CheckOutcome unreadable(Text reason) { return {CheckResult::unreadable, "", std::move(reason), "English reason"}; }
+
+TEST(ResultTable, AlignsColumnsByDisplayWidth) {
+    const std::vector<RegionCheck> checks{
+        checked(0, "证监会总站", onToday()),
+        checked(8, "黑龙江", onOtherDay()),
+        checked(9, "上海", unreadable("网页返回 HTTP 404")),
+    };
+    EXPECT_EQ(resultTable(checks),
+              "序号  区域        最新日期    结果\n"
+              "1     证监会总站  2026-12-18  今日有更新\n"
+              "9     黑龙江      2023-11-20  无\n"
+              "10    上海        -           未能读取：网页返回 HTTP 404\n"
+              "3 个区域：今日有更新 1 个，无更新 1 个，未能读取 1 个\n");
+}
+
+TEST(ResultTable, StartsEveryColumnAtTheSameScreenColumn) {
+    std::vector<RegionCheck> checks;
+    for (const auto& [index, name] : std::vector<std::pair<std::size_t, Text>>{
+             {0, "证监会总站"}, {5, "内蒙古"}, {9, "上海"}, {36, "青岛"}}) {
+        checks.push_back(checked(index, name, onOtherDay()));
+    }
+    const Text table = resultTable(checks);
+    std::vector<std::size_t> dateColumns;
+    std::size_t start = 0;
+    for (std::size_t end = table.find('\n'); end != Text::npos; start = end + 1, end = table.find('\n', start)) {
+        const Text line = table.substr(start, end - start);
+        if (const std::size_t at = line.find("20"); at != Text::npos && line.find("个区域") == Text::npos) {
+            dateColumns.push_back(displayWidth(line.substr(0, at)));
+        }
+    }
+    ASSERT_EQ(dateColumns.size(), 4U);
+    EXPECT_EQ(std::count(dateColumns.begin(), dateColumns.end(), dateColumns[0]), 4) << table;
+}
+
+struct SummaryCase {
+    std::vector<CheckResult> results;
+    std::string_view summary;
+    int exitStatus;
+};
+
+void PrintTo(const SummaryCase& c, std::ostream* out) { *out << c.summary; }
+
+class SummaryTest : public ::testing::TestWithParam<SummaryCase> {};
+
+TEST_P(SummaryTest, CountsAndExitStatus) {
+    std::vector<RegionCheck> checks;
+    for (const CheckResult result : GetParam().results) {
+        checks.push_back(checked(checks.size(), "上海",
+                                 result == CheckResult::today      ? onToday()
+                                 : result == CheckResult::otherDay ? onOtherDay()
+                                                                   : unreadable("网页没有响应")));
+    }
+    EXPECT_EQ(summaryLine(checks), GetParam().summary);
+    EXPECT_EQ(exitStatus(checks), GetParam().exitStatus);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, SummaryTest,
+    ::testing::Values(
+        SummaryCase{{CheckResult::otherDay, CheckResult::otherDay}, "2 个区域：今日有更新 0 个，无更新 2 个，未能读取 0 个", 0},
+        SummaryCase{{CheckResult::otherDay, CheckResult::today}, "2 个区域：今日有更新 1 个，无更新 1 个，未能读取 0 个", 1},
+        SummaryCase{{CheckResult::today, CheckResult::unreadable}, "2 个区域：今日有更新 1 个，无更新 0 个，未能读取 1 个", 3},
+        SummaryCase{{CheckResult::unreadable}, "1 个区域：今日有更新 0 个，无更新 0 个，未能读取 1 个", 3},
+        SummaryCase{{}, "0 个区域：今日有更新 0 个，无更新 0 个，未能读取 0 个", 0}));
+
+TEST(JsonLine, WritesEveryFieldWithNullsAndEscapes) {
+    EXPECT_EQ(jsonLine(checked(0, "证监会总站", onToday(), 2.5)),
+              R"({"index":1,"region":"证监会总站","address":"http://127.0.0.1:47831/r0","newestDate":"2026-12-18",)"
+              R"("today":true,"error":null,"seconds":2.500})");
+    EXPECT_EQ(jsonLine(checked(36, "青岛", unreadable("页面上的日期格式不对：\"a\\b\"\n\t\x01"), 0.0004)),
+              R"({"index":37,"region":"青岛","address":"http://127.0.0.1:47831/r36","newestDate":null,)"
+              R"("today":false,"error":"页面上的日期格式不对：\"a\\b\"\n\t\u0001","seconds":0.000})");
+    EXPECT_EQ(jsonLine(checked(9, "上海", onOtherDay(), 12)),
+              R"({"index":10,"region":"上海","address":"http://127.0.0.1:47831/r9","newestDate":"2023-11-20",)"
+              R"("today":false,"error":null,"seconds":12.000})");
+}
+
+struct NotificationCase {
+    const char* what;
+    std::vector<RegionCheck> checks;
+    std::optional<Notification> expected;
+};
+
+void PrintTo(const NotificationCase& c, std::ostream* out) { *out << c.what; }
+
+class NotificationTest : public ::testing::TestWithParam<NotificationCase> {};
+
+TEST_P(NotificationTest, TellsTheDesktopWhatMatters) {
+    const std::optional<Notification> notice = notificationFor(GetParam().checks);
+    ASSERT_EQ(notice.has_value(), GetParam().expected.has_value());
+    if (notice) {
+        EXPECT_EQ(notice->summary, GetParam().expected->summary);
+        EXPECT_EQ(notice->body, GetParam().expected->body);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, NotificationTest,
+    ::testing::Values(
+        NotificationCase{"nothing today", {checked(1, "北京", onOtherDay()), checked(9, "上海", onOtherDay())}, std::nullopt},
+        NotificationCase{"nothing at all", {}, std::nullopt},
+        NotificationCase{"one today", {checked(1, "北京", onOtherDay()), checked(9, "上海", onToday())},
+                         Notification{"证监会今日有处罚更新", "上海"}},
+        NotificationCase{"two today, one unread",
+                         {checked(0, "证监会总站", onToday()), checked(5, "内蒙古", unreadable("网页没有响应")),
+                          checked(9, "上海", onToday())},
+                         Notification{"证监会今日有处罚更新", "证监会总站、上海\n1 个区域未能读取最新日期"}},
+        NotificationCase{"none today, two unread",
+                         {checked(1, "北京", unreadable("网页没有响应")), checked(9, "上海", unreadable("网页返回 HTTP 404"))},
+                         Notification{"证监会处罚更新：有区域未能读取", "2 个区域未能读取最新日期"}}));
+
+TEST(ProgressLine, NamesTheCountAndTheCheckJustEnded) {
+    EXPECT_EQ(progressLine(12, 37, checked(9, "上海", onToday())), "[12/37] 上海 今日有更新");
+    EXPECT_EQ(progressLine(1, 2, checked(1, "北京", unreadable("网页没有响应"))), "[1/2] 北京 未能读取：网页没有响应");
+}
+
+}  // namespace
+}  // namespace csrc::sweep
