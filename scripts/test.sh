@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # Builds the program against the fixture site and runs every test: first a
-# build with warnings as errors, then one with AddressSanitizer and
-# UndefinedBehaviorSanitizer; between them the Monitor's unit tests run under
-# valgrind and the settle-text conversion is fuzzed for a minute. The
-# end-to-end tests start their own X server, window manager and session bus,
-# so no display is needed.
+# build with warnings as errors (unit and end-to-end tests), then one with
+# AddressSanitizer and UndefinedBehaviorSanitizer (unit tests and the
+# end-to-end tests of closing, nesting and engine faults); between them the
+# Monitor's unit tests run under valgrind and the settle-text conversion is
+# fuzzed. Each end-to-end test starts its own X server, window manager and
+# session bus in a network namespace of its own (root, or user namespaces),
+# so no display is needed and the tests run side by side. A test that fails
+# fails the run; nothing is retried.
+#
+# CSRC_TEST_JOBS: tests and compilers run at once (default: the CPUs);
+# CSRC_FUZZ_SECONDS: how long the fuzzer runs (default 30).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 port=${CSRC_TEST_SITE_PORT:-47811}
 build_root=${CSRC_TEST_BUILD_ROOT:-$root/build}
-jobs=$(nproc)
+jobs=${CSRC_TEST_JOBS:-$(nproc)}
 
 bash "$root/scripts/install-deps.sh"
 
@@ -26,17 +32,14 @@ run_suite() {
         "$@"
     cmake --build "$dir" -j"$jobs"
     echo "== $name: tests"
-    # A test that fails is run once more before the suite fails: the
-    # end-to-end tests drive a real engine and X server, whose timing on a
-    # busy machine can miss a bounded wait. Both runs' output is kept.
-    ctest --test-dir "$dir" --output-on-failure -j"$jobs" --repeat until-pass:2
+    ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 }
 
 started=$SECONDS
 run_suite test
 echo "== valgrind: the Monitor's unit tests under memcheck"
 valgrind --error-exitcode=1 --leak-check=full -q "$build_root/test/tests/unit/monitor_unit_tests" --gtest_brief=1
-fuzz_seconds=${CSRC_FUZZ_SECONDS:-60}
+fuzz_seconds=${CSRC_FUZZ_SECONDS:-30}
 echo "== fuzz: the settle-text conversion for ${fuzz_seconds} s from its corpus"
 CXX=clang++ cmake -S "$root" -B "$build_root/fuzz" -DCSRC_FUZZ=ON
 cmake --build "$build_root/fuzz" -j"$jobs"

@@ -6,14 +6,16 @@ import time
 
 import pytest
 
-from conftest import BEIJING, SHANGHAI, SITE_PORT as PORT, serving
-from fault_site import FaultSite
-from harness import holds_for, texts, wait_until
+from csrc_testing import timeouts
+from conftest import BEIJING, PROGRAM, SHANGHAI, SITE_PORT as PORT, serving
+from csrc_testing.fault_site import FaultSite
+from csrc_testing.accessibility import texts
+from csrc_testing.waits import holds_for, wait_until
 
-START_TIMEOUT = 90
-CHECK_TIMEOUT = 60
-BEIJING_LIST = "/searchList/53be9cf2273744cda5c5780e0dded972"
-SHANGHAI_LIST = "/searchList/c8318fc200764e38b30116c2d5f72b4b"
+START_TIMEOUT = timeouts.START
+CHECK_TIMEOUT = timeouts.CHECK
+BEIJING_LIST = "/searchList/" + PROGRAM.region("北京").channel
+SHANGHAI_LIST = "/searchList/" + PROGRAM.region("上海").channel
 
 
 @pytest.fixture
@@ -47,7 +49,7 @@ def test_typed_settle_text(site, app, today, settle_text, alerts):
     app.wait_main_window(START_TIMEOUT)
     app.set_settle_text(settle_text)
 
-    app.pick_region(1, "click")
+    app.pick_region("北京", "click")
     if alerts:
         alert = app.wait_alert(CHECK_TIMEOUT)
         assert "北京证监会今日有处罚更新" in texts(alert)
@@ -61,7 +63,7 @@ def test_huge_settle_text_waits_until_closed(site, app, today):
     app.start()
     window = app.wait_main_window(START_TIMEOUT)
     app.set_settle_text("1e400")  # held at the longest delay, about 24.8 days
-    app.pick_region(1, "click")
+    app.pick_region("北京", "click")
     assert site.wait_for(served(BEIJING_LIST), CHECK_TIMEOUT)
     assert holds_for(lambda: not app.alerts(), 5.0)
     close_main_window(app, window)
@@ -73,9 +75,9 @@ def test_burst_of_selections_ends_on_the_last_page(site, app, today):
     site.set_page(SHANGHAI, dates=[today], page_delay_ms=300)
     app.start()
     window = app.wait_main_window(START_TIMEOUT)
-    picks = [3, 1, 7, 2, 8, 5, 4, 6, 9]
-    for index in picks:
-        app.pick_region(index, "click")
+    picks = ["河北", "北京", "吉林", "天津", "黑龙江", "内蒙古", "山西", "辽宁", "上海"]
+    for name in picks:
+        app.pick_region(name, "click")
 
     alerts = 0
     while True:
@@ -108,13 +110,13 @@ def test_close_during_a_wait(site, app, today, moment):
     window = app.wait_main_window(START_TIMEOUT)
 
     if moment == "in-a-later-poll":
-        app.pick_region(1, "click")
+        app.pick_region("北京", "click")
         assert site.wait_for(lambda requests, answered: any(p.startswith("/beijing/") for p in requests), 30)
     else:
         app.set_settle_text("6")
-        app.pick_region(1, "click")
+        app.pick_region("北京", "click")
         assert site.wait_for(served(BEIJING_LIST), CHECK_TIMEOUT)
-        app.pick_region(9, "click")  # nested inside 北京's settle wait
+        app.pick_region("上海", "click")  # nested inside 北京's settle wait
         assert site.wait_for(served(SHANGHAI_LIST), CHECK_TIMEOUT)
 
     closed = time.monotonic()
@@ -128,7 +130,7 @@ def test_close_request_while_an_alert_is_open(site, app, today):
     site.set_page(BEIJING, dates=[today])
     app.start()
     window = app.wait_main_window(START_TIMEOUT)
-    app.pick_region(1, "click")
+    app.pick_region("北京", "click")
     alert = app.wait_alert(CHECK_TIMEOUT)
 
     # The alert is modal to every window of the program: the close box of

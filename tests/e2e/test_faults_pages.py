@@ -6,12 +6,14 @@ import time
 
 import pytest
 
-from conftest import BEIJING, SHANGHAI, SITE_PORT as PORT, serving
-from fault_site import FaultSite
-from harness import holds_for, texts, wait_until
+from csrc_testing import timeouts
+from conftest import BEIJING, PROGRAM, SHANGHAI, SITE_PORT as PORT, serving
+from csrc_testing.fault_site import FaultSite
+from csrc_testing.accessibility import texts
+from csrc_testing.waits import holds_for, wait_until
 
-START_TIMEOUT = 90
-CHECK_TIMEOUT = 60
+START_TIMEOUT = timeouts.START
+CHECK_TIMEOUT = timeouts.CHECK
 # Another host on the loopback interface: the same kind of page, not the site's.
 OTHER_HOST = "127.0.0.2"
 
@@ -44,9 +46,9 @@ def huge_first_date(today: str) -> str:
     return first_date_script(json.dumps(today) + " + 'x'.repeat(4 << 20)")
 
 
-def pick_and_expect(app, site, index: int, path: str, region: str, alerts: bool) -> None:
+def pick_and_expect(app, site, path: str, region: str, alerts: bool) -> None:
     """Pick a region; on `alerts` wait for the alert naming it and dismiss it, else see that none comes."""
-    app.pick_region(index, "click")
+    app.pick_region(region, "click")
     if alerts:
         alert = app.wait_alert(CHECK_TIMEOUT)
         assert f"{region}证监会今日有处罚更新" in texts(alert)
@@ -89,11 +91,11 @@ def test_region_page_fault(site, app, today, yesterday, case, alerts):
     app.start()
     app.wait_main_window(START_TIMEOUT)
 
-    pick_and_expect(app, site, 1, BEIJING, "北京", alerts)
+    pick_and_expect(app, site, BEIJING, "北京", alerts)
 
     # Whatever the page did, the next region is loaded and checked as usual.
     site.set_page(SHANGHAI, dates=[today])
-    pick_and_expect(app, site, 9, SHANGHAI, "上海", True)
+    pick_and_expect(app, site, SHANGHAI, "上海", True)
     assert app.main_windows(viewable=True)
 
 
@@ -105,26 +107,26 @@ def test_redirect_to_another_host_never_alerts(site, other_host, app, today):
     app.start()
     app.wait_main_window(START_TIMEOUT)
 
-    app.pick_region(1, "click")
+    app.pick_region("北京", "click")
     assert other_host.wait_for(lambda asked, served: any(p.startswith("/searchList/") for p in served),
                                CHECK_TIMEOUT), "the redirect was followed and the other page filled its list"
     assert holds_for(lambda: not app.alerts(), 5.0), "an alert must rest on the site's own page"
 
     site.set_page(SHANGHAI, dates=[today])
-    pick_and_expect(app, site, 9, SHANGHAI, "上海", True)
+    pick_and_expect(app, site, SHANGHAI, "上海", True)
 
 
 def test_site_down_at_start_then_up(app, today):
     # Nothing listens on the site's port: the head-office page cannot load.
     app.start()
     window = app.wait_main_window(START_TIMEOUT)
-    assert "今天日期" in window["title"]
+    assert window["title"].startswith(PROGRAM.caption_prefix)
     assert holds_for(lambda: not app.alerts(), 3.0)
 
     up = FaultSite(PORT).start()
     try:
         up.set_page(SHANGHAI, dates=[today])
-        pick_and_expect(app, up, 9, SHANGHAI, "上海", True)
+        pick_and_expect(app, up, SHANGHAI, "上海", True)
     finally:
         up.stop()
 
@@ -134,7 +136,7 @@ def test_slow_page_keeps_the_poll_going_and_the_window_responsive(site, app, tod
     site.set_page(BEIJING, dates=[today], page_delay_ms=30_000)
     app.start()
     app.wait_main_window(START_TIMEOUT)
-    app.pick_region(1, "click")
+    app.pick_region("北京", "click")
     assert site.wait_for(lambda requests, served: any(p.startswith("/beijing/") for p in requests), 30)
 
     app.set_settle_text("2")  # typed, and read back, while the page is still on its way
@@ -150,7 +152,7 @@ def test_page_that_never_finishes_loading_leaves_the_tool_usable(site, app, toda
     site.set_fault(BEIJING, script="document.write('<img src=\"/stall?ms=110000\">');")
     app.start()
     window = app.wait_main_window(START_TIMEOUT)
-    app.pick_region(1, "click")
+    app.pick_region("北京", "click")
     assert site.wait_for(lambda requests, served: any(p.startswith("/stall") for p in requests), CHECK_TIMEOUT)
     assert holds_for(lambda: not app.alerts(), 4.0)
 
@@ -158,7 +160,7 @@ def test_page_that_never_finishes_loading_leaves_the_tool_usable(site, app, toda
     # the new page and checks it, and its pass reaches 上海's row with 上海
     # selected and checks it once more: three alerts, each naming 上海.
     site.set_page(SHANGHAI, dates=[today])
-    app.pick_region(9, "click")
+    app.pick_region("上海", "click")
     shown = 0
     while True:
         try:

@@ -3,9 +3,12 @@ activated again."""
 
 import pytest
 
-from harness import OtherWindow, find_nodes, focused_control, wait_until
+from csrc_testing import timeouts
+from csrc_testing.accessibility import find_nodes
+from csrc_testing.program import OtherWindow, focused_control
+from csrc_testing.waits import wait_until
 
-START_TIMEOUT = 90
+START_TIMEOUT = timeouts.START
 
 
 def come_back(app, window: dict, way: str) -> None:

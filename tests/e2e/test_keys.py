@@ -4,9 +4,12 @@ nor Esc ever reaches the page."""
 
 import pytest
 
-from harness import find_nodes, focused_control, holds_for, wait_until
+from csrc_testing import timeouts
+from csrc_testing.accessibility import find_nodes
+from csrc_testing.program import focused_control
+from csrc_testing.waits import holds_for, wait_until
 
-START_TIMEOUT = 90
+START_TIMEOUT = timeouts.START
 OPEN_LIST = "open the list"  # a step: click the drop-down open
 
 

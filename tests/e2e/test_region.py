@@ -2,13 +2,15 @@
 
 import pytest
 
-from conftest import HEAD_OFFICE
-from harness import find_nodes, holds_for, texts, wait_until
+from conftest import BEIJING as BEIJING_PATH, HEAD_OFFICE, PROGRAM, SHANGHAI as SHANGHAI_PATH
+from csrc_testing import timeouts
+from csrc_testing.accessibility import find_nodes, texts
+from csrc_testing.waits import holds_for, wait_until
 
-START_TIMEOUT = 90
-CHECK_TIMEOUT = 60
-SHANGHAI = ("上海", "/shanghai/c103874/zfxxgk_zdgk.shtml?channelid=c8318fc200764e38b30116c2d5f72b4b")
-BEIJING = ("北京", "/beijing/c103570/zfxxgk_zdgk.shtml?channelid=53be9cf2273744cda5c5780e0dded972")
+START_TIMEOUT = timeouts.START
+CHECK_TIMEOUT = timeouts.CHECK
+SHANGHAI = ("上海", SHANGHAI_PATH)
+BEIJING = ("北京", BEIJING_PATH)
 
 
 def start_without_alert(site, app):
@@ -24,7 +26,7 @@ def test_pick_shanghai_loads_its_page_and_alerts(site, app, today, way):
     start_without_alert(site, app)
     assert site.page_requests() == [HEAD_OFFICE[1]]
 
-    app.pick_region(9, way)
+    app.pick_region("上海", way)
 
     alert = app.wait_alert(CHECK_TIMEOUT)
     assert "上海证监会今日有处罚更新" in texts(alert)
@@ -51,13 +53,13 @@ def test_settle_delay_decides_whether_late_list_is_seen(site, app, today, settle
     start_without_alert(site, app)
     app.set_settle_text(settle_text)
 
-    app.pick_region(1, "keys")
+    app.pick_region("北京", "keys")
 
     if alerts:
         alert = app.wait_alert(CHECK_TIMEOUT)
         assert "北京证监会今日有处罚更新" in texts(alert)
     else:
-        list_request = "/searchList/53be9cf2273744cda5c5780e0dded972"
+        list_request = "/searchList/" + PROGRAM.region("北京").channel
         assert site.wait_for(lambda asked, served: any(p.startswith(list_request) for p in served), CHECK_TIMEOUT)
         assert holds_for(lambda: not app.alerts(), 3.0), "no alert: the date was read before the list arrived"
     assert site.page_requests() == [HEAD_OFFICE[1], BEIJING[1]]

@@ -2,10 +2,12 @@
 
 import pytest
 
+from csrc_testing import timeouts
 from conftest import HEAD_OFFICE, _today, _yesterday
-from harness import find_nodes, holds_for, texts, wait_until
+from csrc_testing.accessibility import find_nodes, texts
+from csrc_testing.waits import holds_for, wait_until
 
-START_TIMEOUT = 90  # the engine's first start, page load, settle delay; generous under sanitizers
+START_TIMEOUT = timeouts.START
 ALERT_TEXT = "证监会总站证监会今日有处罚更新"
 
 

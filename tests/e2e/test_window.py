@@ -5,10 +5,13 @@ from pathlib import Path
 
 import pytest
 
-import harness
-from harness import find_nodes, holds_for, png_argb, screen_grey, wait_until, window_icons
+from csrc_testing.desktop import SCREEN
+from csrc_testing import timeouts
+from csrc_testing.accessibility import find_nodes
+from csrc_testing.program import png_argb, screen_grey, window_icons
+from csrc_testing.waits import holds_for, wait_until
 
-START_TIMEOUT = 90
+START_TIMEOUT = timeouts.START
 ICONS = Path(__file__).resolve().parents[2] / "data" / "icons"
 CLIENT = (742, 752)
 
@@ -33,7 +36,7 @@ DROP_DOWN_LEFT_TOP_WIDTH = (159, 14, 144)
 @pytest.fixture
 def screen(request, monkeypatch):
     """The size of the desktop's screen; the desktop below is made that size."""
-    size = getattr(request, "param", harness.SCREEN)
+    size = getattr(request, "param", SCREEN)
     monkeypatch.setattr(harness, "SCREEN", size)
     return size
 

@@ -1,26 +1,19 @@
 """What a person does with the program and sees of it, in steps a test reads like a story."""
 
-from wine_desktop import Timeout, Window, wait_until
+from csrc_testing import description, timeouts
+from csrc_testing.wine import Timeout, Window, wait_until
 
-HEAD_OFFICE = "/csrc/c101971/zfxxgk_zdgk.shtml"
-BEIJING = "/beijing/c103570/zfxxgk_zdgk.shtml?channelid=53be9cf2273744cda5c5780e0dded972"
-SHANGHAI = "/shanghai/c103874/zfxxgk_zdgk.shtml?channelid=c8318fc200764e38b30116c2d5f72b4b"
-REGION_INDEX = {"证监会总站": 0, "北京": 1, "上海": 9}
-ALERT_TITLE = "信息："
-NOTICE = "证监会今日有处罚更新"
-CLEANUP = [
-    '$(".zfxx-logo").hide()',
-    '$(".zfxx-left").hide()',
-    '$(".zfxx-title").hide()',
-    '$(".zfxx-search-box.clearfix").hide()',
-    '$(".footpc").hide()',
-    '$(".sjxxgkbj").hide()',
-    '$(".footsj").hide()',
-]
-DATE_QUERY = '$("span.date")[0].innerText'
+PROGRAM = description.program()
+HEAD_OFFICE = PROGRAM.regions[0].path
+BEIJING = PROGRAM.region("北京").path
+SHANGHAI = PROGRAM.region("上海").path
+ALERT_TITLE = PROGRAM.alert_title
+NOTICE = PROGRAM.notice
+CLEANUP = PROGRAM.cleanup_scripts
+DATE_QUERY = PROGRAM.date_query
 
 
-def shown_main_window(desktop, caption: str, timeout: float = 30) -> Window:
+def shown_main_window(desktop, caption: str, timeout: float = timeouts.PROBE) -> Window:
     """Waits until MainWindow is on the screen with its caption, and reads it."""
     wait_until(lambda: desktop.x_windows_named(caption), timeout, "the main window on the X screen")
     return wait_until(lambda: (w := desktop.main_window()) and w.visible and w, 10, "the main window shown")
@@ -45,7 +38,7 @@ def dismiss_box(desktop, title: str) -> None:
 def select_region(desktop, name: str) -> None:
     """Opens the drop-down, scrolls its list to the region and clicks it."""
     main = desktop.main_window()
-    index = REGION_INDEX[name]
+    index = PROGRAM.region(name).index
     desktop.click(*main.child("ComboBox").centre)
 
     def open_list():

@@ -3,7 +3,7 @@
 import time
 
 from steps import CLEANUP, DATE_QUERY, HEAD_OFFICE, SHANGHAI, select_region, shown_main_window
-from wine_desktop import wait_until
+from csrc_testing.wine import wait_until
 
 
 def test_closing_ends_the_program_with_code_0(make_app, desktop, caption, yesterday):

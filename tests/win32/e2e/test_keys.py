@@ -3,7 +3,7 @@
 import pytest
 
 from steps import BEIJING, HEAD_OFFICE, focused_control, page_loads, shown_main_window
-from wine_desktop import wait_until
+from csrc_testing.wine import wait_until
 
 # From the browser control: each key and where the focus must then be.
 FOCUS_WALK = [

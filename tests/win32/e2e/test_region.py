@@ -6,7 +6,7 @@ import pytest
 
 from steps import (ALERT_TITLE, BEIJING, CLEANUP, DATE_QUERY, HEAD_OFFICE, NOTICE, SHANGHAI, box_shown, dismiss_box,
                    page_loads, select_region, shown_main_window)
-from wine_desktop import wait_until
+from csrc_testing.wine import wait_until
 
 
 def test_selecting_shanghai_loads_its_page_and_alerts(make_app, desktop, today, yesterday, caption, site_host):

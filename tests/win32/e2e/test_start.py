@@ -2,7 +2,7 @@
 
 from steps import (ALERT_TITLE, CLEANUP, DATE_QUERY, HEAD_OFFICE, NOTICE, box_shown, dismiss_box, focused_control,
                    shown_main_window)
-from wine_desktop import wait_until
+from csrc_testing.wine import wait_until
 
 
 def test_alert_of_the_first_check_comes_while_the_window_is_hidden(make_app, desktop, today, caption, site_host):
