@@ -46,42 +46,54 @@ def huge_first_date(today: str) -> str:
     return first_date_script(json.dumps(today) + " + 'x'.repeat(4 << 20)")
 
 
-def pick_and_expect(app, site, path: str, region: str, alerts: bool) -> None:
-    """Pick a region; on `alerts` wait for the alert naming it and dismiss it, else see that none comes."""
+def pick_and_expect(app, site, path: str, region: str, alerts: bool, reads_date: bool = False) -> None:
+    """Pick a region; on `alerts` wait for the alert naming it and dismiss it, else see that none comes.
+
+    reads_date: the page has an entry's date for the check to read, so the
+    end of the check is seen (the page reports the read) before no alert is
+    taken for an answer; a page without one gets a fixed time instead."""
+    reads_before = len(site.date_reads())
     app.pick_region(region, "click")
     if alerts:
         alert = app.wait_alert(CHECK_TIMEOUT)
         assert f"{region}证监会今日有处罚更新" in texts(alert)
         app.dismiss_alert(alert)
-        wait_until(lambda: not app.alerts(), 20, "the alert to close")
+        wait_until(lambda: not app.alerts(), timeouts.CONTROL, "the alert to close")
+    elif reads_date:
+        assert site.wait_for_date_read(path, CHECK_TIMEOUT, after=reads_before), "the check read the page's date"
+        # The comparison follows the read at once.
+        assert holds_for(lambda: not app.alerts(), 2.0), "no alert: the page does not show today's entry first"
     else:
         key = path.split("?")[0]
         assert site.wait_for(lambda asked, served: any(p.split("?")[0] == key for p in served), CHECK_TIMEOUT)
-        # The poll, the 1 s settle delay and the check are over well within this.
+        # The poll, the 1 s settle delay and the failing query of a page
+        # without a date are over well within this.
         assert holds_for(lambda: not app.alerts(), 5.0), "no alert: the page does not show today's entry first"
 
 
-# Each case: what the page at 北京 does, and whether the check may alert on it.
+# Each case: what the page at 北京 does, whether the check may alert on it,
+# and whether the page has a date for the check to read.
 PAGE_CASES = [
-    pytest.param(lambda t, y: dict(page=dict(dates=[t])), True, id="control-first-entry-today"),
-    pytest.param(lambda t, y: dict(page=dict(dates=[t], status=404)), False, id="http-404"),
-    pytest.param(lambda t, y: dict(page=dict(dates=[t], status=500)), False, id="http-500"),
-    pytest.param(lambda t, y: dict(page=dict(dates=[t]), fault=dict(jquery=False)), False, id="without-jquery"),
-    pytest.param(lambda t, y: dict(page=dict(dates=[])), False, id="no-date-span"),
-    pytest.param(lambda t, y: dict(page=dict(dates=[]), fault=dict(script=first_date_is(" " + t))), False,
+    pytest.param(lambda t, y: dict(page=dict(dates=[t])), True, True, id="control-first-entry-today"),
+    pytest.param(lambda t, y: dict(page=dict(dates=[t], status=404)), False, False, id="http-404"),
+    pytest.param(lambda t, y: dict(page=dict(dates=[t], status=500)), False, False, id="http-500"),
+    pytest.param(lambda t, y: dict(page=dict(dates=[t]), fault=dict(jquery=False)), False, False,
+                 id="without-jquery"),
+    pytest.param(lambda t, y: dict(page=dict(dates=[])), False, False, id="no-date-span"),
+    pytest.param(lambda t, y: dict(page=dict(dates=[]), fault=dict(script=first_date_is(" " + t))), False, True,
                  id="blank-before-date"),
-    pytest.param(lambda t, y: dict(page=dict(dates=[]), fault=dict(script=first_date_is(t + "\n"))), False,
+    pytest.param(lambda t, y: dict(page=dict(dates=[]), fault=dict(script=first_date_is(t + "\n"))), False, True,
                  id="line-break-after-date"),
-    pytest.param(lambda t, y: dict(page=dict(dates=[y, t])), False, id="second-entry-today"),
-    pytest.param(lambda t, y: dict(page=dict(dates=[]), fault=dict(script=huge_first_date(t))), False,
+    pytest.param(lambda t, y: dict(page=dict(dates=[y, t])), False, True, id="second-entry-today"),
+    pytest.param(lambda t, y: dict(page=dict(dates=[]), fault=dict(script=huge_first_date(t))), False, True,
                  id="huge-date-text"),
     pytest.param(lambda t, y: dict(page=dict(dates=[t]), fault=dict(redirect_to=f"http://127.0.0.1:{PORT}{SHANGHAI}"),
-                                   shanghai_today=True), True, id="control-redirect-within-site"),
+                                   shanghai_today=True), True, True, id="control-redirect-within-site"),
 ]
 
 
-@pytest.mark.parametrize("case, alerts", PAGE_CASES)
-def test_region_page_fault(site, app, today, yesterday, case, alerts):
+@pytest.mark.parametrize("case, alerts, reads_date", PAGE_CASES)
+def test_region_page_fault(site, app, today, yesterday, case, alerts, reads_date):
     setup = case(today, yesterday)
     site.set_page(BEIJING, **setup["page"])
     if "fault" in setup:
@@ -91,7 +103,7 @@ def test_region_page_fault(site, app, today, yesterday, case, alerts):
     app.start()
     app.wait_main_window(START_TIMEOUT)
 
-    pick_and_expect(app, site, BEIJING, "北京", alerts)
+    pick_and_expect(app, site, BEIJING, "北京", alerts, reads_date)
 
     # Whatever the page did, the next region is loaded and checked as usual.
     site.set_page(SHANGHAI, dates=[today])
