@@ -63,10 +63,11 @@ def failed(request) -> bool:
 
 def serving(server, request):
     """Runs a site for one test; when the test failed, keeps what it was asked in the test's folder."""
+    folder = request.getfixturevalue("tmp_path")
     server.start()
     yield server
     if failed(request):
-        journal = request.getfixturevalue("tmp_path") / f"requests-{server.base_url.split('//')[1].replace(':', '-')}.txt"
+        journal = folder / f"requests-{server.base_url.split('//')[1].replace(':', '-')}.txt"
         journal.write_text(server.journal() + "\n", encoding="utf-8")
         print(f"\n{server.base_url} request journal: {journal}\n{server.journal()}")
     server.stop()

@@ -29,7 +29,7 @@ def test_close_ends_program_with_code_0(site, app, way):
     app.start()
     window = app.wait_main_window(START_TIMEOUT)
     close_window(app, window, way)
-    assert app.exit_code(30) == 0
+    assert app.exit_code(timeouts.EXIT) == 0
 
 
 def test_shift_escape_does_not_close(site, app):
@@ -39,7 +39,7 @@ def test_shift_escape_does_not_close(site, app):
     app.desktop.key("shift+Escape")
     assert holds_for(lambda: app.proc.poll() is None and app.main_windows(viewable=True), 2.0)
     close_window(app, window, "Escape")
-    assert app.exit_code(30) == 0
+    assert app.exit_code(timeouts.EXIT) == 0
 
 
 def test_close_during_settle_wait_shows_no_alert(site, app, today):
@@ -55,4 +55,4 @@ def test_close_during_settle_wait_shows_no_alert(site, app, today):
 
     # The settle wait runs out and the check stops without reading the page:
     # an alert would keep the program running until dismissed.
-    assert app.exit_code(30) == 0
+    assert app.exit_code(timeouts.EXIT) == 0

@@ -41,7 +41,7 @@ def still_usable(app, site, today) -> None:
     alert = app.wait_alert(CHECK_TIMEOUT)
     assert "上海证监会今日有处罚更新" in texts(alert)
     app.dismiss_alert(alert)
-    wait_until(lambda: not app.alerts(), 20, "the alert to close")
+    wait_until(lambda: not app.alerts(), timeouts.CONTROL, "the alert to close")
 
 
 @pytest.mark.parametrize("moment", ["while-the-page-loads", "while-the-check-waits"])
@@ -83,7 +83,7 @@ def test_web_process_killed_during_the_first_load(site, app):
     window = app.wait_main_window(30)
     # No endless hidden poll: the window is there to be closed.
     app.desktop.run(["wmctrl", "-i", "-c", hex(window["id"])], check=True)
-    assert app.exit_code(30) == 0
+    assert app.exit_code(timeouts.EXIT) == 0
 
 
 def test_page_script_that_never_returns(site, app, today):
@@ -141,7 +141,7 @@ def test_popup_after_the_first_check_opens_where_asked(site, app):
 
     (popup,) = wait_until(lambda: program_windows_besides(app, window["id"]), CHECK_TIMEOUT, "the page's window")
     assert site.wait_for(lambda requests, served: "/popup/page.html" in requests, 20)
-    wait_until(lambda: program_windows_besides(app, window["id"])[0]["width"] == 420, 10, "the requested width")
+    wait_until(lambda: program_windows_besides(app, window["id"])[0]["width"] == 420, timeouts.SHORT, "the requested width")
     (popup,) = program_windows_besides(app, window["id"])
     left, right, top, bottom = app.desktop.frame_extents(popup["id"])
     assert (popup["width"], popup["height"]) == (420, 320)

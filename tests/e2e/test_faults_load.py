@@ -67,7 +67,7 @@ def test_huge_settle_text_waits_until_closed(site, app, today):
     assert site.wait_for(served(BEIJING_LIST), CHECK_TIMEOUT)
     assert holds_for(lambda: not app.alerts(), 5.0)
     close_main_window(app, window)
-    assert app.exit_code(20) == 0
+    assert app.exit_code(timeouts.EXIT) == 0
 
 
 def test_burst_of_selections_ends_on_the_last_page(site, app, today):
@@ -95,7 +95,7 @@ def test_burst_of_selections_ends_on_the_last_page(site, app, today):
     assert pages[-1] == SHANGHAI.split("?")[0]
     assert app.main_windows(viewable=True)
     close_main_window(app, window)
-    assert app.exit_code(30) == 0
+    assert app.exit_code(timeouts.EXIT) == 0
 
 
 @pytest.mark.parametrize("moment", ["in-a-later-poll", "in-a-nested-settle-wait"])
@@ -122,7 +122,7 @@ def test_close_during_a_wait(site, app, today, moment):
     closed = time.monotonic()
     close_main_window(app, window)
     # The wait ends once the window is gone; every flow stops without a check.
-    assert app.exit_code(30) == 0
+    assert app.exit_code(timeouts.EXIT) == 0
     assert time.monotonic() - closed < 30
 
 
@@ -138,6 +138,6 @@ def test_close_request_while_an_alert_is_open(site, app, today):
     close_main_window(app, window)
     assert holds_for(lambda: app.proc.poll() is None and app.alerts() and app.main_windows(viewable=True), 2.0)
     app.dismiss_alert(alert)
-    wait_until(lambda: not app.alerts(), 20, "the alert to close")
+    wait_until(lambda: not app.alerts(), timeouts.CONTROL, "the alert to close")
     close_main_window(app, window)
-    assert app.exit_code(30) == 0
+    assert app.exit_code(timeouts.EXIT) == 0

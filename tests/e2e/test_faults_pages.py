@@ -185,4 +185,4 @@ def test_page_that_never_finishes_loading_leaves_the_tool_usable(site, app, toda
         time.sleep(1.0)  # the next alert may follow at once
     assert shown == 3
     app.desktop.run(["wmctrl", "-i", "-c", hex(window["id"])], check=True)
-    assert app.exit_code(30) == 0
+    assert app.exit_code(timeouts.EXIT) == 0

@@ -65,4 +65,4 @@ def test_untrusted_certificate_shows_no_page_and_no_alert(tls_site, tls_app, cer
     assert tls_site.page_requests() == [HEAD_OFFICE[1]], "the program was served no page"
 
     tls_app.desktop.run(["wmctrl", "-i", "-c", hex(window["id"])], check=True)
-    assert tls_app.exit_code(30) == 0
+    assert tls_app.exit_code(timeouts.EXIT) == 0

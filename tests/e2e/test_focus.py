@@ -17,7 +17,7 @@ def come_back(app, window: dict, way: str) -> None:
     else:
         _, _, top, _ = app.desktop.frame_extents(window["id"])
         app.desktop.click(window["x"] + 200, window["y"] - top // 2)  # a click on the caption bar
-        wait_until(lambda: app.desktop.active_window() == window["id"], 10, "the window to be active")
+        wait_until(lambda: app.desktop.active_window() == window["id"], timeouts.SHORT, "the window to be active")
 
 
 @pytest.mark.parametrize(

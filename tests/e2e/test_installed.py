@@ -163,7 +163,7 @@ def test_started_from_its_menu_entry(site, desktop, desktop_entry, caption, toda
         # The window carries the application's icon in every drawn size, the
         # same images as the installed theme icon, and the class that the
         # entry's StartupWMClass names, so a task bar pairs window and entry.
-        icons = wait_until(lambda: window_icons(desktop, window["id"]), 10, "the window's icon")
+        icons = wait_until(lambda: window_icons(desktop, window["id"]), timeouts.SHORT, "the window's icon")
         assert sorted(icons) == [(n, n) for n in drawn_sizes()]
         for (size, _), pixels in icons.items():
             themed = Path(INSTALLED).parents[1] / "share/icons/hicolor" / f"{size}x{size}/apps/{APP_ID}.png"
@@ -172,6 +172,6 @@ def test_started_from_its_menu_entry(site, desktop, desktop_entry, caption, toda
         assert f'"{desktop_entry["StartupWMClass"]}"' in wm_class, wm_class
 
         desktop.run(["wmctrl", "-i", "-c", hex(window["id"])], check=True)
-        assert program.exit_code(30) == 0
+        assert program.exit_code(timeouts.EXIT) == 0
     finally:
         program.stop()

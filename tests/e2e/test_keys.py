@@ -69,7 +69,7 @@ def test_tab_and_escape_never_reach_the_page(site, app):
     assert app.main_windows(viewable=True), "Shift+Esc must not close the window"
 
     app.desktop.key("Escape")
-    assert app.exit_code(30) == 0
+    assert app.exit_code(timeouts.EXIT) == 0
     assert holds_for(lambda: typed_keys(site)[3:] == [], 1.0), f"the page saw {typed_keys(site)}"
 
 
@@ -80,7 +80,7 @@ def test_escape_closes_from_the_focused_control(site, app, steps):
     start_and_activate(app)
     press(app, steps)
     app.desktop.key("Escape")
-    assert app.exit_code(30) == 0
+    assert app.exit_code(timeouts.EXIT) == 0
 
 
 @pytest.mark.parametrize(

@@ -32,7 +32,7 @@ def test_start_check(site, app, caption, page, alerts):
         assert app.windows(title="信息：", viewable=True), "the alert should be a window of its own on screen"
         assert not app.main_windows(viewable=True), "the main window must stay hidden while the alert is open"
         app.dismiss_alert(alert)
-        wait_until(lambda: not app.alerts(), 20, "the alert to close")
+        wait_until(lambda: not app.alerts(), timeouts.CONTROL, "the alert to close")
 
     window = app.wait_main_window(START_TIMEOUT)
     assert window["title"] == caption

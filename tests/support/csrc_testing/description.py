@@ -40,6 +40,12 @@ class Control:
     width: int
     height: int
     text: str
+    alignment: str  # "left" or "centre"
+
+    @property
+    def rect(self) -> tuple[int, int, int, int]:
+        """left, top, width, height in the client area."""
+        return self.left, self.top, self.width, self.height
 
     @property
     def centre(self) -> tuple[int, int]:
@@ -62,8 +68,8 @@ class ProgramDescription:
         self.outer_size = (window["outerWidth"], window["outerHeight"])
         self.client_size = (window["clientWidth"], window["clientHeight"])
         self.form_font_pixels: int = window["formFontPixels"]
-        self.controls = [Control(c["name"], c["kind"], c["left"], c["top"], c["width"], c["height"], c["text"])
-                         for c in data["controlsInStackingOrder"]]
+        self.controls = [Control(c["name"], c["kind"], c["left"], c["top"], c["width"], c["height"], c["text"],
+                                 c["alignment"]) for c in data["controlsInStackingOrder"]]
         self.focus_order: list[str] = list(data["focusOrder"])
 
     def region(self, name: str) -> Region:

@@ -18,7 +18,7 @@ import tempfile
 from pathlib import Path
 
 from . import timeouts
-from .waits import read_line, wait_until
+from .waits import read_line
 from .x_display import SCREEN, XDisplay
 
 __all__ = ["Desktop", "SCREEN"]

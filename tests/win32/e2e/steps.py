@@ -16,7 +16,7 @@ DATE_QUERY = PROGRAM.date_query
 def shown_main_window(desktop, caption: str, timeout: float = timeouts.PROBE) -> Window:
     """Waits until MainWindow is on the screen with its caption, and reads it."""
     wait_until(lambda: desktop.x_windows_named(caption), timeout, "the main window on the X screen")
-    return wait_until(lambda: (w := desktop.main_window()) and w.visible and w, 10, "the main window shown")
+    return wait_until(lambda: (w := desktop.main_window()) and w.visible and w, timeouts.SHORT, "the main window shown")
 
 
 def box_shown(desktop, title: str, timeout: float = 20) -> str:
@@ -32,7 +32,7 @@ def dismiss_box(desktop, title: str) -> None:
     """Presses Enter on the message box's OK button, as a person would."""
     desktop.activate(title)
     desktop.key("Return")
-    wait_until(lambda: not desktop.x_windows_named(title), 10, f"the message box {title!r} to close")
+    wait_until(lambda: not desktop.x_windows_named(title), timeouts.SHORT, f"the message box {title!r} to close")
 
 
 def select_region(desktop, name: str) -> None:
@@ -45,7 +45,7 @@ def select_region(desktop, name: str) -> None:
         lists = [w for w in desktop.windows() if w.raw["class"] == "ComboLBox" and w.visible]
         return lists[0] if lists else None
 
-    listing = wait_until(open_list, 10, "the drop-down's list to open")
+    listing = wait_until(open_list, timeouts.SHORT, "the drop-down's list to open")
     height = listing.raw["itemHeight"]
     rows = max(1, (listing.rect[3] - listing.rect[1] - 2) // height)
     for _ in range(20):
@@ -54,7 +54,7 @@ def select_region(desktop, name: str) -> None:
             break
         x, y = listing.centre
         desktop.xdotool("mousemove", str(x), str(y), "sleep", "0.2", "click", "5" if index >= top + rows else "4")
-        listing = wait_until(open_list, 10, "the open list")
+        listing = wait_until(open_list, timeouts.SHORT, "the open list")
     else:
         raise Timeout(f"could not scroll the list to {name}")
     row = index - listing.raw["topIndex"]
