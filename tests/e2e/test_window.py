@@ -139,8 +139,12 @@ def test_frame_moves_minimises_and_restores_but_never_resizes(site, app):
     wait_until(lambda: not current(app, window)["viewable"], timeouts.SHORT, "the window to be minimised")
     assert "_NET_WM_STATE_HIDDEN" in net_wm_state(app, window)
     app.activate(window)
-    restored = wait_until(lambda: current(app, window)["viewable"] and current(app, window), timeouts.SHORT, "the restore")
-    assert outer_origin(app, restored) == moved
+    wait_until(lambda: current(app, window)["viewable"], timeouts.SHORT, "the restore")
+    # The window manager may animate the restore; the window ends where it was.
+    wait_until(lambda: outer_origin(app, current(app, window)) == moved, timeouts.SHORT,
+               f"the window back at {moved}")
+    assert holds_for(lambda: outer_origin(app, current(app, window)) == moved, 1.0)
+    restored = current(app, window)
     assert (restored["width"], restored["height"]) == CLIENT
 
 
