@@ -7,7 +7,7 @@
 
 int main() {
     // The component outlives the layer: the layer's window holds its control.
-    csrc::browser::webkit::WebKitComponent browsers;
-    csrc::gtk::GtkWindowLayer layer{browsers};
-    return csrc::monitor::runProgram(layer, browsers, CSRC_SITE_HOST_TEXT);
+    csrc::browser::webkit::WebKitComponent browserComponent;
+    csrc::gtk::GtkWindowLayer layer{browserComponent};
+    return csrc::monitor::runProgram(layer, browserComponent, CSRC_SITE_HOST_TEXT);
 }

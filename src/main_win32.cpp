@@ -5,13 +5,13 @@
 
 #include "browser/wke/wke_component.hpp"
 #include "monitor/monitor.hpp"
-#include "ui/win32/support/message_box.hpp"
+#include "platform/win32/message_box.hpp"
 #include "ui/win32/win32_window_layer.hpp"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // The component outlives the layer: the layer's window holds its control.
-    csrc::browser::wke::WkeComponent browsers{
+    csrc::browser::wke::WkeComponent browserComponent{
         [](const csrc::Text& text, const csrc::Text& title) { csrc::win32::showErrorBox(text, title); }};
-    csrc::win32::Win32WindowLayer layer{instance, browsers};
-    return csrc::monitor::runProgram(layer, browsers, CSRC_SITE_HOST_TEXT);
+    csrc::win32::Win32WindowLayer layer{instance, browserComponent};
+    return csrc::monitor::runProgram(layer, browserComponent, CSRC_SITE_HOST_TEXT);
 }

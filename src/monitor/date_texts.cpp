@@ -1,5 +1,7 @@
 #include "monitor/date_texts.hpp"
 
+#include "core/user_texts.hpp"
+
 namespace csrc::monitor {
 
 namespace {
@@ -18,9 +20,9 @@ DateTexts makeDateTexts(const ui::LocalDate& date) {
 }
 
 Text dateCaption(const Text& today) {
-    Text caption{captionPrefix};
+    Text caption{texts::captionPrefix};
     caption += today;
-    caption += captionSuffix;
+    caption += texts::captionSuffix;
     return caption;
 }
 

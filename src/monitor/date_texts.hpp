@@ -4,15 +4,10 @@
 
 #include <string_view>
 
-#include "monitor/text.hpp"
-#include "ui/window_layer.hpp"
+#include "core/text.hpp"
+#include "core/window_layer.hpp"
 
 namespace csrc::monitor {
-
-// 31 greater-than signs, 今天日期 and a full-width colon.
-inline constexpr std::string_view captionPrefix = ">>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>今天日期：";
-// 19 less-than signs.
-inline constexpr std::string_view captionSuffix = "<<<<<<<<<<<<<<<<<<<";
 
 struct DateTexts {
     Text month;  // two digits

@@ -3,11 +3,12 @@
 #include <utility>
 
 #include "monitor/date_texts.hpp"
-#include "monitor/main_window_description.hpp"
+#include "core/main_window_description.hpp"
 #include "monitor/page_scripts.hpp"
 #include "monitor/settle_delay.hpp"
 #include "monitor/site_origin.hpp"
 #include "monitor/wait.hpp"
+#include "core/user_texts.hpp"
 
 namespace csrc::monitor {
 
@@ -17,11 +18,11 @@ constexpr std::int32_t pollIntervalMilliseconds = 500;
 
 }  // namespace
 
-Monitor::Monitor(ui::WindowLayer& layer, browser::ScriptRunnerFactory& scriptRunners, Text siteHost)
-    : layer_(layer), scriptRunners_(scriptRunners), siteHost_(std::move(siteHost)) {}
+Monitor::Monitor(ui::WindowLayer& layer, browser::BrowserComponent& browserComponent, Text siteHost)
+    : layer_(layer), browserComponent_(browserComponent), siteHost_(std::move(siteHost)) {}
 
 int Monitor::startUp() {
-    scriptRunner_ = scriptRunners_.createScriptRunner();
+    scriptRunner_ = browserComponent_.createScriptRunner();
     layer_.registerExitRoutine({this, [this] { releaseAtExit(); }});
 
     const ui::MainWindowContent content{
@@ -131,7 +132,7 @@ void Monitor::compareNewestDate() {
         return;
     }
     const Text region = layer_.itemText(layer_.selectionIndex());
-    layer_.showMessageBox(region + Text{updateNotice}, Text{alertTitle});
+    layer_.showMessageBox(region + Text{texts::updateNotice}, Text{texts::alertTitle});
 }
 
 bool Monitor::showsSitePage() {
@@ -146,8 +147,8 @@ void Monitor::releaseAtExit() {
     scriptRunner_.reset();
 }
 
-int runProgram(ui::WindowLayer& layer, browser::ScriptRunnerFactory& scriptRunners, Text siteHost) {
-    Monitor monitor{layer, scriptRunners, std::move(siteHost)};
+int runProgram(ui::WindowLayer& layer, browser::BrowserComponent& browserComponent, Text siteHost) {
+    Monitor monitor{layer, browserComponent, std::move(siteHost)};
     if (monitor.startUp() != 0) {
         // MainWindow could not be made; the layer has said so. Nothing to release.
         return -1;

@@ -6,16 +6,16 @@
 #include <cstdint>
 #include <memory>
 
-#include "browser/browser_component.hpp"
+#include "core/browser_component.hpp"
 #include "monitor/region_directory.hpp"
-#include "monitor/text.hpp"
-#include "ui/window_layer.hpp"
+#include "core/text.hpp"
+#include "core/window_layer.hpp"
 
 namespace csrc::monitor {
 
 class Monitor {
 public:
-    Monitor(ui::WindowLayer& layer, browser::ScriptRunnerFactory& scriptRunners, Text siteHost);
+    Monitor(ui::WindowLayer& layer, browser::BrowserComponent& browserComponent, Text siteHost);
 
     // Creates the script runner and MainWindow (the first check runs while it
     // is hidden), then runs the main loop. Returns 0, or -1 when MainWindow
@@ -47,7 +47,7 @@ private:
     bool showsSitePage();
 
     ui::WindowLayer& layer_;
-    browser::ScriptRunnerFactory& scriptRunners_;
+    browser::BrowserComponent& browserComponent_;
     const Text siteHost_;
 
     std::unique_ptr<browser::ScriptRunner> scriptRunner_;
@@ -58,6 +58,6 @@ private:
 
 // The whole run: startUp, then the layer's end sequence. Returns the process
 // exit code.
-int runProgram(ui::WindowLayer& layer, browser::ScriptRunnerFactory& scriptRunners, Text siteHost);
+int runProgram(ui::WindowLayer& layer, browser::BrowserComponent& browserComponent, Text siteHost);
 
 }  // namespace csrc::monitor

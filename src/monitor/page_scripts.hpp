@@ -1,6 +1,6 @@
 #pragma once
 
-// The scripts run in the list pages and the alert's texts. The statements rely
+// The scripts run in the list pages. The statements rely
 // on the page's own jQuery; the program brings no script library.
 
 #include <array>
@@ -21,8 +21,5 @@ inline constexpr std::array<std::string_view, 7> pageCleanupScripts{
 
 // The rendered date of the first entry; the list shows its newest entry first.
 inline constexpr std::string_view newestDateQuery = R"js($("span.date")[0].innerText)js";
-
-inline constexpr std::string_view updateNotice = "证监会今日有处罚更新";
-inline constexpr std::string_view alertTitle = "信息：";
 
 }  // namespace csrc::monitor

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/gbk_text.hpp"
+
 namespace csrc::monitor {
 
 namespace {

@@ -7,12 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "monitor/text.hpp"
+#include "core/text.hpp"
 
 namespace csrc::monitor {
-
-// UTF-8 to GBK; a character GBK lacks becomes "?".
-Text toGbk(std::string_view utf8);
 
 // Folds the full-width forms of GBK to ASCII: 0xA3 0xA1..0xFE becomes the
 // second byte less 0x80, the ideographic space a space, 0xA1 0xAB "~", and

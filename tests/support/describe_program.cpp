@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "monitor/date_texts.hpp"
-#include "monitor/main_window_description.hpp"
+#include "core/main_window_description.hpp"
 #include "monitor/page_scripts.hpp"
 #include "monitor/region_directory.hpp"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/event_gate.hpp"
-#include "ui/exit_routine_list.hpp"
+#include "core/event_gate.hpp"
+#include "core/exit_routine_list.hpp"
 
 namespace csrc::ui {
 namespace {

@@ -10,6 +10,7 @@
 #include "monitor/page_scripts.hpp"
 #include "monitor/region_directory.hpp"
 #include "simulated_layer.hpp"
+#include "core/user_texts.hpp"
 
 namespace csrc::testing {
 
@@ -25,7 +26,7 @@ inline Text addressOf(std::string_view region) {
 }
 
 inline Text alertFor(std::string_view region) {
-    return "alert [信息：] " + Text{region} + Text{monitor::updateNotice};
+    return "alert [信息：] " + Text{region} + Text{texts::updateNotice};
 }
 
 inline Text dateQueryOn(std::string_view region) {

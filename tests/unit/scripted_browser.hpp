@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "browser/browser_component.hpp"
+#include "core/browser_component.hpp"
 #include "event_log.hpp"
 
 namespace csrc::testing {
@@ -24,7 +24,7 @@ struct ScriptedPage {
     std::optional<Text> shownAt = std::nullopt;
 };
 
-class ScriptedBrowser final : public browser::BrowserControl, public browser::ScriptRunnerFactory {
+class ScriptedBrowser final : public browser::BrowserControl, public browser::BrowserComponent {
 public:
     ScriptedBrowser(EventLog& log, std::function<std::uint64_t()> clock);
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <ostream>
 
+#include "core/gbk_text.hpp"
 #include "monitor/settle_delay.hpp"
 
 namespace csrc::monitor {

@@ -27,7 +27,7 @@ void SimulatedLayer::acceptsItemAt(std::uint64_t time, std::string_view item) {
         log_.add("user accepts " + name);
         // The drop-down's acceptance posts a message; the event is raised when
         // that message is dispatched.
-        post([this] { gate_.raise(onRegionSelected_); });
+        post([this] { raiseRegionSelected(); });
     });
 }
 
@@ -60,15 +60,28 @@ void SimulatedLayer::takeDueInput() {
     }
 }
 
-void SimulatedLayer::registerExitRoutine(ui::ExitRoutine routine) { exitRoutines_.add(std::move(routine)); }
-
 bool SimulatedLayer::loadMainWindow(const ui::MainWindowContent& content) {
-    dispatchPendingEvents();
-    gate_.holdBack();
-    if (failCreation_) {
-        log_.add("error: MainWindow could not be created");
-        return false;
-    }
+    // The handler runs counted, to tell how often and how deep it nested.
+    ui::MainWindowContent counted = content;
+    counted.onRegionSelected = [this, handler = content.onRegionSelected] {
+        if (!handler) return;
+        ++regionEventsRaised_;
+        deepestRegionNesting_ = std::max(deepestRegionNesting_, ++regionNesting_);
+        handler();
+        --regionNesting_;
+    };
+    counted.onCreated = [this, handler = content.onCreated] {
+        log_.add("created event");
+        ++createdEventsRaised_;
+        if (handler) handler();
+    };
+    return WindowLifeCycle::loadMainWindow(counted);
+}
+
+bool SimulatedLayer::readyToCreateMainWindow(const monitor::MainWindowDescription&) { return true; }
+
+bool SimulatedLayer::createMainWindow(const ui::MainWindowContent& content) {
+    if (failCreation_) return false;
     exists_ = true;
     log_.add("MainWindow created hidden");
     browser_.create(content.browserInitialAddress);
@@ -77,25 +90,15 @@ bool SimulatedLayer::loadMainWindow(const ui::MainWindowContent& content) {
     for (const monitor::ControlDescription& control : content.description.controlsInStackingOrder) {
         if (control.kind == monitor::ControlKind::editBox) editText_ = Text{control.text};
     }
-    onRegionSelected_ = [this, handler = content.onRegionSelected] {
-        if (!handler) return;
-        ++regionEventsRaised_;
-        deepestRegionNesting_ = std::max(deepestRegionNesting_, ++regionNesting_);
-        handler();
-        --regionNesting_;
-    };
     if (duringCreation_) duringCreation_();
-    dispatchPendingEvents();
-    gate_.release();
-
-    log_.add("created event");
-    ++createdEventsRaised_;
-    gate_.raise(content.onCreated);
-    if (exists_) {
-        shown_ = true;
-        log_.add("MainWindow shown");
-    }
     return true;
+}
+
+void SimulatedLayer::reportWindowFailure() { log_.add("error: MainWindow could not be created"); }
+
+void SimulatedLayer::showMainWindow() {
+    shown_ = true;
+    log_.add("MainWindow shown");
 }
 
 int SimulatedLayer::runMainLoop() {
@@ -116,12 +119,11 @@ int SimulatedLayer::runMainLoop() {
 }
 
 int SimulatedLayer::endProgram() {
-    gate_.holdForGood();
     log_.add("exit routines");
-    exitRoutines_.runAll();
-    log_.add("components told the program ends");
-    return quitCode_.value_or(0);
+    return WindowLifeCycle::endProgram();
 }
+
+void SimulatedLayer::tellComponentsProgramEnds() { log_.add("components told the program ends"); }
 
 void SimulatedLayer::dispatchPendingEvents() {
     ++dispatchPasses_;

@@ -15,13 +15,14 @@
 
 #include "event_log.hpp"
 #include "scripted_browser.hpp"
-#include "ui/event_gate.hpp"
-#include "ui/exit_routine_list.hpp"
-#include "ui/window_layer.hpp"
+#include "core/window_life_cycle.hpp"
 
 namespace csrc::testing {
 
-class SimulatedLayer final : public ui::WindowLayer {
+// The shipped life cycle (hold-back, creation order, the created event, the
+// end sequence) over simulated windows: only the platform hooks are the
+// test's own.
+class SimulatedLayer final : public ui::WindowLifeCycle {
 public:
     SimulatedLayer(EventLog& log, ui::LocalDate today, std::uint32_t firstTick = 0);
 
@@ -52,7 +53,6 @@ public:
     int regionEventsRaised() const { return regionEventsRaised_; }
     int deepestRegionNesting() const { return deepestRegionNesting_; }
 
-    void registerExitRoutine(ui::ExitRoutine routine) override;
     bool loadMainWindow(const ui::MainWindowContent& content) override;
     int runMainLoop() override;
     int endProgram() override;
@@ -69,6 +69,14 @@ public:
     void showMessageBox(const Text& text, const Text& title) override;
 
 private:
+    bool readyToCreateMainWindow(const monitor::MainWindowDescription& description) override;
+    bool createMainWindow(const ui::MainWindowContent& content) override;
+    void reportWindowFailure() override;
+    void showMainWindow() override;
+    void freeWindows() override {}
+    void tellComponentsProgramEnds() override;
+    std::optional<int> takenQuitCode() const override { return quitCode_; }
+
     void takeDueInput();
     void destroyMainWindow();
 
@@ -80,9 +88,6 @@ private:
     std::multimap<std::uint64_t, std::function<void()>> timeline_;
     std::deque<std::function<void()>> queue_;
 
-    ui::EventGate gate_;
-    ui::ExitRoutineList exitRoutines_;
-    std::function<void()> onRegionSelected_;
     std::function<void()> duringCreation_;
     std::vector<Text> items_;
     int selection_ = -1;

@@ -9,8 +9,8 @@
 #include <list>
 #include <memory>
 
-#include "ui/gtk/support/glib_ownership.hpp"
-#include "ui/gtk/support/scheduled_call.hpp"
+#include "platform/gtk/glib_ownership.hpp"
+#include "platform/gtk/scheduled_call.hpp"
 
 namespace csrc::browser::webkit {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "monitor/text.hpp"
+#include "core/text.hpp"
 
 namespace csrc::browser::webkit {
 

@@ -4,9 +4,9 @@
 
 namespace csrc::browser::webkit {
 
-WebKitBrowserControl::WebKitBrowserControl(ViewRegistry& registry, PopupWindows& popups,
+WebKitBrowserControl::WebKitBrowserControl(LiveViews& liveViews, PopupWindows& popups,
                                            const Text& initialAddress, EngineFailure engineFailed)
-    : registry_{registry}, popups_{popups}, engineFailed_{std::move(engineFailed)} {
+    : liveViews_{liveViews}, popups_{popups}, engineFailed_{std::move(engineFailed)} {
     GtkWidget* const created = webkit_web_view_new();
     if (created == nullptr || !WEBKIT_IS_WEB_VIEW(created)) {
         engineFailed_();
@@ -31,7 +31,7 @@ WebKitBrowserControl::WebKitBrowserControl(ViewRegistry& registry, PopupWindows&
                                G_CALLBACK(&WebKitBrowserControl::onWebProcessTerminated), this)};
     create_ = gtk::SignalConnection{
         view, g_signal_connect(view, "create", G_CALLBACK(&WebKitBrowserControl::onCreate), this)};
-    handle_ = registry_.add(view);
+    handle_ = liveViews_.add(view);
     if (!initialAddress.empty()) {
         writeAddress(initialAddress);
     }
@@ -44,7 +44,7 @@ void WebKitBrowserControl::dropView() {
     if (!view_) {
         return;
     }
-    registry_.remove(std::exchange(handle_, 0));
+    liveViews_.remove(std::exchange(handle_, 0));
     loadChanged_.disconnect();
     terminated_.disconnect();
     create_.disconnect();

@@ -8,12 +8,12 @@
 #include <functional>
 #include <optional>
 
-#include "browser/browser_component.hpp"
+#include "core/browser_component.hpp"
 #include "browser/webkit/load_tracker.hpp"
 #include "browser/webkit/popup_windows.hpp"
-#include "browser/webkit/view_registry.hpp"
-#include "ui/gtk/support/glib_ownership.hpp"
-#include "ui/gtk/support/scheduled_call.hpp"
+#include "browser/webkit/live_views.hpp"
+#include "platform/gtk/glib_ownership.hpp"
+#include "platform/gtk/scheduled_call.hpp"
 
 namespace csrc::browser::webkit {
 
@@ -25,7 +25,7 @@ public:
 
     // Creates the view and starts loading a non-empty initial address. With
     // no view (the engine could not make one) the control stays empty.
-    WebKitBrowserControl(ViewRegistry& registry, PopupWindows& popups, const Text& initialAddress,
+    WebKitBrowserControl(LiveViews& liveViews, PopupWindows& popups, const Text& initialAddress,
                          EngineFailure engineFailed);
     WebKitBrowserControl(const WebKitBrowserControl&) = delete;
     WebKitBrowserControl& operator=(const WebKitBrowserControl&) = delete;
@@ -49,7 +49,7 @@ private:
                                        gpointer self);
     static GtkWidget* onCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
 
-    ViewRegistry& registry_;
+    LiveViews& liveViews_;
     PopupWindows& popups_;
     EngineFailure engineFailed_;
     gtk::ObjectRef<WebKitWebView> view_;

@@ -1,7 +1,8 @@
 #include "browser/webkit/webkit_component.hpp"
 
 #include "browser/webkit/webkit_script_runner.hpp"
-#include "ui/gtk/support/message_box.hpp"
+#include "platform/gtk/message_box.hpp"
+#include "core/user_texts.hpp"
 
 namespace csrc::browser::webkit {
 
@@ -16,18 +17,18 @@ WebKitComponent::WebKitComponent()
 WebKitComponent::~WebKitComponent() { programEnds(); }
 
 std::unique_ptr<ScriptRunner> WebKitComponent::createScriptRunner() {
-    return std::make_unique<WebKitScriptRunner>(registry_, gate_);
+    return std::make_unique<WebKitScriptRunner>(liveViews_, gate_);
 }
 
 std::unique_ptr<WebKitBrowserControl> WebKitComponent::createControl(const Text& initialAddress) {
-    return std::make_unique<WebKitBrowserControl>(registry_, popups_, initialAddress,
+    return std::make_unique<WebKitBrowserControl>(liveViews_, popups_, initialAddress,
                                                   [this] { reportEngineFailure(); });
 }
 
 void WebKitComponent::programEnds() {
     failureNotice_.cancel();
     popups_.closeAll();
-    registry_.clear();
+    liveViews_.clear();
 }
 
 void WebKitComponent::reportEngineFailure() {
@@ -40,7 +41,7 @@ void WebKitComponent::showFailureWhenNoScriptRuns() {
         noticeWaitsForScripts_ = true;
         return;
     }
-    gtk::showMessageBox(Text{engineFailureText}, Text{engineFailureTitle});
+    gtk::showMessageBox(Text{texts::engineFailureText}, Text{texts::engineFailureTitle});
 }
 
 }  // namespace csrc::browser::webkit

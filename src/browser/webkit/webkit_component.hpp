@@ -5,19 +5,16 @@
 
 #include <memory>
 
-#include "browser/browser_component.hpp"
+#include "core/browser_component.hpp"
 #include "browser/webkit/popup_windows.hpp"
-#include "browser/webkit/view_registry.hpp"
+#include "browser/webkit/live_views.hpp"
 #include "browser/webkit/webkit_browser_control.hpp"
-#include "ui/gtk/support/scheduled_call.hpp"
-#include "ui/gtk/support/script_gate.hpp"
+#include "platform/gtk/scheduled_call.hpp"
+#include "platform/gtk/script_gate.hpp"
 
 namespace csrc::browser::webkit {
 
-inline constexpr std::string_view engineFailureText = "浏览器引擎无法启动，无法显示网页。";
-inline constexpr std::string_view engineFailureTitle = "错误";
-
-class WebKitComponent final : public ScriptRunnerFactory {
+class WebKitComponent final : public BrowserComponent {
 public:
     WebKitComponent();
     WebKitComponent(const WebKitComponent&) = delete;
@@ -40,7 +37,7 @@ private:
     void showFailureWhenNoScriptRuns();
 
     gtk::ScriptGate gate_;
-    ViewRegistry registry_;
+    LiveViews liveViews_;
     PopupWindows popups_;
     gtk::ScheduledCall failureNotice_;
     bool noticeWaitsForScripts_ = false;

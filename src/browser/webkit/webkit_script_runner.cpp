@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "browser/webkit/script_body.hpp"
-#include "ui/gtk/support/glib_ownership.hpp"
+#include "platform/gtk/glib_ownership.hpp"
 
 namespace csrc::browser::webkit {
 
@@ -96,7 +96,7 @@ private:
 }  // namespace
 
 Text WebKitScriptRunner::runScript(ViewHandle handle, const Text& code) {
-    WebKitWebView* const found = registry_.find(handle);
+    WebKitWebView* const found = liveViews_.find(handle);
     if (found == nullptr) {
         return {};
     }

@@ -6,9 +6,9 @@
 #include <chrono>
 #include <string_view>
 
-#include "browser/browser_component.hpp"
-#include "browser/webkit/view_registry.hpp"
-#include "ui/gtk/support/script_gate.hpp"
+#include "core/browser_component.hpp"
+#include "browser/webkit/live_views.hpp"
+#include "platform/gtk/script_gate.hpp"
 
 namespace csrc::browser::webkit {
 
@@ -19,7 +19,7 @@ inline constexpr std::string_view scriptTimeoutText = "Error: the page did not a
 
 class WebKitScriptRunner final : public ScriptRunner {
 public:
-    WebKitScriptRunner(const ViewRegistry& registry, gtk::ScriptGate& gate) : registry_{registry}, gate_{gate} {}
+    WebKitScriptRunner(const LiveViews& liveViews, gtk::ScriptGate& gate) : liveViews_{liveViews}, gate_{gate} {}
 
     // Empty, and nothing run, for a handle that names no live view. A page
     // that has not answered within scriptAnswerLimit has its web process
@@ -28,7 +28,7 @@ public:
     Text runScript(ViewHandle view, const Text& code) override;
 
 private:
-    const ViewRegistry& registry_;
+    const LiveViews& liveViews_;
     gtk::ScriptGate& gate_;
 };
 

@@ -1,6 +1,7 @@
 #include "browser/wke/engine_library.hpp"
 
-#include "ui/win32/support/wide_text.hpp"
+#include "platform/win32/wide_text.hpp"
+#include "core/user_texts.hpp"
 
 namespace csrc::browser::wke {
 
@@ -13,15 +14,15 @@ void resolve(HMODULE module, const char* name, Function& slot, const EngineLibra
     const FARPROC address = GetProcAddress(module, name);
     if (address == nullptr) {
         Text text{"\""};
-        text.append(name).append("\"").append(functionMissingText);
-        report(text, Text{functionMissingTitle});
+        text.append(name).append("\"").append(texts::functionMissingText);
+        report(text, Text{texts::functionMissingTitle});
         return;
     }
     slot = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
 }
 
 Text libraryMissingMessage(const std::wstring& path) {
-    Text text{libraryMissingText};
+    Text text{texts::libraryMissingText};
     constexpr std::string_view placeholder = "%s";
     text.replace(text.find(placeholder), placeholder.size(), win32::toUtf8(path));
     return text;
@@ -34,7 +35,7 @@ std::unique_ptr<EngineLibrary> EngineLibrary::load(const std::wstring& folder, c
     const std::wstring path = folder + L"\\" + std::wstring{engineLibraryName};
     win32::ModuleHandle module{LoadLibraryW(path.c_str())};
     if (!module) {
-        report(libraryMissingMessage(path), Text{libraryMissingTitle});
+        report(libraryMissingMessage(path), Text{texts::libraryMissingTitle});
         return nullptr;
     }
     HMODULE const raw = module.get();

@@ -9,18 +9,12 @@
 #include <string_view>
 
 #include "browser/wke/engine_api.hpp"
-#include "monitor/text.hpp"
-#include "ui/win32/support/handles.hpp"
+#include "core/text.hpp"
+#include "platform/win32/handles.hpp"
 
 namespace csrc::browser::wke {
 
 inline constexpr std::wstring_view engineLibraryName = L"node.dll";
-// %s: the library's full path.
-inline constexpr std::string_view libraryMissingText = "请把node.dll放在[%s]位置";
-inline constexpr std::string_view libraryMissingTitle = "错误";
-// Follows the function's name in double quotes.
-inline constexpr std::string_view functionMissingText = "命令未找到,请使用发布时配套或更高版本的node.dll";
-inline constexpr std::string_view functionMissingTitle = "请使用配套的node.dll";
 
 class EngineLibrary {
 public:

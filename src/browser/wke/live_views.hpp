@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "browser/browser_component.hpp"
+#include "core/browser_component.hpp"
 #include "browser/wke/engine_api.hpp"
 
 namespace csrc::browser::wke {

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "browser/browser_component.hpp"
+#include "core/browser_component.hpp"
 #include "browser/wke/engine_api.hpp"
 #include "browser/wke/live_views.hpp"
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "browser/wke/wke_script_runner.hpp"
-#include "ui/win32/support/program_folder.hpp"
+#include "platform/win32/program_folder.hpp"
 
 namespace csrc::browser::wke {
 

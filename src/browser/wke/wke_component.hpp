@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "browser/browser_component.hpp"
+#include "core/browser_component.hpp"
 #include "browser/wke/engine_access.hpp"
 #include "browser/wke/engine_library.hpp"
 #include "browser/wke/live_views.hpp"
@@ -16,7 +16,7 @@
 
 namespace csrc::browser::wke {
 
-class WkeComponent final : public ScriptRunnerFactory, private EngineAccess {
+class WkeComponent final : public BrowserComponent, private EngineAccess {
 public:
     // report shows the library's failures to the user.
     explicit WkeComponent(EngineLibrary::Report report);

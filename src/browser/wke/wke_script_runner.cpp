@@ -2,7 +2,7 @@
 
 #include "browser/wke/engine_access.hpp"
 #include "browser/wke/script_template.hpp"
-#include "ui/win32/support/wide_text.hpp"
+#include "platform/win32/wide_text.hpp"
 
 namespace csrc::browser::wke {
 

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "ui/gtk/support/glib_ownership.hpp"
+#include "platform/gtk/glib_ownership.hpp"
 
 namespace csrc::gtk {
 

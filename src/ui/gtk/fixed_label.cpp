@@ -2,7 +2,7 @@
 
 #include <atk/atk.h>
 
-#include "ui/gtk/form_style.hpp"
+#include "ui/gtk/form_font.hpp"
 
 namespace csrc::gtk {
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "monitor/main_window_description.hpp"
+#include "core/main_window_description.hpp"
 
 namespace csrc::gtk {
 

@@ -3,21 +3,18 @@
 #include <gtk/gtk.h>
 #include <gtkmm/main.h>
 
-#include <algorithm>
 #include <iostream>
-#include <ranges>
 
-#include "ui/gtk/form_style.hpp"
+#include "ui/gtk/form_font.hpp"
 #include "ui/gtk/local_clock.hpp"
-#include "ui/gtk/support/message_box.hpp"
+#include "platform/gtk/message_box.hpp"
 #include "ui/gtk/window_placement.hpp"
+#include "core/user_texts.hpp"
 
 namespace csrc::gtk {
 
 namespace {
 
-constexpr std::string_view windowFailureText = "主窗口无法创建，程序无法运行。";
-constexpr std::string_view windowFailureTitle = "错误";
 constexpr const char* programName = "csrc-monitor";
 
 bool startToolkit() {
@@ -29,28 +26,18 @@ bool startToolkit() {
     return true;
 }
 
-// The window can only be built from a description with one control of each
-// kind that the layer wires.
-bool descriptionIsUsable(const monitor::MainWindowDescription& description) {
-    const auto count = [&description](monitor::ControlKind kind) {
-        return std::ranges::count(description.controlsInStackingOrder, kind, &monitor::ControlDescription::kind);
-    };
-    return count(monitor::ControlKind::browser) == 1 && count(monitor::ControlKind::dropDown) == 1 &&
-           count(monitor::ControlKind::editBox) == 1 && description.clientWidth > 0 && description.clientHeight > 0;
-}
-
 }  // namespace
 
-GtkWindowLayer::GtkWindowLayer(browser::webkit::WebKitComponent& browsers)
-    : browsers_{browsers}, toolkitStarted_{startToolkit()} {
+GtkWindowLayer::GtkWindowLayer(browser::webkit::WebKitComponent& browserComponent)
+    : browserComponent_{browserComponent}, toolkitStarted_{startToolkit()} {
     if (!toolkitStarted_) {
         return;
     }
-    input_ = std::make_unique<InputFilter>(browsers_.scriptGate(), [this](const GdkEventKey& key) {
+    input_ = std::make_unique<InputFilter>(browserComponent_.scriptGate(), [this](const GdkEventKey& key) {
         return mainWindow_ != nullptr && mainWindow_->takeKey(key);
     });
     selections_ = std::make_unique<SelectionQueue>(
-        browsers_.scriptGate(), [this] { return events_.isHeld(); }, [this] { events_.raise(onRegionSelected_); });
+        browserComponent_.scriptGate(), [this] { return eventsHeldBack(); }, [this] { raiseRegionSelected(); });
 }
 
 GtkWindowLayer::~GtkWindowLayer() {
@@ -59,55 +46,40 @@ GtkWindowLayer::~GtkWindowLayer() {
     input_.reset();
 }
 
-void GtkWindowLayer::registerExitRoutine(ui::ExitRoutine routine) { exitRoutines_.add(std::move(routine)); }
-
-bool GtkWindowLayer::loadMainWindow(const ui::MainWindowContent& content) {
+bool GtkWindowLayer::readyToCreateMainWindow(const monitor::MainWindowDescription& description) {
     if (!toolkitStarted_) {
-        // No display: nowhere to show a message box.
-        std::cerr << programName << ": " << windowFailureText << " (no display)\n";
         return false;
     }
-    if (!descriptionIsUsable(content.description)) {
-        gtk::showMessageBox(Text{windowFailureText}, Text{windowFailureTitle});
-        return false;
-    }
-    installFormStyle(content.description.formFontPixels);
-    dispatchPendingEvents();
-    events_.holdBack();
-
-    const ScreenSize screen = primaryScreenSize();
-    const WindowOrigin origin = centredOrigin(screen.width, screen.height, content.description.outerWidth,
-                                              content.description.outerHeight);
-    onRegionSelected_ = content.onRegionSelected;
-    mainWindow_ = std::make_unique<MainWindow>(
-        content, browsers_, origin,
-        MainWindow::Handlers{[this] { closeMainWindow(); }, [this] { selections_->post(); }});
-
-    // Whatever the creation raised is dropped here, still held back.
-    dispatchPendingEvents();
-    events_.release();
-
-    events_.raise(content.onCreated);
-    if (mainWindow_) {
-        mainWindow_->showAndFocus();
-    }
+    installFormFont(description.formFontPixels);
     return true;
 }
+
+bool GtkWindowLayer::createMainWindow(const ui::MainWindowContent& content) {
+    const ScreenSize screen = primaryScreenSize();
+    const ui::WindowOrigin origin = ui::centredOrigin(screen.width, screen.height, content.description.outerWidth,
+                                                      content.description.outerHeight);
+    mainWindow_ = std::make_unique<MainWindow>(
+        content, browserComponent_, origin,
+        MainWindow::Handlers{[this] { closeMainWindow(); }, [this] { selections_->post(); }});
+    return true;
+}
+
+void GtkWindowLayer::reportWindowFailure() {
+    if (!toolkitStarted_) {
+        // No display: nowhere to show a message box.
+        std::cerr << programName << ": " << texts::windowFailureText << " (no display)\n";
+        return;
+    }
+    gtk::showMessageBox(Text{texts::windowFailureText}, Text{texts::windowFailureTitle});
+}
+
+void GtkWindowLayer::showMainWindow() { mainWindow_->showAndActivate(); }
 
 int GtkWindowLayer::runMainLoop() {
     return loop_.run([this] { return mainWindowExists(); });
 }
 
-int GtkWindowLayer::endProgram() {
-    events_.holdForGood();
-    exitRoutines_.runAll();
-    if (selections_) {
-        selections_->clear();
-    }
-    freeWindows();
-    browsers_.programEnds();
-    return loop_.takenCode().value_or(0);
-}
+void GtkWindowLayer::tellComponentsProgramEnds() { browserComponent_.programEnds(); }
 
 void GtkWindowLayer::dispatchPendingEvents() {
     if (toolkitStarted_) {
@@ -163,6 +135,9 @@ void GtkWindowLayer::closeMainWindow() {
 }
 
 void GtkWindowLayer::freeWindows() {
+    if (selections_) {
+        selections_->clear();
+    }
     freeClosedWindow_.cancel();
     closedWindow_.reset();
     mainWindow_.reset();

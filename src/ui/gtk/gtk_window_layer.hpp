@@ -10,25 +10,20 @@
 #include "ui/gtk/main_loop.hpp"
 #include "ui/gtk/main_window.hpp"
 #include "ui/gtk/selection_queue.hpp"
-#include "ui/gtk/support/scheduled_call.hpp"
-#include "ui/event_gate.hpp"
-#include "ui/exit_routine_list.hpp"
-#include "ui/window_layer.hpp"
+#include "platform/gtk/scheduled_call.hpp"
+#include "core/window_life_cycle.hpp"
 
 namespace csrc::gtk {
 
-class GtkWindowLayer final : public ui::WindowLayer {
+class GtkWindowLayer final : public ui::WindowLifeCycle {
 public:
     // Starts GTK on this thread; a failure is reported by loadMainWindow.
-    explicit GtkWindowLayer(browser::webkit::WebKitComponent& browsers);
+    explicit GtkWindowLayer(browser::webkit::WebKitComponent& browserComponent);
     GtkWindowLayer(const GtkWindowLayer&) = delete;
     GtkWindowLayer& operator=(const GtkWindowLayer&) = delete;
     ~GtkWindowLayer() override;
 
-    void registerExitRoutine(ui::ExitRoutine routine) override;
-    bool loadMainWindow(const ui::MainWindowContent& content) override;
     int runMainLoop() override;
-    int endProgram() override;
     void dispatchPendingEvents() override;
     void waitForEvents(std::uint32_t maxMilliseconds) override;
     std::uint32_t tickCount() const override;
@@ -44,15 +39,19 @@ public:
     void showMessageBox(const Text& text, const Text& title) override;
 
 private:
-    void closeMainWindow();
-    void freeWindows();
+    bool readyToCreateMainWindow(const monitor::MainWindowDescription& description) override;
+    bool createMainWindow(const ui::MainWindowContent& content) override;
+    void reportWindowFailure() override;
+    void showMainWindow() override;
+    void freeWindows() override;
+    void tellComponentsProgramEnds() override;
+    std::optional<int> takenQuitCode() const override { return loop_.takenCode(); }
 
-    browser::webkit::WebKitComponent& browsers_;
+    void closeMainWindow();
+
+    browser::webkit::WebKitComponent& browserComponent_;
     const bool toolkitStarted_;
     MainLoop loop_;
-    ui::EventGate events_;
-    ui::ExitRoutineList exitRoutines_;
-    std::function<void()> onRegionSelected_;
     std::unique_ptr<InputFilter> input_;
     std::unique_ptr<SelectionQueue> selections_;
     std::unique_ptr<MainWindow> mainWindow_;

@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 
-#include "ui/gtk/support/scheduled_call.hpp"
-#include "ui/gtk/support/script_gate.hpp"
+#include "platform/gtk/scheduled_call.hpp"
+#include "platform/gtk/script_gate.hpp"
 
 namespace csrc::gtk {
 

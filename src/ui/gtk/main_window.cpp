@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <ranges>
 
 #include "ui/gtk/app_icon.hpp"
 #include "ui/gtk/combo_popup.hpp"
-#include "ui/gtk/form_style.hpp"
+#include "core/window_rules.hpp"
+#include "ui/gtk/form_font.hpp"
 
 namespace csrc::gtk {
 
@@ -50,13 +52,13 @@ void fixFrame(Gtk::Window& window) {
 
 }  // namespace
 
-MainWindow::MainWindow(const ui::MainWindowContent& content, browser::webkit::WebKitComponent& browsers,
-                       WindowOrigin origin, Handlers handlers)
+MainWindow::MainWindow(const ui::MainWindowContent& content, browser::webkit::WebKitComponent& browserComponent,
+                       ui::WindowOrigin origin, Handlers handlers)
     : handlers_{std::move(handlers)},
       items_{content.dropDownItems.begin(), content.dropDownItems.end()},
       window_{std::make_unique<Gtk::Window>()},
       area_{std::make_unique<Gtk::Fixed>()},
-      focusNames_{content.description.focusOrder.begin(), content.description.focusOrder.end()} {
+      focusKinds_{content.description.focusOrder.begin(), content.description.focusOrder.end()} {
     const monitor::MainWindowDescription& description = content.description;
     window_->set_resizable(false);
     window_->set_type_hint(Gdk::WINDOW_TYPE_HINT_NORMAL);
@@ -75,7 +77,7 @@ MainWindow::MainWindow(const ui::MainWindowContent& content, browser::webkit::We
     window_->add(*area_);
 
     for (const monitor::ControlDescription& control : description.controlsInStackingOrder | std::views::reverse) {
-        addControl(control, content, browsers);
+        addControl(control, content, browserComponent);
     }
     area_->show();
 }
@@ -86,10 +88,10 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::addControl(const monitor::ControlDescription& control, const ui::MainWindowContent& content,
-                            browser::webkit::WebKitComponent& browsers) {
+                            browser::webkit::WebKitComponent& browserComponent) {
     switch (control.kind) {
         case monitor::ControlKind::browser: {
-            browser_ = browsers.createControl(content.browserInitialAddress);
+            browser_ = browserComponent.createControl(content.browserInitialAddress);
             if (GtkWidget* const view = browser_->widget()) {
                 describeForAssistiveTechnology(view, control.name);
                 gtk_widget_set_size_request(view, control.width, control.height);
@@ -151,7 +153,7 @@ Text MainWindow::itemText(int index) const {
     return items_[static_cast<std::size_t>(index)];
 }
 
-void MainWindow::showAndFocus() {
+void MainWindow::showAndActivate() {
     if (GtkWidget* const view = browser_ ? browser_->widget() : nullptr) {
         gtk_widget_grab_focus(view);
     }
@@ -172,13 +174,13 @@ void MainWindow::retire() {
 
 std::vector<GtkWidget*> MainWindow::focusOrder() const {
     std::vector<GtkWidget*> order;
-    for (const std::string_view name : focusNames_) {
+    for (const monitor::ControlKind kind : focusKinds_) {
         GtkWidget* widget = nullptr;
-        if (name == monitor::browserControlName && browser_) {
+        if (kind == monitor::ControlKind::browser && browser_) {
             widget = browser_->widget();
-        } else if (name == monitor::dropDownName && dropDown_) {
+        } else if (kind == monitor::ControlKind::dropDown && dropDown_) {
             widget = GTK_WIDGET(dropDown_->gobj());
-        } else if (name == monitor::editBoxName && editBox_) {
+        } else if (kind == monitor::ControlKind::editBox && editBox_) {
             widget = GTK_WIDGET(editBox_->gobj());
         }
         if (widget != nullptr) {
@@ -215,24 +217,25 @@ bool MainWindow::takeKey(const GdkEventKey& key) {
     if (!ownsEventWindow(key)) {
         return false;
     }
-    const guint modifiers = key.state & (GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK);
     const bool tabKey = key.keyval == GDK_KEY_Tab || key.keyval == GDK_KEY_ISO_Left_Tab;
-    const bool forward = tabKey && modifiers == 0;
-    const bool backward = tabKey && modifiers == GDK_SHIFT_MASK;
-    const bool escape = key.keyval == GDK_KEY_Escape && modifiers == 0;
-    if (!forward && !backward && !escape) {
+    const ui::Key which = tabKey ? ui::Key::tab : key.keyval == GDK_KEY_Escape ? ui::Key::escape : ui::Key::other;
+    const ui::HeldModifiers held{(key.state & GDK_CONTROL_MASK) != 0, (key.state & GDK_SHIFT_MASK) != 0,
+                                 (key.state & GDK_MOD1_MASK) != 0};
+    const ui::KeyAction action = ui::mainWindowKeyAction(
+        which, key.type == GDK_KEY_RELEASE ? ui::KeyPhase::release : ui::KeyPhase::press, held);
+    if (action == ui::KeyAction::none) {
         return false;
     }
-    if (key.type == GDK_KEY_RELEASE) {
+    if (action == ui::KeyAction::swallow) {
         return true;  // the press was taken; its release goes nowhere either
     }
     if (listIsOpen()) {
         dropDown_->popdown();
     }
-    if (escape) {
+    if (action == ui::KeyAction::close) {
         handlers_.closeRequested();
     } else {
-        moveFocus(forward ? 1 : -1);
+        moveFocus(action == ui::KeyAction::focusNext ? 1 : -1);
     }
     return true;
 }
@@ -246,14 +249,9 @@ void MainWindow::moveFocus(int step) {
     const auto current = std::ranges::find_if(order, [focus](GtkWidget* control) {
         return focus != nullptr && (focus == control || gtk_widget_is_ancestor(focus, control));
     });
-    const int count = static_cast<int>(order.size());
-    int next = 0;
-    if (current == order.end()) {
-        next = step > 0 ? 0 : count - 1;
-    } else {
-        next = (static_cast<int>(current - order.begin()) + step + count) % count;
-    }
-    gtk_widget_grab_focus(order[static_cast<std::size_t>(next)]);
+    const std::optional<std::size_t> position =
+        current == order.end() ? std::nullopt : std::optional{static_cast<std::size_t>(current - order.begin())};
+    gtk_widget_grab_focus(order[ui::nextFocusPosition(position, step, order.size())]);
 }
 
 }  // namespace csrc::gtk

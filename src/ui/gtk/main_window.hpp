@@ -18,7 +18,7 @@
 #include "ui/gtk/acceptance_watch.hpp"
 #include "ui/gtk/fixed_label.hpp"
 #include "ui/gtk/window_placement.hpp"
-#include "ui/window_layer.hpp"
+#include "core/window_layer.hpp"
 
 namespace csrc::gtk {
 
@@ -32,8 +32,8 @@ public:
     // Creates the window hidden at the origin, then its controls in the
     // reverse of their stacking order, the browser control first, and shows
     // the controls.
-    MainWindow(const ui::MainWindowContent& content, browser::webkit::WebKitComponent& browsers,
-               WindowOrigin origin, Handlers handlers);
+    MainWindow(const ui::MainWindowContent& content, browser::webkit::WebKitComponent& browserComponent,
+               ui::WindowOrigin origin, Handlers handlers);
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
     ~MainWindow();
@@ -44,8 +44,8 @@ public:
     Text itemText(int index) const;
     browser::BrowserControl* browserControl() { return browser_.get(); }
 
-    // Shows the window and gives the focus to the browser control.
-    void showAndFocus();
+    // Shows the window, activates it and gives the focus to the browser control.
+    void showAndActivate();
 
     // Hides the window and drops its page at once; the widgets themselves
     // are freed with this object.
@@ -57,7 +57,7 @@ public:
 
 private:
     void addControl(const monitor::ControlDescription& control, const ui::MainWindowContent& content,
-                    browser::webkit::WebKitComponent& browsers);
+                    browser::webkit::WebKitComponent& browserComponent);
     bool ownsEventWindow(const GdkEventKey& key) const;
     bool listIsOpen() const;
     void moveFocus(int step);
@@ -72,7 +72,7 @@ private:
     std::unique_ptr<AcceptanceWatch> acceptance_;
     std::unique_ptr<Gtk::Entry> editBox_;
     std::vector<std::unique_ptr<FixedLabel>> labels_;
-    std::vector<std::string_view> focusNames_;
+    std::vector<monitor::ControlKind> focusKinds_;
 };
 
 }  // namespace csrc::gtk

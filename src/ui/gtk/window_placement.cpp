@@ -22,7 +22,7 @@ ScreenSize primaryScreenSize() {
     return {geometry.width, geometry.height};
 }
 
-void placeWindow(Gtk::Window& window, WindowOrigin origin) {
+void placeWindow(Gtk::Window& window, ui::WindowOrigin origin) {
     window.set_gravity(Gdk::GRAVITY_NORTH_WEST);
     window.move(origin.left, origin.top);
     // A position the program merely proposes is pulled onto the screen by

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ui/win32/support/wide_text.hpp"
+#include "platform/win32/wide_text.hpp"
 
 namespace csrc::win32 {
 

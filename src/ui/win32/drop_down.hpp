@@ -12,8 +12,8 @@
 #include <span>
 #include <string_view>
 
-#include "monitor/main_window_description.hpp"
-#include "monitor/text.hpp"
+#include "core/main_window_description.hpp"
+#include "core/text.hpp"
 
 namespace csrc::win32 {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ui/win32/support/wide_text.hpp"
+#include "platform/win32/wide_text.hpp"
 #include "ui/win32/window_classes.hpp"
 
 namespace csrc::win32 {

@@ -6,8 +6,8 @@
 
 #include <windows.h>
 
-#include "monitor/main_window_description.hpp"
-#include "ui/win32/support/handles.hpp"
+#include "core/main_window_description.hpp"
+#include "platform/win32/handles.hpp"
 
 namespace csrc::win32 {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/win32/support/handles.hpp"
+#include "platform/win32/handles.hpp"
 
 namespace csrc::win32 {
 

@@ -1,25 +1,19 @@
 #pragma once
 
-// The keys MainWindow takes before any of its controls, whichever has the
-// focus: Tab and Shift+Tab move the focus, Esc closes the window.
+// The Win32 side of MainWindow's keys: a key message and the modifiers held,
+// mapped onto the rules every window layer shares.
 
 #include <windows.h>
 
+#include "core/window_rules.hpp"
+
 namespace csrc::win32 {
 
-enum class KeyAction { none, focusNext, focusPrevious, close, swallow };
-
-struct Modifiers {
-    bool control;
-    bool shift;
-    bool alt;
-};
-
-// What a key message does. The release of a key whose press was taken is
-// swallowed as well, so the control never sees half a key stroke.
-KeyAction keyAction(UINT message, WPARAM virtualKey, Modifiers held);
+// What a key message does. With Alt held a key comes as WM_SYSKEYDOWN, which
+// is never MainWindow's.
+ui::KeyAction keyAction(UINT message, WPARAM virtualKey, ui::HeldModifiers held);
 
 // The modifiers held now, as the message being handled saw them.
-Modifiers heldModifiers();
+ui::HeldModifiers heldModifiers();
 
 }  // namespace csrc::win32

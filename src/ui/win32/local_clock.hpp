@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "ui/window_layer.hpp"
+#include "core/window_layer.hpp"
 
 namespace csrc::win32 {
 

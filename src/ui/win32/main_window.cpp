@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <ranges>
+#include <optional>
 #include <string>
 
 #include "ui/win32/browser_host.hpp"
 #include "ui/win32/form_font.hpp"
+#include "core/window_rules.hpp"
 #include "ui/win32/key_rules.hpp"
-#include "ui/win32/support/wide_text.hpp"
+#include "platform/win32/wide_text.hpp"
 #include "ui/win32/window_classes.hpp"
 
 namespace csrc::win32 {
@@ -36,10 +38,10 @@ WindowClass MainWindow::registerClass(HINSTANCE instance, HICON large, HICON sma
 }
 
 MainWindow::MainWindow(const ui::MainWindowContent& content, HINSTANCE instance,
-                       browser::wke::WkeComponent& browsers, WindowOrigin origin, Handlers handlers)
+                       browser::wke::WkeComponent& browserComponent, ui::WindowOrigin origin, Handlers handlers)
     : handlers_{std::move(handlers)},
       formFont_{createFormFont(content.description.formFontPixels)},
-      focusNames_{content.description.focusOrder.begin(), content.description.focusOrder.end()} {
+      focusKinds_{content.description.focusOrder.begin(), content.description.focusOrder.end()} {
     const monitor::MainWindowDescription& description = content.description;
     HWND const window = CreateWindowExW(0, mainWindowClassName, L"", mainWindowStyle, origin.left, origin.top,
                                         description.outerWidth, description.outerHeight, nullptr, nullptr, instance,
@@ -49,7 +51,7 @@ MainWindow::MainWindow(const ui::MainWindowContent& content, HINSTANCE instance,
     }
     window_.reset(window);
     for (const monitor::ControlDescription& control : description.controlsInStackingOrder | std::views::reverse) {
-        addControl(control, content, instance, browsers);
+        addControl(control, content, instance, browserComponent);
     }
     // The stacking order of the description, topmost first.
     std::ranges::reverse(stacking_);
@@ -75,7 +77,7 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::addControl(const monitor::ControlDescription& control, const ui::MainWindowContent& content,
-                            HINSTANCE instance, browser::wke::WkeComponent& browsers) {
+                            HINSTANCE instance, browser::wke::WkeComponent& browserComponent) {
     HWND child = nullptr;
     switch (control.kind) {
         case monitor::ControlKind::browser:
@@ -83,7 +85,7 @@ void MainWindow::addControl(const monitor::ControlDescription& control, const ui
             child = browserHost_;
             // Loads the engine and starts the initial page before any other
             // control exists.
-            browser_ = browsers.createControl(browserHost_, content.browserInitialAddress);
+            browser_ = browserComponent.createControl(browserHost_, content.browserInitialAddress);
             break;
         case monitor::ControlKind::dropDown:
             dropDown_ = std::make_unique<DropDown>(window_.get(), instance, control, content.dropDownItems,
@@ -144,13 +146,13 @@ bool MainWindow::contains(HWND window) const {
 
 std::vector<HWND> MainWindow::focusOrder() const {
     std::vector<HWND> order;
-    for (const std::string_view name : focusNames_) {
+    for (const monitor::ControlKind kind : focusKinds_) {
         HWND control = nullptr;
-        if (name == monitor::browserControlName) {
+        if (kind == monitor::ControlKind::browser) {
             control = browserHost_;
-        } else if (name == monitor::dropDownName && dropDown_) {
+        } else if (kind == monitor::ControlKind::dropDown && dropDown_) {
             control = dropDown_->window();
-        } else if (name == monitor::editBoxName) {
+        } else if (kind == monitor::ControlKind::editBox) {
             control = editBox_;
         }
         if (control != nullptr) {
@@ -168,14 +170,9 @@ void MainWindow::moveFocus(int step) {
     HWND const focus = GetFocus();
     const auto current = std::ranges::find_if(
         order, [focus](HWND control) { return focus != nullptr && (focus == control || IsChild(control, focus)); });
-    const int count = static_cast<int>(order.size());
-    int next = 0;
-    if (current == order.end()) {
-        next = step > 0 ? 0 : count - 1;
-    } else {
-        next = (static_cast<int>(current - order.begin()) + step + count) % count;
-    }
-    SetFocus(order[static_cast<std::size_t>(next)]);
+    const std::optional<std::size_t> position =
+        current == order.end() ? std::nullopt : std::optional{static_cast<std::size_t>(current - order.begin())};
+    SetFocus(order[ui::nextFocusPosition(position, step, order.size())]);
 }
 
 void MainWindow::restoreFocus() {
@@ -191,11 +188,11 @@ void MainWindow::restoreFocus() {
 }
 
 bool MainWindow::takeKey(const MSG& message) {
-    const KeyAction action = keyAction(message.message, message.wParam, heldModifiers());
-    if (action == KeyAction::none) {
+    const ui::KeyAction action = keyAction(message.message, message.wParam, heldModifiers());
+    if (action == ui::KeyAction::none) {
         return false;
     }
-    if (action == KeyAction::swallow) {
+    if (action == ui::KeyAction::swallow) {
         return true;
     }
     // Also while the list is dropped down: it closes, and the key does what
@@ -203,10 +200,10 @@ bool MainWindow::takeKey(const MSG& message) {
     if (dropDown_ && dropDown_->listIsOpen()) {
         dropDown_->closeList();
     }
-    if (action == KeyAction::close) {
+    if (action == ui::KeyAction::close) {
         SendMessageW(window_.get(), WM_SYSCOMMAND, SC_CLOSE, 0);  // as from the close box
     } else {
-        moveFocus(action == KeyAction::focusNext ? 1 : -1);
+        moveFocus(action == ui::KeyAction::focusNext ? 1 : -1);
     }
     return true;
 }

@@ -13,9 +13,9 @@
 #include "browser/wke/wke_component.hpp"
 #include "ui/win32/drop_down.hpp"
 #include "ui/win32/fixed_label.hpp"
-#include "ui/win32/support/handles.hpp"
+#include "platform/win32/handles.hpp"
 #include "ui/win32/window_placement.hpp"
-#include "ui/window_layer.hpp"
+#include "core/window_layer.hpp"
 
 namespace csrc::win32 {
 
@@ -29,8 +29,8 @@ public:
     // Creates MainWindow hidden at the origin, then its controls hidden in the
     // reverse of the stacking order (浏览器1 first), stacks them and makes
     // them visible. exists() tells whether the window could be made.
-    MainWindow(const ui::MainWindowContent& content, HINSTANCE instance, browser::wke::WkeComponent& browsers,
-               WindowOrigin origin, Handlers handlers);
+    MainWindow(const ui::MainWindowContent& content, HINSTANCE instance, browser::wke::WkeComponent& browserComponent,
+               ui::WindowOrigin origin, Handlers handlers);
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
     ~MainWindow();
@@ -59,7 +59,7 @@ private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void addControl(const monitor::ControlDescription& control, const ui::MainWindowContent& content,
-                    HINSTANCE instance, browser::wke::WkeComponent& browsers);
+                    HINSTANCE instance, browser::wke::WkeComponent& browserComponent);
     std::vector<HWND> focusOrder() const;
     void moveFocus(int step);
     void restoreFocus();
@@ -75,7 +75,7 @@ private:
     std::unique_ptr<browser::wke::WkeBrowserControl> browser_;
     std::unique_ptr<DropDown> dropDown_;
     std::vector<std::unique_ptr<FixedLabel>> labels_;
-    std::vector<std::string_view> focusNames_;
+    std::vector<monitor::ControlKind> focusKinds_;
     std::vector<std::pair<std::string_view, HWND>> stacking_;
     HWND focusWhenDeactivated_ = nullptr;
 };

@@ -2,22 +2,20 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
 
 #include "ui/win32/browser_host.hpp"
 #include "ui/win32/fixed_label.hpp"
 #include "ui/win32/local_clock.hpp"
 #include "ui/win32/resource_ids.hpp"
-#include "ui/win32/support/message_box.hpp"
-#include "ui/win32/support/program_folder.hpp"
+#include "platform/win32/message_box.hpp"
+#include "platform/win32/program_folder.hpp"
 #include "ui/win32/window_placement.hpp"
+#include "core/user_texts.hpp"
 
 namespace csrc::win32 {
 
 namespace {
 
-constexpr std::string_view windowFailureText = "主窗口无法创建，程序无法运行。";
-constexpr std::string_view windowFailureTitle = "错误";
 
 IconHandle loadApplicationIcon(HINSTANCE instance, int size) {
     return IconHandle{static_cast<HICON>(
@@ -31,23 +29,13 @@ void startCommonControls() {
     InitCommonControlsEx(&controls);
 }
 
-// The window can only be built from a description with one control of each
-// kind that the layer wires.
-bool descriptionIsUsable(const monitor::MainWindowDescription& description) {
-    const auto count = [&description](monitor::ControlKind kind) {
-        return std::ranges::count(description.controlsInStackingOrder, kind, &monitor::ControlDescription::kind);
-    };
-    return count(monitor::ControlKind::browser) == 1 && count(monitor::ControlKind::dropDown) == 1 &&
-           count(monitor::ControlKind::editBox) == 1 && description.outerWidth > 0 && description.outerHeight > 0;
-}
-
 bool isKeyMessage(UINT message) { return message >= WM_KEYFIRST && message <= WM_KEYLAST; }
 
 }  // namespace
 
-Win32WindowLayer::Win32WindowLayer(HINSTANCE instance, browser::wke::WkeComponent& browsers)
+Win32WindowLayer::Win32WindowLayer(HINSTANCE instance, browser::wke::WkeComponent& browserComponent)
     : instance_{instance},
-      browsers_{browsers},
+      browserComponent_{browserComponent},
       largeIcon_{loadApplicationIcon(instance, 32)},
       smallIcon_{loadApplicationIcon(instance, 16)},
       mainWindowClass_{MainWindow::registerClass(instance, largeIcon_.get(), smallIcon_.get())},
@@ -64,56 +52,41 @@ Win32WindowLayer::Win32WindowLayer(HINSTANCE instance, browser::wke::WkeComponen
 
 Win32WindowLayer::~Win32WindowLayer() { mainWindow_.reset(); }
 
-void Win32WindowLayer::registerExitRoutine(ui::ExitRoutine routine) { exitRoutines_.add(std::move(routine)); }
+bool Win32WindowLayer::readyToCreateMainWindow(const monitor::MainWindowDescription&) {
+    return mainWindowClass_.registered() && labelClass_.registered() && browserHostClass_.registered();
+}
 
-bool Win32WindowLayer::loadMainWindow(const ui::MainWindowContent& content) {
-    if (!descriptionIsUsable(content.description) || !mainWindowClass_.registered() || !labelClass_.registered() ||
-        !browserHostClass_.registered()) {
-        showErrorBox(Text{windowFailureText}, Text{windowFailureTitle});
-        return false;
-    }
-    dispatchPendingEvents();
-    events_.holdBack();
-
-    onRegionSelected_ = content.onRegionSelected;
-    const WindowOrigin origin =
+bool Win32WindowLayer::createMainWindow(const ui::MainWindowContent& content) {
+    const ui::WindowOrigin origin =
         centredOnPrimaryScreen(content.description.outerWidth, content.description.outerHeight);
     mainWindow_ = std::make_unique<MainWindow>(
-        content, instance_, browsers_, origin,
-        MainWindow::Handlers{[this] { events_.raise(onRegionSelected_); }, [this] { mainWindowDestroyed(); }});
+        content, instance_, browserComponent_, origin,
+        MainWindow::Handlers{[this] { raiseRegionSelected(); }, [this] { mainWindowDestroyed(); }});
     if (!mainWindow_->exists()) {
         mainWindow_.reset();
-        showErrorBox(Text{windowFailureText}, Text{windowFailureTitle});
         return false;
-    }
-
-    // Whatever the creation raised is dropped here, still held back.
-    dispatchPendingEvents();
-    events_.release();
-
-    events_.raise(content.onCreated);
-    if (mainWindowExists()) {
-        mainWindow_->showAndActivate();
     }
     return true;
 }
+
+void Win32WindowLayer::reportWindowFailure() { showErrorBox(Text{texts::windowFailureText}, Text{texts::windowFailureTitle}); }
+
+void Win32WindowLayer::showMainWindow() { mainWindow_->showAndActivate(); }
 
 int Win32WindowLayer::runMainLoop() {
     return loop_.run([this] { return mainWindowExists(); });
 }
 
-int Win32WindowLayer::endProgram() {
-    events_.holdForGood();
-    exitRoutines_.runAll();
-    mainWindow_.reset();
-    browsers_.programEnds();
+void Win32WindowLayer::freeWindows() { mainWindow_.reset(); }
+
+void Win32WindowLayer::tellComponentsProgramEnds() {
+    browserComponent_.programEnds();
     ole_.end();
-    return loop_.takenCode().value_or(0);
 }
 
 void Win32WindowLayer::dispatchPendingEvents() { loop_.dispatchPending(); }
 
-void Win32WindowLayer::waitForEvents(std::uint32_t maxMilliseconds) { MessageLoop::waitForMessages(maxMilliseconds); }
+void Win32WindowLayer::waitForEvents(std::uint32_t maxMilliseconds) { MainLoop::waitForEvents(maxMilliseconds); }
 
 std::uint32_t Win32WindowLayer::tickCount() const { return win32::tickCount(); }
 

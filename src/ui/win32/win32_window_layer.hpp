@@ -7,30 +7,25 @@
 #include <memory>
 
 #include "browser/wke/wke_component.hpp"
-#include "ui/event_gate.hpp"
-#include "ui/exit_routine_list.hpp"
 #include "ui/win32/main_window.hpp"
-#include "ui/win32/message_loop.hpp"
+#include "ui/win32/main_loop.hpp"
 #include "ui/win32/ole_session.hpp"
-#include "ui/win32/support/handles.hpp"
-#include "ui/window_layer.hpp"
+#include "platform/win32/handles.hpp"
+#include "core/window_life_cycle.hpp"
 
 namespace csrc::win32 {
 
-class Win32WindowLayer final : public ui::WindowLayer {
+class Win32WindowLayer final : public ui::WindowLifeCycle {
 public:
     // Initialises the layer on this thread, the window thread: OLE, the
     // common controls, the program's folder as the working directory, and
     // the window classes.
-    Win32WindowLayer(HINSTANCE instance, browser::wke::WkeComponent& browsers);
+    Win32WindowLayer(HINSTANCE instance, browser::wke::WkeComponent& browserComponent);
     Win32WindowLayer(const Win32WindowLayer&) = delete;
     Win32WindowLayer& operator=(const Win32WindowLayer&) = delete;
     ~Win32WindowLayer() override;
 
-    void registerExitRoutine(ui::ExitRoutine routine) override;
-    bool loadMainWindow(const ui::MainWindowContent& content) override;
     int runMainLoop() override;
-    int endProgram() override;
     void dispatchPendingEvents() override;
     void waitForEvents(std::uint32_t maxMilliseconds) override;
     std::uint32_t tickCount() const override;
@@ -46,21 +41,26 @@ public:
     void showMessageBox(const Text& text, const Text& title) override;
 
 private:
+    bool readyToCreateMainWindow(const monitor::MainWindowDescription& description) override;
+    bool createMainWindow(const ui::MainWindowContent& content) override;
+    void reportWindowFailure() override;
+    void showMainWindow() override;
+    void freeWindows() override;
+    void tellComponentsProgramEnds() override;
+    std::optional<int> takenQuitCode() const override { return loop_.takenCode(); }
+
     bool preTranslate(const MSG& message);
     void mainWindowDestroyed();
 
     HINSTANCE instance_;
-    browser::wke::WkeComponent& browsers_;
+    browser::wke::WkeComponent& browserComponent_;
     OleSession ole_;
     IconHandle largeIcon_;
     IconHandle smallIcon_;
     WindowClass mainWindowClass_;
     WindowClass labelClass_;
     WindowClass browserHostClass_;
-    MessageLoop loop_;
-    ui::EventGate events_;
-    ui::ExitRoutineList exitRoutines_;
-    std::function<void()> onRegionSelected_;
+    MainLoop loop_;
     // Kept after MainWindow is destroyed, until the program ends: a flow that
     // waits may still hold on to it, and finds it gone.
     std::unique_ptr<MainWindow> mainWindow_;

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "ui/win32/support/handles.hpp"
+#include "platform/win32/handles.hpp"
 
 namespace csrc::win32 {
 

@@ -1,19 +1,13 @@
 #pragma once
 
-// Where MainWindow's outer rectangle starts: centred on the primary screen.
+// Where MainWindow's outer rectangle starts on Windows: centred on the
+// primary screen by the shared rule.
+
+#include "core/window_rules.hpp"
 
 namespace csrc::win32 {
 
-struct WindowOrigin {
-    int left;
-    int top;
-};
-
-// (screen − window) / 2 on each axis, truncated toward zero; it may be
-// negative, and is then left so.
-WindowOrigin centredOrigin(int screenWidth, int screenHeight, int outerWidth, int outerHeight);
-
 // The primary screen: SM_CXSCREEN and SM_CYSCREEN.
-WindowOrigin centredOnPrimaryScreen(int outerWidth, int outerHeight);
+ui::WindowOrigin centredOnPrimaryScreen(int outerWidth, int outerHeight);
 
 }  // namespace csrc::win32

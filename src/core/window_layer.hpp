@@ -8,9 +8,9 @@
 #include <span>
 #include <string_view>
 
-#include "browser/browser_component.hpp"
-#include "monitor/main_window_description.hpp"
-#include "monitor/text.hpp"
+#include "core/browser_component.hpp"
+#include "core/main_window_description.hpp"
+#include "core/text.hpp"
 
 namespace csrc::ui {
 

@@ -1,8 +1,8 @@
-#include "ui/win32/support/message_box.hpp"
+#include "platform/win32/message_box.hpp"
 
 #include <windows.h>
 
-#include "ui/win32/support/wide_text.hpp"
+#include "platform/win32/wide_text.hpp"
 
 namespace csrc::win32 {
 

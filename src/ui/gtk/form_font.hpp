@@ -15,9 +15,9 @@ inline constexpr std::string_view editBoxClass = "csrc-edit-box";
 // full-width colon, for one, sits at the left of its cell in those forms).
 inline constexpr const char* formTextLanguage = "zh-cn";
 
-// Installs the program's style for every window of the default screen: the
-// form font in pixels, drop-down lists shown as menus, no focus keys of
-// GTK's own on MainWindow.
-void installFormStyle(int formFontPixels);
+// Installs the form font in pixels, with the rest of the program's style,
+// for every window of the default screen: drop-down lists shown as menus, no
+// focus keys of GTK's own on MainWindow.
+void installFormFont(int formFontPixels);
 
 }  // namespace csrc::gtk

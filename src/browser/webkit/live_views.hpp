@@ -7,11 +7,11 @@
 
 #include <map>
 
-#include "browser/browser_component.hpp"
+#include "core/browser_component.hpp"
 
 namespace csrc::browser::webkit {
 
-class ViewRegistry {
+class LiveViews {
 public:
     // A fresh non-zero handle, never one that is in use.
     ViewHandle add(WebKitWebView* view);

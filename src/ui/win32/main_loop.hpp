@@ -12,12 +12,12 @@
 
 namespace csrc::win32 {
 
-class MessageLoop {
+class MainLoop {
 public:
     // Offered each message before it is translated; true when it was taken.
     using PreTranslate = std::function<bool(const MSG&)>;
 
-    explicit MessageLoop(PreTranslate preTranslate) : preTranslate_{std::move(preTranslate)} {}
+    explicit MainLoop(PreTranslate preTranslate) : preTranslate_{std::move(preTranslate)} {}
 
     // Sets the main-loop flag; returns 0 at once when no window is open.
     // Otherwise runs until the quit request and returns its code.
@@ -33,7 +33,7 @@ public:
     void dispatchPending();
 
     // Blocks until input arrives or the time has passed.
-    static void waitForMessages(std::uint32_t maxMilliseconds);
+    static void waitForEvents(std::uint32_t maxMilliseconds);
 
 private:
     void handle(MSG& message);

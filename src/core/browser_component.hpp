@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "monitor/text.hpp"
+#include "core/text.hpp"
 
 namespace csrc::browser {
 
@@ -49,10 +49,11 @@ public:
     virtual Text runScript(ViewHandle view, const Text& code) = 0;
 };
 
-// Makes the one script runner of the program; null if it cannot be made.
-class ScriptRunnerFactory {
+// The browser component as the Monitor sees it: it makes the one script
+// runner of the program (null if it cannot be made).
+class BrowserComponent {
 public:
-    virtual ~ScriptRunnerFactory() = default;
+    virtual ~BrowserComponent() = default;
     virtual std::unique_ptr<ScriptRunner> createScriptRunner() = 0;
 };
 

@@ -1,4 +1,4 @@
-#include "ui/win32/support/program_folder.hpp"
+#include "platform/win32/program_folder.hpp"
 
 #include <windows.h>
 

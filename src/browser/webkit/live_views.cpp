@@ -1,8 +1,8 @@
-#include "browser/webkit/view_registry.hpp"
+#include "browser/webkit/live_views.hpp"
 
 namespace csrc::browser::webkit {
 
-ViewHandle ViewRegistry::add(WebKitWebView* view) {
+ViewHandle LiveViews::add(WebKitWebView* view) {
     do {
         ++lastHandle_;  // wraps; 0 and handles in use are skipped
     } while (lastHandle_ == 0 || views_.contains(lastHandle_));
@@ -10,9 +10,9 @@ ViewHandle ViewRegistry::add(WebKitWebView* view) {
     return lastHandle_;
 }
 
-void ViewRegistry::remove(ViewHandle handle) { views_.erase(handle); }
+void LiveViews::remove(ViewHandle handle) { views_.erase(handle); }
 
-WebKitWebView* ViewRegistry::find(ViewHandle handle) const {
+WebKitWebView* LiveViews::find(ViewHandle handle) const {
     const auto found = views_.find(handle);
     return found == views_.end() ? nullptr : found->second;
 }

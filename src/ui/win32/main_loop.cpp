@@ -1,4 +1,4 @@
-#include "ui/win32/message_loop.hpp"
+#include "ui/win32/main_loop.hpp"
 
 namespace csrc::win32 {
 
@@ -8,7 +8,7 @@ constexpr int maxMessagesPerPass = 1000;
 
 }  // namespace
 
-int MessageLoop::run(const std::function<bool()>& windowOpen) {
+int MainLoop::run(const std::function<bool()>& windowOpen) {
     started_ = true;
     if (!windowOpen()) {
         return 0;
@@ -27,7 +27,7 @@ int MessageLoop::run(const std::function<bool()>& windowOpen) {
     }
 }
 
-void MessageLoop::dispatchPending() {
+void MainLoop::dispatchPending() {
     MSG message{};
     for (int i = 0; i < maxMessagesPerPass && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE); ++i) {
         if (message.message == WM_QUIT) {
@@ -39,11 +39,11 @@ void MessageLoop::dispatchPending() {
     }
 }
 
-void MessageLoop::waitForMessages(std::uint32_t maxMilliseconds) {
+void MainLoop::waitForEvents(std::uint32_t maxMilliseconds) {
     MsgWaitForMultipleObjectsEx(0, nullptr, maxMilliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
-void MessageLoop::handle(MSG& message) {
+void MainLoop::handle(MSG& message) {
     if (preTranslate_ && preTranslate_(message)) {
         return;
     }

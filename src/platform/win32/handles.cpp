@@ -1,4 +1,4 @@
-#include "ui/win32/support/handles.hpp"
+#include "platform/win32/handles.hpp"
 
 namespace csrc::win32 {
 

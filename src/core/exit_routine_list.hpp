@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/window_layer.hpp"
+#include "core/window_layer.hpp"
 
 namespace csrc::ui {
 

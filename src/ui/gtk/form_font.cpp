@@ -1,4 +1,4 @@
-#include "ui/gtk/form_style.hpp"
+#include "ui/gtk/form_font.hpp"
 
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/stylecontext.h>
@@ -32,7 +32,7 @@ std::string windowKeysWithoutFocusMoves(std::string_view name) {
 
 }  // namespace
 
-void installFormStyle(int formFontPixels) {
+void installFormFont(int formFontPixels) {
     const std::string pixels = std::to_string(formFontPixels);
     const std::string css =
         windowKeysWithoutFocusMoves("csrc-window-keys") +

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "monitor/text.hpp"
+#include "core/text.hpp"
 
 namespace csrc::gtk {
 

@@ -1,4 +1,4 @@
-#include "ui/gtk/support/script_gate.hpp"
+#include "platform/gtk/script_gate.hpp"
 
 #include <utility>
 #include <vector>

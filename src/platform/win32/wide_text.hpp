@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "monitor/text.hpp"
+#include "core/text.hpp"
 
 namespace csrc::win32 {
 

@@ -1,4 +1,4 @@
-#include "ui/gtk/support/message_box.hpp"
+#include "platform/gtk/message_box.hpp"
 
 #include <gtkmm/messagedialog.h>
 

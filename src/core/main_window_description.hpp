@@ -34,13 +34,10 @@ struct MainWindowDescription {
     int formFontPixels;
     // Topmost first. Controls are created in the reverse of this order.
     std::array<ControlDescription, 6> controlsInStackingOrder;
-    // Tab order over the controls that take the focus.
-    std::array<std::string_view, 3> focusOrder;
+    // Tab order over the controls that take the focus; one control of each
+    // of these kinds exists.
+    std::array<ControlKind, 3> focusOrder;
 };
-
-inline constexpr std::string_view browserControlName = "浏览器1";
-inline constexpr std::string_view dropDownName = "组合框1";
-inline constexpr std::string_view editBoxName = "编辑框1";
 
 inline constexpr MainWindowDescription mainWindowDescription{
     750,
@@ -50,13 +47,13 @@ inline constexpr MainWindowDescription mainWindowDescription{
     21,
     {{
         {"标签3", ControlKind::label, 539, 17, 128, 24, "秒后进行对比", ControlFont::formFont, TextAlignment::centre},
-        {editBoxName, ControlKind::editBox, 503, 14, 33, 30, "1", ControlFont::defaultGuiFont, TextAlignment::left},
+        {"编辑框1", ControlKind::editBox, 503, 14, 33, 30, "1", ControlFont::defaultGuiFont, TextAlignment::left},
         {"标签2", ControlKind::label, 384, 17, 120, 24, "网页加载后", ControlFont::formFont, TextAlignment::centre},
         {"标签1", ControlKind::label, 50, 17, 94, 24, "区域选择：", ControlFont::formFont, TextAlignment::left},
-        {dropDownName, ControlKind::dropDown, 159, 14, 144, 160, "", ControlFont::formFont, TextAlignment::left},
-        {browserControlName, ControlKind::browser, 0, 62, 742, 690, "", ControlFont::none, TextAlignment::left},
+        {"组合框1", ControlKind::dropDown, 159, 14, 144, 160, "", ControlFont::formFont, TextAlignment::left},
+        {"浏览器1", ControlKind::browser, 0, 62, 742, 690, "", ControlFont::none, TextAlignment::left},
     }},
-    {browserControlName, dropDownName, editBoxName},
+    {ControlKind::browser, ControlKind::dropDown, ControlKind::editBox},
 };
 
 }  // namespace csrc::monitor

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "monitor/settle_delay.hpp"
+#include "core/gbk_text.hpp"
 
-namespace csrc::monitor {
+namespace csrc {
 
 namespace {
 
@@ -50,4 +50,4 @@ Text toGbk(std::string_view utf8) {
     return gbk;
 }
 
-}  // namespace csrc::monitor
+}  // namespace csrc

@@ -8,9 +8,9 @@
 #include <string>
 #include <type_traits>
 
-#include "monitor/settle_delay.hpp"
+#include "core/gbk_text.hpp"
 
-namespace csrc::monitor {
+namespace csrc {
 
 namespace {
 
@@ -61,4 +61,4 @@ Text toGbk(std::string_view utf8) {
     return gbk;
 }
 
-}  // namespace csrc::monitor
+}  // namespace csrc

@@ -1,4 +1,4 @@
-#include "ui/gtk/support/scheduled_call.hpp"
+#include "platform/gtk/scheduled_call.hpp"
 
 #include <utility>
 

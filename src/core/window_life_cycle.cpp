@@ -1,0 +1,52 @@
+#include "core/window_life_cycle.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace csrc::ui {
+
+void WindowLifeCycle::registerExitRoutine(ExitRoutine routine) { exitRoutines_.add(std::move(routine)); }
+
+bool WindowLifeCycle::descriptionIsUsable(const monitor::MainWindowDescription& description) {
+    const auto count = [&description](monitor::ControlKind kind) {
+        return std::ranges::count(description.controlsInStackingOrder, kind, &monitor::ControlDescription::kind);
+    };
+    return count(monitor::ControlKind::browser) == 1 && count(monitor::ControlKind::dropDown) == 1 &&
+           count(monitor::ControlKind::editBox) == 1 && description.outerWidth > 0 &&
+           description.outerHeight > 0 && description.clientWidth > 0 && description.clientHeight > 0;
+}
+
+bool WindowLifeCycle::loadMainWindow(const MainWindowContent& content) {
+    if (!descriptionIsUsable(content.description) || !readyToCreateMainWindow(content.description)) {
+        reportWindowFailure();
+        return false;
+    }
+    dispatchPendingEvents();
+    events_.holdBack();
+
+    onRegionSelected_ = content.onRegionSelected;
+    if (!createMainWindow(content)) {
+        reportWindowFailure();
+        return false;
+    }
+
+    // Whatever the creation raised is dropped here, still held back.
+    dispatchPendingEvents();
+    events_.release();
+
+    events_.raise(content.onCreated);
+    if (mainWindowExists()) {
+        showMainWindow();
+    }
+    return true;
+}
+
+int WindowLifeCycle::endProgram() {
+    events_.holdForGood();
+    exitRoutines_.runAll();
+    freeWindows();
+    tellComponentsProgramEnds();
+    return takenQuitCode().value_or(0);
+}
+
+}  // namespace csrc::ui
