@@ -11,14 +11,15 @@
 #include <string>
 #include <string_view>
 
-#include "monitor/date_texts.hpp"
 #include "core/main_window_description.hpp"
+#include "core/user_texts.hpp"
 #include "monitor/page_scripts.hpp"
 #include "monitor/region_directory.hpp"
 
 namespace {
 
 using namespace csrc::monitor;
+namespace texts = csrc::texts;
 
 // A JSON string; the tables are UTF-8, which JSON takes as it is.
 std::string quoted(std::string_view text) {
@@ -87,8 +88,9 @@ void describe(std::ostream& out, std::string_view siteHost) {
     out << ",\n  \"cleanupScripts\": ";
     writeList(out, pageCleanupScripts, "    ", [&](std::string_view script) { out << quoted(script); });
     out << ",\n  \"newestDateQuery\": " << quoted(newestDateQuery)
-        << ",\n  \"caption\": {\"prefix\": " << quoted(captionPrefix) << ", \"suffix\": " << quoted(captionSuffix)
-        << "},\n  \"alert\": {\"title\": " << quoted(alertTitle) << ", \"notice\": " << quoted(updateNotice)
+        << ",\n  \"caption\": {\"prefix\": " << quoted(texts::captionPrefix)
+        << ", \"suffix\": " << quoted(texts::captionSuffix) << "},\n  \"alert\": {\"title\": " << quoted(texts::alertTitle)
+        << ", \"notice\": " << quoted(texts::updateNotice)
         << "},\n  \"window\": {\"outerWidth\": " << window.outerWidth << ", \"outerHeight\": " << window.outerHeight
         << ", \"clientWidth\": " << window.clientWidth << ", \"clientHeight\": " << window.clientHeight
         << ", \"formFontPixels\": " << window.formFontPixels << "},\n  \"controlsInStackingOrder\": ";
@@ -100,7 +102,7 @@ void describe(std::ostream& out, std::string_view siteHost) {
             << ", \"alignment\": " << quoted(alignmentName(control.alignment)) << "}";
     });
     out << ",\n  \"focusOrder\": ";
-    writeList(out, window.focusOrder, "    ", [&](std::string_view name) { out << quoted(name); });
+    writeList(out, window.focusOrder, "    ", [&](ControlKind kind) { out << quoted(kindName(kind)); });
     out << "\n}\n";
 }
 

@@ -70,7 +70,7 @@ class ProgramDescription:
         self.form_font_pixels: int = window["formFontPixels"]
         self.controls = [Control(c["name"], c["kind"], c["left"], c["top"], c["width"], c["height"], c["text"],
                                  c["alignment"]) for c in data["controlsInStackingOrder"]]
-        self.focus_order: list[str] = list(data["focusOrder"])
+        self.focus_order: list[str] = list(data["focusOrder"])  # control kinds, in Tab order
 
     def region(self, name: str) -> Region:
         for region in self.regions:
