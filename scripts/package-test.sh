@@ -7,7 +7,8 @@
 #   bash scripts/package-test.sh
 #
 # CSRC_PACKAGE_TEST_PORT sets the fixture site's port (default 47842);
-# CSRC_TEST_BUILD_ROOT the parent of the build directory (default build/).
+# CSRC_TEST_BUILD_ROOT the parent of the build directory (default build/);
+# CSRC_PACKAGE_BUILD_ONLY=1 only builds (scripts/test.sh builds ahead).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -43,6 +44,9 @@ cmake -S "$root" -B "$build" \
     -DCSRC_SITE_HOST="$site_host"
 # The tests' part of the tree writes the program's tables for the test below.
 cmake --build "$build" -j"${CSRC_TEST_JOBS:-$(nproc)}" --target csrc-monitor program_description
+if [ "${CSRC_PACKAGE_BUILD_ONLY:-0}" = 1 ]; then
+    exit 0
+fi
 rm -rf "$build/deb"
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$build/deb"
 debs=("$build"/deb/"$package"_*.deb)

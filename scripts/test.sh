@@ -20,37 +20,71 @@ jobs=${CSRC_TEST_JOBS:-$(nproc)}
 
 bash "$root/scripts/install-deps.sh"
 
-run_suite() {
+configure() {
     local name=$1
     shift
-    local dir="$build_root/$name"
-    echo "== $name: configure and build in $dir"
-    cmake -S "$root" -B "$dir" \
+    cmake -S "$root" -B "$build_root/$name" \
         -DCSRC_SITE_HOST="http://127.0.0.1:$port" \
         -DCSRC_TEST_SITE_PORT="$port" \
         -DCSRC_WARNINGS_AS_ERRORS=ON \
         "$@"
-    cmake --build "$dir" -j"$jobs"
-    echo "== $name: tests"
-    ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+}
+
+# The builds after the first one, made while the first one's tests run: those
+# tests mostly wait for the program, so the compilers take the idle CPUs. At a
+# lower priority, so that the program under test is never the one kept waiting.
+build_ahead() {
+    echo "== fuzz: build"
+    CXX=clang++ cmake -S "$root" -B "$build_root/fuzz" -DCSRC_FUZZ=ON
+    cmake --build "$build_root/fuzz" -j"$jobs"
+    echo "== bench: build (bash bench/run.sh measures)"
+    cmake --build "$build_root/test" -j"$jobs" --target bare_view engine_settings
+    echo "== test-sanitize: configure and build"
+    configure test-sanitize -DCMAKE_BUILD_TYPE=Debug -DCSRC_SANITIZE=ON
+    cmake --build "$build_root/test-sanitize" -j"$jobs"
+    echo "== package: build"
+    CSRC_TEST_BUILD_ROOT="$build_root" CSRC_PACKAGE_BUILD_ONLY=1 CSRC_TEST_JOBS="$jobs" bash "$root/scripts/package-test.sh"
+    if command -v i686-w64-mingw32-g++-posix >/dev/null; then
+        echo "== win32: build"
+        CSRC_WIN32_BUILD_ROOT="$build_root/win32" CSRC_TEST_JOBS="$jobs" bash "$root/scripts/build-win32.sh"
+    fi  # else test-win32.sh installs the cross compiler and builds
 }
 
 started=$SECONDS
-run_suite test
+echo "== test: configure and build in $build_root/test"
+configure test
+cmake --build "$build_root/test" -j"$jobs"
+
+mkdir -p "$build_root"
+ahead_log="$build_root/build-ahead.log"
+echo "== building the other trees meanwhile (log: $ahead_log)"
+# In a process group of its own, so that it can be ended with everything it started.
+set -m
+(renice -n 15 -p "$BASHPID" >/dev/null && build_ahead) >"$ahead_log" 2>&1 &
+ahead=$!
+set +m
+trap 'kill -- "-$ahead" 2>/dev/null || true' EXIT
+
+echo "== test: tests"
+ctest --test-dir "$build_root/test" --output-on-failure -j"$jobs"
 echo "== valgrind: the Monitor's unit tests under memcheck"
 valgrind --error-exitcode=1 --leak-check=full -q "$build_root/test/tests/unit/monitor_unit_tests" --gtest_brief=1
+/usr/bin/python3 -c 'import ast, sys; ast.parse(open(sys.argv[1]).read())' "$root/bench/bench.py"
+
+echo "== waiting for the other builds"
+wait "$ahead" || { tail -n 80 "$ahead_log"; echo "== a build failed; its log: $ahead_log" >&2; exit 1; }
+trap - EXIT
+
 fuzz_seconds=${CSRC_FUZZ_SECONDS:-30}
 echo "== fuzz: the settle-text conversion for ${fuzz_seconds} s from its corpus"
-CXX=clang++ cmake -S "$root" -B "$build_root/fuzz" -DCSRC_FUZZ=ON
-cmake --build "$build_root/fuzz" -j"$jobs"
 # New inputs go to a scratch folder; the committed corpus is only read.
 rm -rf "$build_root/fuzz/found" && mkdir -p "$build_root/fuzz/found"
 "$build_root/fuzz/tests/fuzz/settle_delay_fuzz" -max_total_time="$fuzz_seconds" -timeout=10 -max_len=12000 \
     "$build_root/fuzz/found" "$root/tests/fuzz/corpus/settle_delay" >"$build_root/fuzz/fuzz.log" 2>&1 \
     || { tail -n 60 "$build_root/fuzz/fuzz.log"; exit 1; }
 grep -E '^Done [0-9]+ runs' "$build_root/fuzz/fuzz.log"
-echo "== bench: builds (bash bench/run.sh measures)" && cmake --build "$build_root/test" --target bare_view engine_settings && /usr/bin/python3 -c 'import ast, sys; ast.parse(open(sys.argv[1]).read())' "$root/bench/bench.py"
-run_suite test-sanitize -DCMAKE_BUILD_TYPE=Debug -DCSRC_SANITIZE=ON
-CSRC_TEST_BUILD_ROOT="$build_root" bash "$root/scripts/package-test.sh"  # the Debian package, installed and run, then removed
-CSRC_WIN32_BUILD_ROOT="$build_root/win32" bash "$root/scripts/test-win32.sh"  # the Windows program, cross-built, under Wine
+echo "== test-sanitize: tests"
+ctest --test-dir "$build_root/test-sanitize" --output-on-failure -j"$jobs"
+CSRC_TEST_BUILD_ROOT="$build_root" CSRC_TEST_JOBS="$jobs" bash "$root/scripts/package-test.sh"  # the Debian package, installed and run, then removed
+CSRC_WIN32_BUILD_ROOT="$build_root/win32" CSRC_TEST_JOBS="$jobs" bash "$root/scripts/test-win32.sh"  # the Windows program, cross-built, under Wine
 echo "== all tests passed in $((SECONDS - started)) s"
