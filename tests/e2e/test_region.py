@@ -4,7 +4,7 @@ import pytest
 
 from conftest import BEIJING as BEIJING_PATH, HEAD_OFFICE, PROGRAM, SHANGHAI as SHANGHAI_PATH
 from csrc_testing import timeouts
-from csrc_testing.accessibility import find_nodes, texts
+from csrc_testing.accessibility import centre, find_nodes, texts
 from csrc_testing.waits import holds_for, wait_until
 
 START_TIMEOUT = timeouts.START
@@ -70,7 +70,17 @@ def page_requests_after(site, count: int) -> list[str]:
 
 
 def close_list_beside(app, window: dict) -> None:
-    """Close the open list without a choice: click the label in front of the drop-down."""
+    """Close the open list without a choice: click the label in front of the drop-down.
+
+    First the list is seen to follow the pointer (the item under it becomes
+    the selected one): from then on it has the pointer to itself, and a
+    click outside it closes it."""
+    shown = app.selected_index()
+    item = next(n for n in find_nodes(app.tree(), role="menu item", showing=True)
+                if n["extents"][2] > 1 and n["name"] != PROGRAM.regions[shown].name)
+    app.desktop.run(["xdotool", "mousemove", "--sync", *map(str, centre(item))], check=True)
+    wait_until(lambda: any("selected" in n["states"] for n in find_nodes(app.tree(), role="menu item", name=item["name"])),
+               timeouts.SHORT, f"the list to follow the pointer onto {item['name']}")
     label = next(c for c in PROGRAM.controls if c.text == "区域选择：")
     app.desktop.click(window["x"] + label.centre[0], window["y"] + label.centre[1])
     wait_until(lambda: not find_nodes(app.tree(), role="menu", showing=True), timeouts.CONTROL, "the list to close")
