@@ -30,23 +30,28 @@ import time
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
-sys.path.insert(0, str(ROOT / "tests" / "e2e"))
-sys.path.insert(0, str(ROOT / "tests" / "fixtures"))
 
-from fixture_site import DEFAULT_DATES, FixtureSite, PageSettings, today_text  # noqa: E402
-from harness import Desktop, end_process  # noqa: E402
+# tests/support on PYTHONPATH: bench/run.sh sets it.
+from csrc_testing import description, timeouts
+from csrc_testing.desktop import Desktop
+from csrc_testing.fixture_site import DEFAULT_DATES, FixtureSite, PageSettings, today_text
+from csrc_testing.processes import end_process
 
-from Xlib import X, display as xdisplay, error as xerror  # noqa: E402
+from Xlib import X, display as xdisplay, error as xerror
 
-HEAD_OFFICE = "/csrc/c101971/zfxxgk_zdgk.shtml"
+PROGRAM = description.program()
+HEAD_OFFICE = PROGRAM.regions[0].path
 LIST_PREFIX = "/searchList/"
-ALERT_TITLE = "信息："
-CAPTION_MARK = "今天日期"
-# Client-area centres of the controls (the window's fixed layout).
-DROP_DOWN = (159 + 144 // 2, 14 + 30 // 2)
-EDIT_BOX = (503 + 33 // 2, 14 + 30 // 2)
+ALERT_TITLE = PROGRAM.alert_title
+CAPTION_MARK = PROGRAM.caption_prefix
+# Client-area centres of the controls (the window's fixed layout). The
+# drop-down's height in the table includes its list; its closed field is as
+# high as the edit box beside it.
+_EDIT, _DROP = PROGRAM.control("editBox"), PROGRAM.control("dropDown")
+DROP_DOWN = (_DROP.left + _DROP.width // 2, _DROP.top + _EDIT.height // 2)
+EDIT_BOX = _EDIT.centre
 SETTLE_AT_START_MS = 1000
-TIMEOUT = 60.0
+TIMEOUT = float(timeouts.CHECK)
 
 
 class Unavailable(RuntimeError):
@@ -387,6 +392,12 @@ class Bench:
         self.desktop.run(["xdotool", "key", "--delay", "40", *keys], timeout=20)
 
 
+def keys_between(start: str, goal: str) -> list[str]:
+    """The arrow keys that walk the open list from one region's row to another's."""
+    step = PROGRAM.region(goal).index - PROGRAM.region(start).index
+    return ["Down" if step > 0 else "Up"] * abs(step)
+
+
 def median(values):
     values = [v for v in values if v is not None]
     return statistics.median(values) if values else None
@@ -448,7 +459,7 @@ def figure_start_and_memory(b: Bench, engine: str = "", extra=None, repeat: int 
 def figure_settle_cpu(b: Bench, repeat: int = 3, engine: str = "") -> dict:
     """Figure 2: CPU time of the program's processes during a 10-second settle wait."""
     b.serve()
-    region = "/beijing/c103570/zfxxgk_zdgk.shtml"
+    region = PROGRAM.region("北京").page_key
     tool, idle_bare = [], []
     for _ in range(repeat):
         proc, started = b.start_tool(engine)
@@ -458,7 +469,7 @@ def figure_settle_cpu(b: Bench, repeat: int = 3, engine: str = "") -> dict:
             b.set_settle(client, "10")
             before = len(b.site_times(region))
             lists = len(b.site_times(LIST_PREFIX, "served"))
-            b.open_list_and(client, "Down", "Return")
+            b.open_list_and(client, *keys_between(PROGRAM.regions[0].name, "北京"), "Return")
             b.wait_site(region, before + 1)
             listed = b.wait_site(LIST_PREFIX, lists + 1, "served")
             # The poll sees the load within 500 ms, the clean-up takes a few; the
@@ -502,7 +513,7 @@ def figure_selections(b: Bench, count: int, settle: str = "0.3", engine: str = "
         position = 0
         step = 1
         for n in range(count):
-            if not 0 <= position + step <= 36:
+            if not 0 <= position + step < len(PROGRAM.regions):
                 step = -step
             position += step
             asked_before = len(b.site_times("/", "asked"))

@@ -15,9 +15,11 @@ bash "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" \
     -DCMAKE_BUILD_TYPE=Release \
     -DCSRC_SITE_HOST="http://127.0.0.1:$port" \
-    -DCSRC_BUILD_TESTS=OFF \
+    -DCSRC_BUILD_TESTS=ON \
     -DCSRC_WARNINGS_AS_ERRORS=OFF
-cmake --build "$build" -j"$(nproc)" --target csrc-monitor bare_view engine_settings
+# The tests' build tree also writes the program's tables for bench.py.
+cmake --build "$build" -j"$(nproc)" --target csrc-monitor bare_view engine_settings program_description
+export PYTHONPATH="$root/tests/support${PYTHONPATH:+:$PYTHONPATH}" CSRC_PROGRAM_DESCRIPTION="$build/program_description.json"
 
 # The whole run is bounded; the benchmark ends everything it starts.
 exec timeout --kill-after=30 3600 /usr/bin/python3 "$root/bench/bench.py" \

@@ -15,7 +15,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_root=${CSRC_WIN32_BUILD_ROOT:-$root/build/win32}
 toolchain="$root/cmake/toolchains/mingw-w64-i686.cmake"
 googletest_source=${CSRC_GOOGLETEST_SOURCE:-/usr/src/googletest}
-jobs=$(nproc)
+jobs=${CSRC_TEST_JOBS:-$(nproc)}
 
 if ! command -v i686-w64-mingw32-g++-posix >/dev/null; then
     echo "build-win32: i686-w64-mingw32-g++-posix not found (Debian package g++-mingw-w64-i686)" >&2

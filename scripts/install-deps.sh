@@ -15,6 +15,8 @@ packages=(
     xvfb xauth openbox dbus dbus-x11 at-spi2-core
     # the end-to-end tests: input, reading the screen back, the fixture site's jQuery
     xdotool x11-utils wmctrl imagemagick
+    iproute2  # each end-to-end test brings up the loopback of its own network namespace
+    gdb  # a failing end-to-end test keeps where each thread of the program waited
     python3 python3-pytest python3-pyatspi gir1.2-atspi-2.0 libjs-jquery
     python3-xlib  # the benchmark watches windows being mapped
     librsvg2-bin  # data/icons/render.sh draws the icon sizes from the SVG

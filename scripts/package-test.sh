@@ -7,7 +7,8 @@
 #   bash scripts/package-test.sh
 #
 # CSRC_PACKAGE_TEST_PORT sets the fixture site's port (default 47842);
-# CSRC_TEST_BUILD_ROOT the parent of the build directory (default build/).
+# CSRC_TEST_BUILD_ROOT the parent of the build directory (default build/);
+# CSRC_PACKAGE_BUILD_ONLY=1 only builds (scripts/test.sh builds ahead).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -38,10 +39,14 @@ bash "$root/scripts/install-deps.sh"
 echo "== package: configure and build in $build for $site_host"
 cmake -S "$root" -B "$build" \
     -DCMAKE_BUILD_TYPE=Release \
-    -DCSRC_BUILD_TESTS=OFF \
+    -DCSRC_BUILD_TESTS=ON \
     -DCSRC_WARNINGS_AS_ERRORS=ON \
     -DCSRC_SITE_HOST="$site_host"
-cmake --build "$build" -j"$(nproc)" --target csrc-monitor
+# The tests' part of the tree writes the program's tables for the test below.
+cmake --build "$build" -j"${CSRC_TEST_JOBS:-$(nproc)}" --target csrc-monitor program_description
+if [ "${CSRC_PACKAGE_BUILD_ONLY:-0}" = 1 ]; then
+    exit 0
+fi
 rm -rf "$build/deb"
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$build/deb"
 debs=("$build"/deb/"$package"_*.deb)
@@ -51,7 +56,7 @@ echo "== package: $deb"
 dpkg-deb --field "$deb" Package Version Architecture Depends
 dpkg-deb --field "$deb" Description | grep -qF "Site: $site_host" || fail "the package does not say it is built for $site_host"
 
-# One package test at a time on a machine: it installs into /usr and serves on a fixed port.
+# One package test at a time on a machine: it installs into /usr.
 exec 9>"${TMPDIR:-/tmp}/csrc-monitor-package-test.lock"
 flock -w 900 9 || fail "another package test has held the lock for 15 minutes"
 
@@ -81,6 +86,8 @@ apt_get install "$deb"
 dpkg-query -L "$package"
 
 echo "== package: the installed program"
-CSRC_INSTALLED_BIN="$installed" CSRC_TEST_SITE_PORT="$port" PYTHONDONTWRITEBYTECODE=1 \
-    timeout 900 /usr/bin/python3 -m pytest -p no:cacheprovider -q -rfEs \
+# In a network namespace of its own, like the other end-to-end tests.
+CSRC_INSTALLED_BIN="$installed" CSRC_PROGRAM_DESCRIPTION="$build/program_description.json" \
+PYTHONPATH="$root/tests/support${PYTHONPATH:+:$PYTHONPATH}" PYTHONDONTWRITEBYTECODE=1 \
+    timeout 900 /usr/bin/python3 -m csrc_testing.isolated -- /usr/bin/python3 -m pytest -p no:cacheprovider -q -rfEs \
     --rootdir="$root/tests/e2e" --basetemp="$build/runs" "$root/tests/e2e/test_installed.py"

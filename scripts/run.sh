@@ -27,19 +27,23 @@ fi
 
 screenshot=${CSRC_SCREENSHOT:-$root/build/screenshot.png}
 after=${CSRC_SCREENSHOT_AFTER:-20}
-source "$root/scripts/lib/private-desktop.sh"
-desktop_prepare run
-
-start_private_desktop
-
-echo "run: starting $program on the private display $DISPLAY"
-"$program" &
-app=$!
-track "$app"
-for _ in $(seq "$after"); do
-    kill -0 "$app" 2>/dev/null || break
-    sleep 1
-done
 mkdir -p "$(dirname "$screenshot")"
-import -window root "$screenshot"
-echo "run: screenshot of the screen after ${after} s: $screenshot"
+if [ "$(id -u)" -eq 0 ]; then
+    # The engine's sandbox cannot set up its namespaces for root.
+    export WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1
+fi
+# On a private desktop: the program for a while (or until it ends), then a screenshot.
+export PYTHONPATH="$root/tests/support${PYTHONPATH:+:$PYTHONPATH}"
+exec /usr/bin/python3 -m csrc_testing.private_desktop -- bash -c '
+    echo "run: starting $1 on the private display $DISPLAY"
+    "$1" &
+    app=$!
+    for _ in $(seq "$2"); do
+        kill -0 "$app" 2>/dev/null || break
+        sleep 1
+    done
+    import -window root "$3"
+    echo "run: screenshot of the screen after $2 s: $3"
+    kill "$app" 2>/dev/null || true
+    wait "$app" 2>/dev/null || true
+' run "$program" "$after" "$screenshot"

@@ -50,12 +50,18 @@ trap cleanup EXIT
 export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 timeout 180 wineboot --init >/dev/null 2>&1
 echo "== test-win32: unit tests under Wine"
-ctest --test-dir "$program_build" --output-on-failure -j"$(nproc)" --timeout 120
+ctest --test-dir "$program_build" --output-on-failure -j"${CSRC_TEST_JOBS:-$(nproc)}" --timeout 120
 WINEPREFIX=$prefix timeout 20 wineserver -k 2>/dev/null || true
 echo "== test-win32: unit tests passed after $((SECONDS - started)) s"
 
 echo "== test-win32: the program under Wine"
-CSRC_WIN32_SITE_HOST=$(sed -n 's/^CSRC_SITE_HOST:STRING=//p' "$program_build/CMakeCache.txt") \
+# What the tests know of the program, written by the Windows build's own tables.
+site_host=$(sed -n 's/^CSRC_SITE_HOST:STRING=//p' "$program_build/CMakeCache.txt")
+description="$program_build/program_description.json"
+timeout 120 wine "$program_build/tests/support/describe_program.exe" "$site_host" "Z:${description//\//\\}"
+WINEPREFIX=$prefix timeout 20 wineserver -k 2>/dev/null || true
+CSRC_PROGRAM_DESCRIPTION="$description" \
+PYTHONPATH="$root/tests/support${PYTHONPATH:+:$PYTHONPATH}" \
 CSRC_WIN32_PROGRAM="$program_build/src/csrc-monitor.exe" \
 CSRC_WIN32_STAND_IN_ENGINES="$program_build/tests/win32/stand_in_engine" \
 CSRC_WIN32_PROBE="$program_build/tests/win32/window_probe.exe" \

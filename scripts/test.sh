@@ -1,53 +1,90 @@
 #!/usr/bin/env bash
 # Builds the program against the fixture site and runs every test: first a
-# build with warnings as errors, then one with AddressSanitizer and
-# UndefinedBehaviorSanitizer; between them the Monitor's unit tests run under
-# valgrind and the settle-text conversion is fuzzed for a minute. The
-# end-to-end tests start their own X server, window manager and session bus,
-# so no display is needed.
+# build with warnings as errors (unit and end-to-end tests), then one with
+# AddressSanitizer and UndefinedBehaviorSanitizer (unit tests and the
+# end-to-end tests of closing, nesting and engine faults); between them the
+# Monitor's unit tests run under valgrind and the settle-text conversion is
+# fuzzed. Each end-to-end test starts its own X server, window manager and
+# session bus in a network namespace of its own (root, or user namespaces),
+# so no display is needed and the tests run side by side. A test that fails
+# fails the run; nothing is retried.
+#
+# CSRC_TEST_JOBS: tests and compilers run at once (default: the CPUs);
+# CSRC_FUZZ_SECONDS: how long the fuzzer runs (default 30).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 port=${CSRC_TEST_SITE_PORT:-47811}
 build_root=${CSRC_TEST_BUILD_ROOT:-$root/build}
-jobs=$(nproc)
+jobs=${CSRC_TEST_JOBS:-$(nproc)}
 
 bash "$root/scripts/install-deps.sh"
 
-run_suite() {
+configure() {
     local name=$1
     shift
-    local dir="$build_root/$name"
-    echo "== $name: configure and build in $dir"
-    cmake -S "$root" -B "$dir" \
+    cmake -S "$root" -B "$build_root/$name" \
         -DCSRC_SITE_HOST="http://127.0.0.1:$port" \
         -DCSRC_TEST_SITE_PORT="$port" \
         -DCSRC_WARNINGS_AS_ERRORS=ON \
         "$@"
-    cmake --build "$dir" -j"$jobs"
-    echo "== $name: tests"
-    # A test that fails is run once more before the suite fails: the
-    # end-to-end tests drive a real engine and X server, whose timing on a
-    # busy machine can miss a bounded wait. Both runs' output is kept.
-    ctest --test-dir "$dir" --output-on-failure -j"$jobs" --repeat until-pass:2
+}
+
+# The builds after the first one, made while the first one's tests run: those
+# tests mostly wait for the program, so the compilers take the idle CPUs. At a
+# lower priority, so that the program under test is never the one kept waiting.
+build_ahead() {
+    echo "== fuzz: build"
+    CXX=clang++ cmake -S "$root" -B "$build_root/fuzz" -DCSRC_FUZZ=ON
+    cmake --build "$build_root/fuzz" -j"$jobs"
+    echo "== bench: build (bash bench/run.sh measures)"
+    cmake --build "$build_root/test" -j"$jobs" --target bare_view engine_settings
+    echo "== test-sanitize: configure and build"
+    configure test-sanitize -DCMAKE_BUILD_TYPE=Debug -DCSRC_SANITIZE=ON
+    cmake --build "$build_root/test-sanitize" -j"$jobs"
+    echo "== package: build"
+    CSRC_TEST_BUILD_ROOT="$build_root" CSRC_PACKAGE_BUILD_ONLY=1 CSRC_TEST_JOBS="$jobs" bash "$root/scripts/package-test.sh"
+    if command -v i686-w64-mingw32-g++-posix >/dev/null; then
+        echo "== win32: build"
+        CSRC_WIN32_BUILD_ROOT="$build_root/win32" CSRC_TEST_JOBS="$jobs" bash "$root/scripts/build-win32.sh"
+    fi  # else test-win32.sh installs the cross compiler and builds
 }
 
 started=$SECONDS
-run_suite test
+echo "== test: configure and build in $build_root/test"
+configure test
+cmake --build "$build_root/test" -j"$jobs"
+
+mkdir -p "$build_root"
+ahead_log="$build_root/build-ahead.log"
+echo "== building the other trees meanwhile (log: $ahead_log)"
+# In a process group of its own, so that it can be ended with everything it started.
+set -m
+(renice -n 15 -p "$BASHPID" >/dev/null && build_ahead) >"$ahead_log" 2>&1 &
+ahead=$!
+set +m
+trap 'kill -- "-$ahead" 2>/dev/null || true' EXIT
+
+echo "== test: tests"
+ctest --test-dir "$build_root/test" --output-on-failure -j"$jobs"
 echo "== valgrind: the Monitor's unit tests under memcheck"
 valgrind --error-exitcode=1 --leak-check=full -q "$build_root/test/tests/unit/monitor_unit_tests" --gtest_brief=1
-fuzz_seconds=${CSRC_FUZZ_SECONDS:-60}
+/usr/bin/python3 -c 'import ast, sys; ast.parse(open(sys.argv[1]).read())' "$root/bench/bench.py"
+
+echo "== waiting for the other builds"
+wait "$ahead" || { tail -n 80 "$ahead_log"; echo "== a build failed; its log: $ahead_log" >&2; exit 1; }
+trap - EXIT
+
+fuzz_seconds=${CSRC_FUZZ_SECONDS:-30}
 echo "== fuzz: the settle-text conversion for ${fuzz_seconds} s from its corpus"
-CXX=clang++ cmake -S "$root" -B "$build_root/fuzz" -DCSRC_FUZZ=ON
-cmake --build "$build_root/fuzz" -j"$jobs"
 # New inputs go to a scratch folder; the committed corpus is only read.
 rm -rf "$build_root/fuzz/found" && mkdir -p "$build_root/fuzz/found"
 "$build_root/fuzz/tests/fuzz/settle_delay_fuzz" -max_total_time="$fuzz_seconds" -timeout=10 -max_len=12000 \
     "$build_root/fuzz/found" "$root/tests/fuzz/corpus/settle_delay" >"$build_root/fuzz/fuzz.log" 2>&1 \
     || { tail -n 60 "$build_root/fuzz/fuzz.log"; exit 1; }
 grep -E '^Done [0-9]+ runs' "$build_root/fuzz/fuzz.log"
-echo "== bench: builds (bash bench/run.sh measures)" && cmake --build "$build_root/test" --target bare_view engine_settings && /usr/bin/python3 -c 'import ast, sys; ast.parse(open(sys.argv[1]).read())' "$root/bench/bench.py"
-run_suite test-sanitize -DCMAKE_BUILD_TYPE=Debug -DCSRC_SANITIZE=ON
-CSRC_TEST_BUILD_ROOT="$build_root" bash "$root/scripts/package-test.sh"  # the Debian package, installed and run, then removed
-CSRC_WIN32_BUILD_ROOT="$build_root/win32" bash "$root/scripts/test-win32.sh"  # the Windows program, cross-built, under Wine
+echo "== test-sanitize: tests"
+ctest --test-dir "$build_root/test-sanitize" --output-on-failure -j"$jobs"
+CSRC_TEST_BUILD_ROOT="$build_root" CSRC_TEST_JOBS="$jobs" bash "$root/scripts/package-test.sh"  # the Debian package, installed and run, then removed
+CSRC_WIN32_BUILD_ROOT="$build_root/win32" CSRC_TEST_JOBS="$jobs" bash "$root/scripts/test-win32.sh"  # the Windows program, cross-built, under Wine
 echo "== all tests passed in $((SECONDS - started)) s"

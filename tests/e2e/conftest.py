@@ -1,24 +1,35 @@
-"""Fixtures of the end-to-end tests: the fixture site, a private desktop, the program."""
+"""Fixtures of the end-to-end tests: the fixture site, a private desktop, the program.
+
+Each test file runs in a network namespace of its own (ctest starts it through
+csrc_testing.isolated), so its site takes the address the program was built
+for without meeting another file's site.
+
+When a test fails, its folder in the build tree keeps the program's output,
+the site's request journal and a screenshot taken while the program was still
+on screen; the paths are printed with the failure.
+"""
 
 import datetime
 import os
-import sys
-from pathlib import Path
+import shutil
+import subprocess
+import urllib.parse
 
 import pytest
 
-HERE = Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE))
-sys.path.insert(0, str(HERE.parent / "fixtures"))
+from csrc_testing import description, timeouts
+from csrc_testing.desktop import Desktop
+from csrc_testing.fixture_site import FixtureSite
+from csrc_testing.program import App
 
-from fixture_site import FixtureSite  # noqa: E402
-from harness import App, Desktop  # noqa: E402
-
-HEAD_OFFICE = ("证监会总站", "/csrc/c101971/zfxxgk_zdgk.shtml")
-BEIJING = "/beijing/c103570/zfxxgk_zdgk.shtml?channelid=53be9cf2273744cda5c5780e0dded972"
-SHANGHAI = "/shanghai/c103874/zfxxgk_zdgk.shtml?channelid=c8318fc200764e38b30116c2d5f72b4b"
+PROGRAM = description.program()
+HEAD_OFFICE = (PROGRAM.regions[0].name, PROGRAM.regions[0].path)
+BEIJING = PROGRAM.region("北京").path
+SHANGHAI = PROGRAM.region("上海").path
 # The port the program under test was built for.
-SITE_PORT = int(os.environ.get("CSRC_TEST_SITE_PORT", "47811"))
+SITE_PORT = urllib.parse.urlsplit(PROGRAM.site_host).port
+START_TIMEOUT = timeouts.START
+CHECK_TIMEOUT = timeouts.CHECK
 
 
 def _today() -> str:
@@ -43,21 +54,28 @@ def yesterday() -> str:
 @pytest.fixture
 def caption(today) -> str:
     """The main window's caption for today."""
-    return ">" * 31 + "今天日期：" + today + "<" * 19
+    return PROGRAM.caption(today)
+
+
+def failed(request) -> bool:
+    return getattr(request.node, "failed_call", False)
 
 
 def serving(server, request):
-    """Runs a site for one test and prints what it was asked when the test failed."""
+    """Runs a site for one test; when the test failed, keeps what it was asked in the test's folder."""
+    folder = request.getfixturevalue("tmp_path")
     server.start()
     yield server
-    if getattr(request.node, "failed_call", False):
-        print(f"\n{server.base_url} requests:\n{server.journal()}")
+    if failed(request):
+        journal = folder / f"requests-{server.base_url.split('//')[1].replace(':', '-')}.txt"
+        journal.write_text(server.journal() + "\n", encoding="utf-8")
+        print(f"\n{server.base_url} request journal: {journal}\n{server.journal()}")
     server.stop()
 
 
 @pytest.fixture
 def site(request):
-    """The fixture site on the port the program was built for; every page starts with old dates."""
+    """The fixture site on the address the program was built for; every page starts with old dates."""
     yield from serving(FixtureSite(SITE_PORT), request)
 
 
@@ -70,13 +88,9 @@ def pytest_runtest_makereport(item, call):
 
 
 @pytest.fixture
-def desktop(request, tmp_path):
+def desktop(tmp_path):
     screen = Desktop(tmp_path).start()
     yield screen
-    if getattr(request.node, "failed_call", False):
-        shot = tmp_path / "screen-at-failure.png"
-        screen.screenshot(shot)
-        print(f"\nscreen at failure: {shot}\nlogs: {tmp_path}")
     screen.stop()
 
 
@@ -88,12 +102,30 @@ def program_path() -> str:
     return path
 
 
+def keep_failure_record(desktop: Desktop, program: App) -> None:
+    """The screen while the program is still on it, where each thread of the program
+    waits (when gdb is there), and the program's output; their paths are printed."""
+    shot = desktop.workdir / "screen-at-failure.png"
+    lines = [f"screen at failure: {shot if desktop.screenshot(shot) else 'could not be taken'}"]
+    if program.proc.poll() is None and shutil.which("gdb"):
+        stacks = desktop.workdir / "program-stacks.txt"
+        try:
+            done = subprocess.run(["gdb", "-p", str(program.pid), "-batch", "-ex", "thread apply all bt"],
+                                  capture_output=True, text=True, timeout=2 * timeouts.PROBE)
+            stacks.write_text(done.stdout + done.stderr, encoding="utf-8")
+            lines.append(f"program's threads at failure: {stacks}")
+        except subprocess.TimeoutExpired:
+            pass
+    lines.append(f"program output: {program.log_path}")
+    print("\n" + "\n".join(lines) + f"\n{program.log()}")
+
+
 @pytest.fixture
 def app(desktop, program_path, request):
     """The program, not yet started: the test sets up the site first, then calls start()."""
     program = App(desktop, program_path)
     yield program
     if program.proc is not None:
-        if getattr(request.node, "failed_call", False):
-            print(f"\nprogram output:\n{program.log()}")
+        if failed(request):
+            keep_failure_record(desktop, program)
         program.stop()

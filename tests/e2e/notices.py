@@ -1,6 +1,7 @@
 """The notice of a check that could not read a date, as a person meets it."""
 
-from harness import texts, wait_until
+from csrc_testing.accessibility import texts
+from csrc_testing.waits import wait_until
 
 NOTICE_TITLE = "提示："
 SLOW_LIST_HINT = "网速慢或列表出现得晚时，请把等待秒数调大。"

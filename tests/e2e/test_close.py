@@ -2,10 +2,13 @@
 
 import pytest
 
-from harness import holds_for
+from conftest import BEIJING, PROGRAM
+from csrc_testing import timeouts
+from csrc_testing.waits import holds_for
 
-START_TIMEOUT = 90
-BEIJING = "/beijing/c103570/zfxxgk_zdgk.shtml?channelid=53be9cf2273744cda5c5780e0dded972"
+START_TIMEOUT = timeouts.START
+CHECK_TIMEOUT = timeouts.CHECK
+BEIJING_LIST = "/searchList/" + PROGRAM.region("北京").channel
 
 
 def close_window(app, window: dict, way: str) -> None:
@@ -26,7 +29,7 @@ def test_close_ends_program_with_code_0(site, app, way):
     app.start()
     window = app.wait_main_window(START_TIMEOUT)
     close_window(app, window, way)
-    assert app.exit_code(30) == 0
+    assert app.exit_code(timeouts.EXIT) == 0
 
 
 def test_shift_escape_does_not_close(site, app):
@@ -36,7 +39,7 @@ def test_shift_escape_does_not_close(site, app):
     app.desktop.key("shift+Escape")
     assert holds_for(lambda: app.proc.poll() is None and app.main_windows(viewable=True), 2.0)
     close_window(app, window, "Escape")
-    assert app.exit_code(30) == 0
+    assert app.exit_code(timeouts.EXIT) == 0
 
 
 def test_close_during_settle_wait_shows_no_alert(site, app, today):
@@ -44,11 +47,12 @@ def test_close_during_settle_wait_shows_no_alert(site, app, today):
     app.start()
     window = app.wait_main_window(START_TIMEOUT)
     app.set_settle_text("6")
-    app.pick_region(1, "keys")
-    assert site.wait_for(lambda asked, served: any(p.startswith("/searchList/53be9cf") for p in served), 60)
+    app.pick_region("北京", "keys")
+    assert site.wait_for(lambda asked, served: any(p.startswith(BEIJING_LIST) for p in served),
+                         CHECK_TIMEOUT)
 
     close_window(app, window, "alt+F4")
 
     # The settle wait runs out and the check stops without reading the page:
     # an alert would keep the program running until dismissed.
-    assert app.exit_code(30) == 0
+    assert app.exit_code(timeouts.EXIT) == 0

@@ -8,8 +8,10 @@ import time
 import pytest
 
 from conftest import BEIJING, HEAD_OFFICE, SHANGHAI, SITE_PORT as PORT, serving
-from fault_site import FaultSite
-from harness import App, holds_for, texts, wait_until
+from csrc_testing.fault_site import FaultSite
+from csrc_testing.accessibility import texts
+from csrc_testing.program import App
+from csrc_testing.waits import holds_for, wait_until
 from notices import NOTICE_TITLE, SLOW_LIST_HINT, expect_notice, notice_line
 
 START_TIMEOUT = 90
@@ -46,7 +48,7 @@ def test_bureau_page_without_a_readable_date(site, app, today, page, reason):
     app.start()
     app.wait_main_window(START_TIMEOUT)
 
-    app.pick_region(1, "click")
+    app.pick_region("北京", "click")
     message = expect_notice(app, CHECK_TIMEOUT, "北京", reason)
     if reason == "页面上没有找到日期":
         assert message == notice_line("北京", reason) + "\n" + SLOW_LIST_HINT
@@ -55,7 +57,7 @@ def test_bureau_page_without_a_readable_date(site, app, today, page, reason):
                            for line in log_lines(app)), 10, "the check's line on standard error")
 
     site.set_page(SHANGHAI, dates=[today])
-    app.pick_region(9, "click")
+    app.pick_region("上海", "click")
     expect_alert(app, CHECK_TIMEOUT, "上海")
     assert app.main_windows(viewable=True)
 
@@ -72,7 +74,7 @@ def test_refused_connection_at_start_is_told_before_the_window_appears(app, toda
     up = FaultSite(PORT).start()
     try:
         up.set_page(SHANGHAI, dates=[today])
-        app.pick_region(9, "click")
+        app.pick_region("上海", "click")
         expect_alert(app, CHECK_TIMEOUT, "上海")
     finally:
         up.stop()
@@ -95,13 +97,13 @@ def test_late_list_with_no_settle_wait_then_with_three_seconds(site, app, today)
     app.wait_main_window(START_TIMEOUT)
 
     app.set_settle_text("0")
-    app.pick_region(1, "click")
+    app.pick_region("北京", "click")
     message = expect_notice(app, CHECK_TIMEOUT, "北京", "页面上没有找到日期")
     assert message.endswith(SLOW_LIST_HINT), "the notice says what to do about it"
     assert not app.alerts()
 
     app.set_settle_text("3")
-    app.pick_region(1, "click")
+    app.pick_region("北京", "click")
     expect_alert(app, CHECK_TIMEOUT, "北京")
     assert not app.alerts(NOTICE_TITLE)
 
@@ -159,6 +161,6 @@ def test_bureau_page_that_never_finishes_and_shows_no_date(site, short_bound_app
     app = short_bound_app
     app.start()
     app.wait_main_window(START_TIMEOUT)
-    app.pick_region(1, "click")
+    app.pick_region("北京", "click")
     expect_notice(app, bound + CHECK_TIMEOUT, "北京", f"网页在 {bound} 秒内没有加载完成")
     assert app.main_windows(viewable=True)

@@ -7,13 +7,16 @@ import time
 
 import pytest
 
+from csrc_testing import timeouts
 from conftest import BEIJING, HEAD_OFFICE, SHANGHAI, SITE_PORT as PORT, serving
-from fault_site import FaultSite
-from harness import holds_for, kill_web_processes, texts, wait_until
+from csrc_testing.fault_site import FaultSite
+from csrc_testing.accessibility import texts
+from csrc_testing.program import kill_web_processes
+from csrc_testing.waits import holds_for, wait_until
 from notices import expect_notice
 
-START_TIMEOUT = 90
-CHECK_TIMEOUT = 60
+START_TIMEOUT = timeouts.START
+CHECK_TIMEOUT = timeouts.CHECK
 ENGINE_FAILURE = "浏览器引擎无法启动，无法显示网页。"
 
 
@@ -36,11 +39,11 @@ def list_served(site, path: str):
 def still_usable(app, site, today) -> None:
     """The next region is loaded and checked as usual: its alert comes."""
     site.set_page(SHANGHAI, dates=[today])
-    app.pick_region(9, "click")
+    app.pick_region("上海", "click")
     alert = app.wait_alert(CHECK_TIMEOUT)
     assert "上海证监会今日有处罚更新" in texts(alert)
     app.dismiss_alert(alert)
-    wait_until(lambda: not app.alerts(), 20, "the alert to close")
+    wait_until(lambda: not app.alerts(), timeouts.CONTROL, "the alert to close")
 
 
 @pytest.mark.parametrize("moment", ["while-the-page-loads", "while-the-check-waits"])
@@ -55,7 +58,7 @@ def test_web_process_killed(site, app, today, moment):
     if moment == "while-the-check-waits":
         app.set_settle_text("8")
 
-    app.pick_region(1, "click")
+    app.pick_region("北京", "click")
     ready = asked(site, BEIJING) if moment == "while-the-page-loads" else list_served(site, BEIJING)
     assert site.wait_for(ready, CHECK_TIMEOUT)
     kill_web_processes(app)
@@ -83,7 +86,7 @@ def test_web_process_killed_during_the_first_load(site, app):
     window = app.wait_main_window(30)
     # No endless hidden poll: the window is there to be closed.
     app.desktop.run(["wmctrl", "-i", "-c", hex(window["id"])], check=True)
-    assert app.exit_code(30) == 0
+    assert app.exit_code(timeouts.EXIT) == 0
 
 
 def test_page_script_that_never_returns(site, app, today):
@@ -95,7 +98,7 @@ def test_page_script_that_never_returns(site, app, today):
     app.start()
     app.wait_main_window(START_TIMEOUT)
 
-    app.pick_region(1, "click")
+    app.pick_region("北京", "click")
     assert site.wait_for(asked(site, BEIJING), CHECK_TIMEOUT)
     started = time.monotonic()
     # The clean-up waits out its bound, the page's process is stopped and the
@@ -138,11 +141,11 @@ def test_popup_after_the_first_check_opens_where_asked(site, app):
     site.set_fault(BEIJING, script=OPEN_POPUP)
     app.start()
     window = app.wait_main_window(START_TIMEOUT)
-    app.pick_region(1, "click")
+    app.pick_region("北京", "click")
 
     (popup,) = wait_until(lambda: program_windows_besides(app, window["id"]), CHECK_TIMEOUT, "the page's window")
     assert site.wait_for(lambda requests, served: "/popup/page.html" in requests, 20)
-    wait_until(lambda: program_windows_besides(app, window["id"])[0]["width"] == 420, 10, "the requested width")
+    wait_until(lambda: program_windows_besides(app, window["id"])[0]["width"] == 420, timeouts.SHORT, "the requested width")
     (popup,) = program_windows_besides(app, window["id"])
     left, right, top, bottom = app.desktop.frame_extents(popup["id"])
     assert (popup["width"], popup["height"]) == (420, 320)

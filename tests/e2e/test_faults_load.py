@@ -6,15 +6,17 @@ import time
 
 import pytest
 
-from conftest import BEIJING, SHANGHAI, SITE_PORT as PORT, serving
-from fault_site import FaultSite
-from harness import holds_for, texts, wait_until
+from csrc_testing import timeouts
+from conftest import BEIJING, PROGRAM, SHANGHAI, SITE_PORT as PORT, serving
+from csrc_testing.fault_site import FaultSite
+from csrc_testing.accessibility import texts
+from csrc_testing.waits import holds_for, wait_until
 from notices import expect_notice
 
-START_TIMEOUT = 90
-CHECK_TIMEOUT = 60
-BEIJING_LIST = "/searchList/53be9cf2273744cda5c5780e0dded972"
-SHANGHAI_LIST = "/searchList/c8318fc200764e38b30116c2d5f72b4b"
+START_TIMEOUT = timeouts.START
+CHECK_TIMEOUT = timeouts.CHECK
+BEIJING_LIST = "/searchList/" + PROGRAM.region("北京").channel
+SHANGHAI_LIST = "/searchList/" + PROGRAM.region("上海").channel
 
 
 @pytest.fixture
@@ -48,7 +50,7 @@ def test_typed_settle_text(site, app, today, settle_text, alerts):
     app.wait_main_window(START_TIMEOUT)
     app.set_settle_text(settle_text)
 
-    app.pick_region(1, "click")
+    app.pick_region("北京", "click")
     if alerts:
         alert = app.wait_alert(CHECK_TIMEOUT)
         assert "北京证监会今日有处罚更新" in texts(alert)
@@ -63,11 +65,11 @@ def test_huge_settle_text_waits_until_closed(site, app, today):
     app.start()
     window = app.wait_main_window(START_TIMEOUT)
     app.set_settle_text("1e400")  # held at the longest delay, about 24.8 days
-    app.pick_region(1, "click")
+    app.pick_region("北京", "click")
     assert site.wait_for(served(BEIJING_LIST), CHECK_TIMEOUT)
     assert holds_for(lambda: not app.alerts(), 5.0)
     close_main_window(app, window)
-    assert app.exit_code(20) == 0
+    assert app.exit_code(timeouts.EXIT) == 0
 
 
 def test_burst_of_selections_ends_on_the_last_page(site, app, today):
@@ -75,9 +77,9 @@ def test_burst_of_selections_ends_on_the_last_page(site, app, today):
     site.set_page(SHANGHAI, dates=[today], page_delay_ms=300)
     app.start()
     window = app.wait_main_window(START_TIMEOUT)
-    picks = [3, 1, 7, 2, 8, 5, 4, 6, 9]
-    for index in picks:
-        app.pick_region(index, "click")
+    picks = ["河北", "北京", "吉林", "天津", "黑龙江", "内蒙古", "山西", "辽宁", "上海"]
+    for name in picks:
+        app.pick_region(name, "click")
 
     alerts = 0
     while True:
@@ -95,7 +97,7 @@ def test_burst_of_selections_ends_on_the_last_page(site, app, today):
     assert pages[-1] == SHANGHAI.split("?")[0]
     assert app.main_windows(viewable=True)
     close_main_window(app, window)
-    assert app.exit_code(30) == 0
+    assert app.exit_code(timeouts.EXIT) == 0
 
 
 @pytest.mark.parametrize("moment", ["in-a-later-poll", "in-a-nested-settle-wait"])
@@ -110,19 +112,19 @@ def test_close_during_a_wait(site, app, today, moment):
     window = app.wait_main_window(START_TIMEOUT)
 
     if moment == "in-a-later-poll":
-        app.pick_region(1, "click")
+        app.pick_region("北京", "click")
         assert site.wait_for(lambda requests, answered: any(p.startswith("/beijing/") for p in requests), 30)
     else:
         app.set_settle_text("6")
-        app.pick_region(1, "click")
+        app.pick_region("北京", "click")
         assert site.wait_for(served(BEIJING_LIST), CHECK_TIMEOUT)
-        app.pick_region(9, "click")  # nested inside 北京's settle wait
+        app.pick_region("上海", "click")  # nested inside 北京's settle wait
         assert site.wait_for(served(SHANGHAI_LIST), CHECK_TIMEOUT)
 
     closed = time.monotonic()
     close_main_window(app, window)
     # The wait ends once the window is gone; every flow stops without a check.
-    assert app.exit_code(30) == 0
+    assert app.exit_code(timeouts.EXIT) == 0
     assert time.monotonic() - closed < 30
 
 
@@ -130,7 +132,7 @@ def test_close_request_while_an_alert_is_open(site, app, today):
     site.set_page(BEIJING, dates=[today])
     app.start()
     window = app.wait_main_window(START_TIMEOUT)
-    app.pick_region(1, "click")
+    app.pick_region("北京", "click")
     alert = app.wait_alert(CHECK_TIMEOUT)
 
     # The alert is modal to every window of the program: the close box of
@@ -138,6 +140,6 @@ def test_close_request_while_an_alert_is_open(site, app, today):
     close_main_window(app, window)
     assert holds_for(lambda: app.proc.poll() is None and app.alerts() and app.main_windows(viewable=True), 2.0)
     app.dismiss_alert(alert)
-    wait_until(lambda: not app.alerts(), 20, "the alert to close")
+    wait_until(lambda: not app.alerts(), timeouts.CONTROL, "the alert to close")
     close_main_window(app, window)
-    assert app.exit_code(30) == 0
+    assert app.exit_code(timeouts.EXIT) == 0

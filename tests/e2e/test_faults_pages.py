@@ -7,13 +7,15 @@ import time
 
 import pytest
 
-from conftest import BEIJING, SHANGHAI, SITE_PORT as PORT, serving
-from fault_site import FaultSite
-from harness import holds_for, texts, wait_until
+from csrc_testing import timeouts
+from conftest import BEIJING, PROGRAM, SHANGHAI, SITE_PORT as PORT, serving
+from csrc_testing.fault_site import FaultSite
+from csrc_testing.accessibility import texts
+from csrc_testing.waits import holds_for, wait_until
 from notices import expect_notice
 
-START_TIMEOUT = 90
-CHECK_TIMEOUT = 60
+START_TIMEOUT = timeouts.START
+CHECK_TIMEOUT = timeouts.CHECK
 # Another host on the loopback interface: the same kind of page, not the site's.
 OTHER_HOST = "127.0.0.2"
 
@@ -46,17 +48,31 @@ def huge_first_date(today: str) -> str:
     return first_date_script(json.dumps(today) + " + 'x'.repeat(4 << 20)")
 
 
-def pick_and_expect(app, site, index: int, path: str, region: str, alerts: bool, notice: str | None = None) -> None:
+def pick_and_expect(app, site, path: str, region: str, alerts: bool, notice: str | None = None,
+                    reads_date: bool = False) -> None:
     """Pick a region; on `alerts` wait for the alert naming it and dismiss it, else see that none comes
-    (after the notice giving this reason, when one is expected)."""
-    app.pick_region(index, "click")
+    (after the notice giving this reason, when one is expected).
+
+    reads_date: the page has an entry's date for the check to read, so the
+    end of the check is seen (the page reports the read) before no alert is
+    taken for an answer; a notice ends the check visibly; a page with neither
+    gets a fixed time instead."""
+    reads_before = len(site.date_reads())
+    app.pick_region(region, "click")
     if notice:
         expect_notice(app, CHECK_TIMEOUT, region, notice)
     if alerts:
         alert = app.wait_alert(CHECK_TIMEOUT)
         assert f"{region}证监会今日有处罚更新" in texts(alert)
         app.dismiss_alert(alert)
-        wait_until(lambda: not app.alerts(), 20, "the alert to close")
+        wait_until(lambda: not app.alerts(), timeouts.CONTROL, "the alert to close")
+    elif notice:
+        # The comparison gave the notice; nothing follows it.
+        assert holds_for(lambda: not app.alerts(), 2.0), "no alert after the notice"
+    elif reads_date:
+        assert site.wait_for_date_read(path, CHECK_TIMEOUT, after=reads_before), "the check read the page's date"
+        # The comparison follows the read at once.
+        assert holds_for(lambda: not app.alerts(), 2.0), "no alert: the page does not show today's entry first"
     else:
         key = path.split("?")[0]
         assert site.wait_for(lambda asked, served: any(p.split("?")[0] == key for p in served), CHECK_TIMEOUT)
@@ -64,30 +80,33 @@ def pick_and_expect(app, site, index: int, path: str, region: str, alerts: bool,
         assert holds_for(lambda: not app.alerts(), 5.0), "no alert: the page does not show today's entry first"
 
 
-# Each case: what the page at 北京 does, whether the check may alert on it, and
-# the reason its notice gives when no date could be read (t: today's date).
+# Each case: what the page at 北京 does, whether the check may alert on it,
+# the reason its notice gives when no date could be read (t: today's date),
+# and whether the page has a date for the check to read.
 NO_DATE = "页面上没有找到日期"
 PAGE_CASES = [
-    pytest.param(lambda t, y: dict(page=dict(dates=[t])), True, None, id="control-first-entry-today"),
-    pytest.param(lambda t, y: dict(page=dict(dates=[t], status=404)), False, "网页返回 HTTP 404", id="http-404"),
-    pytest.param(lambda t, y: dict(page=dict(dates=[t], status=500)), False, "网页返回 HTTP 500", id="http-500"),
-    pytest.param(lambda t, y: dict(page=dict(dates=[t]), fault=dict(jquery=False)), False, NO_DATE,
+    pytest.param(lambda t, y: dict(page=dict(dates=[t])), True, None, True, id="control-first-entry-today"),
+    pytest.param(lambda t, y: dict(page=dict(dates=[t], status=404)), False, "网页返回 HTTP 404", False,
+                 id="http-404"),
+    pytest.param(lambda t, y: dict(page=dict(dates=[t], status=500)), False, "网页返回 HTTP 500", False,
+                 id="http-500"),
+    pytest.param(lambda t, y: dict(page=dict(dates=[t]), fault=dict(jquery=False)), False, NO_DATE, False,
                  id="without-jquery"),
-    pytest.param(lambda t, y: dict(page=dict(dates=[])), False, NO_DATE, id="no-date-span"),
+    pytest.param(lambda t, y: dict(page=dict(dates=[])), False, NO_DATE, False, id="no-date-span"),
     pytest.param(lambda t, y: dict(page=dict(dates=[]), fault=dict(script=first_date_is(" " + t))), False,
-                 "页面上的日期格式不对： {t}", id="blank-before-date"),
+                 "页面上的日期格式不对： {t}", True, id="blank-before-date"),
     pytest.param(lambda t, y: dict(page=dict(dates=[]), fault=dict(script=first_date_is(t + "\n"))), False,
-                 "页面上的日期格式不对：{t} ", id="line-break-after-date"),
-    pytest.param(lambda t, y: dict(page=dict(dates=[y, t])), False, None, id="second-entry-today"),
+                 "页面上的日期格式不对：{t} ", True, id="line-break-after-date"),
+    pytest.param(lambda t, y: dict(page=dict(dates=[y, t])), False, None, True, id="second-entry-today"),
     pytest.param(lambda t, y: dict(page=dict(dates=[]), fault=dict(script=huge_first_date(t))), False,
-                 "页面上的日期格式不对：{t}" + "x" * 29 + "…", id="huge-date-text"),
+                 "页面上的日期格式不对：{t}" + "x" * 29 + "…", True, id="huge-date-text"),
     pytest.param(lambda t, y: dict(page=dict(dates=[t]), fault=dict(redirect_to=f"http://127.0.0.1:{PORT}{SHANGHAI}"),
-                                   shanghai_today=True), True, None, id="control-redirect-within-site"),
+                                   shanghai_today=True), True, None, True, id="control-redirect-within-site"),
 ]
 
 
-@pytest.mark.parametrize("case, alerts, notice", PAGE_CASES)
-def test_region_page_fault(site, app, today, yesterday, case, alerts, notice):
+@pytest.mark.parametrize("case, alerts, notice, reads_date", PAGE_CASES)
+def test_region_page_fault(site, app, today, yesterday, case, alerts, notice, reads_date):
     setup = case(today, yesterday)
     site.set_page(BEIJING, **setup["page"])
     if "fault" in setup:
@@ -97,11 +116,11 @@ def test_region_page_fault(site, app, today, yesterday, case, alerts, notice):
     app.start()
     app.wait_main_window(START_TIMEOUT)
 
-    pick_and_expect(app, site, 1, BEIJING, "北京", alerts, notice and notice.format(t=today))
+    pick_and_expect(app, site, BEIJING, "北京", alerts, notice and notice.format(t=today), reads_date)
 
     # Whatever the page did, the next region is loaded and checked as usual.
     site.set_page(SHANGHAI, dates=[today])
-    pick_and_expect(app, site, 9, SHANGHAI, "上海", True)
+    pick_and_expect(app, site, SHANGHAI, "上海", True)
     assert app.main_windows(viewable=True)
 
 
@@ -113,14 +132,14 @@ def test_redirect_to_another_host_never_alerts(site, other_host, app, today):
     app.start()
     app.wait_main_window(START_TIMEOUT)
 
-    app.pick_region(1, "click")
-    expect_notice(app, CHECK_TIMEOUT, "北京", f"显示的网页不在 http://127.0.0.1:{PORT} 上")
+    app.pick_region("北京", "click")
     assert other_host.wait_for(lambda asked, served: any(p.startswith("/searchList/") for p in served),
                                CHECK_TIMEOUT), "the redirect was followed and the other page filled its list"
+    expect_notice(app, CHECK_TIMEOUT, "北京", f"显示的网页不在 http://127.0.0.1:{PORT} 上")
     assert holds_for(lambda: not app.alerts(), 5.0), "an alert must rest on the site's own page"
 
     site.set_page(SHANGHAI, dates=[today])
-    pick_and_expect(app, site, 9, SHANGHAI, "上海", True)
+    pick_and_expect(app, site, SHANGHAI, "上海", True)
 
 
 def test_site_down_at_start_then_up(app, today):
@@ -129,13 +148,13 @@ def test_site_down_at_start_then_up(app, today):
     app.start()
     expect_notice(app, START_TIMEOUT, "证监会总站")
     window = app.wait_main_window(START_TIMEOUT)
-    assert "今天日期" in window["title"]
+    assert window["title"].startswith(PROGRAM.caption_prefix)
     assert holds_for(lambda: not app.alerts(), 3.0)
 
     up = FaultSite(PORT).start()
     try:
         up.set_page(SHANGHAI, dates=[today])
-        pick_and_expect(app, up, 9, SHANGHAI, "上海", True)
+        pick_and_expect(app, up, SHANGHAI, "上海", True)
     finally:
         up.stop()
 
@@ -146,7 +165,7 @@ def test_slow_page_keeps_the_poll_going_and_the_window_responsive(site, app, tod
     site.set_page(BEIJING, dates=[today], page_delay_ms=20_000)
     app.start()
     app.wait_main_window(START_TIMEOUT)
-    app.pick_region(1, "click")
+    app.pick_region("北京", "click")
     assert site.wait_for(lambda requests, served: any(p.startswith("/beijing/") for p in requests), 30)
 
     app.set_settle_text("2")  # typed, and read back, while the page is still on its way
@@ -162,7 +181,7 @@ def test_page_that_never_finishes_loading_leaves_the_tool_usable(site, app, toda
     site.set_fault(BEIJING, script="document.write('<img src=\"/stall?ms=110000\">');")
     app.start()
     window = app.wait_main_window(START_TIMEOUT)
-    app.pick_region(1, "click")
+    app.pick_region("北京", "click")
     assert site.wait_for(lambda requests, served: any(p.startswith("/stall") for p in requests), CHECK_TIMEOUT)
     assert holds_for(lambda: not app.alerts(), 4.0)
 
@@ -170,7 +189,7 @@ def test_page_that_never_finishes_loading_leaves_the_tool_usable(site, app, toda
     # the new page and checks it, and its pass reaches 上海's row with 上海
     # selected and checks it once more: three alerts, each naming 上海.
     site.set_page(SHANGHAI, dates=[today])
-    app.pick_region(9, "click")
+    app.pick_region("上海", "click")
     shown = 0
     while True:
         try:
@@ -183,4 +202,4 @@ def test_page_that_never_finishes_loading_leaves_the_tool_usable(site, app, toda
         time.sleep(1.0)  # the next alert may follow at once
     assert shown == 3
     app.desktop.run(["wmctrl", "-i", "-c", hex(window["id"])], check=True)
-    assert app.exit_code(30) == 0
+    assert app.exit_code(timeouts.EXIT) == 0

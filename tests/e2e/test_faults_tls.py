@@ -9,13 +9,14 @@ import urllib.request
 
 import pytest
 
-from conftest import HEAD_OFFICE
-from fault_site import FaultSite
-from harness import App, holds_for
+from csrc_testing import timeouts
+from conftest import BEIJING, HEAD_OFFICE
+from csrc_testing.fault_site import FaultSite
+from csrc_testing.program import App
+from csrc_testing.waits import holds_for
 from notices import expect_notice
 
-START_TIMEOUT = 90
-BEIJING = "/beijing/c103570/zfxxgk_zdgk.shtml?channelid=53be9cf2273744cda5c5780e0dded972"
+START_TIMEOUT = timeouts.START
 
 
 @pytest.fixture
@@ -61,11 +62,11 @@ def test_untrusted_certificate_shows_no_page_and_no_alert(tls_site, tls_app, cer
     assert holds_for(lambda: not tls_app.alerts(), 3.0), "no alert on a page that was never shown"
 
     failures = tls_site.tls_failures
-    tls_app.pick_region(1, "click")
+    tls_app.pick_region("北京", "click")
     assert tls_site.wait_for(lambda requests, served: tls_site.tls_failures > failures, 60)
     expect_notice(tls_app, 60, "北京", "网站证书无效")
     assert holds_for(lambda: not tls_app.alerts(), 4.0)
     assert tls_site.page_requests() == [HEAD_OFFICE[1]], "the program was served no page"
 
     tls_app.desktop.run(["wmctrl", "-i", "-c", hex(window["id"])], check=True)
-    assert tls_app.exit_code(30) == 0
+    assert tls_app.exit_code(timeouts.EXIT) == 0

@@ -5,14 +5,19 @@ import re
 import time
 import urllib.error
 import urllib.request
-from pathlib import Path
 
 import pytest
 
-from conftest import HEAD_OFFICE
+from conftest import HEAD_OFFICE, PROGRAM
 
-REGION_TABLE = Path(__file__).resolve().parents[2] / "src/monitor/region_directory.hpp"
-CHROME_CLASSES = ["zfxx-logo", "zfxx-left", "zfxx-title", "zfxx-search-box clearfix", "footpc", "sjxxgkbj", "footsj"]
+
+def hidden_class(script: str) -> str:
+    """The class attribute that a cleanup script's selector hides: $(".a.b").hide() -> "a b"."""
+    selector = re.fullmatch(r'\$\("\.([\w.-]+)"\)\.hide\(\)', script).group(1)
+    return selector.replace(".", " ")
+
+
+CHROME_CLASSES = [hidden_class(script) for script in PROGRAM.cleanup_scripts]
 
 
 def fetch(site, path: str) -> tuple[int, str, float]:
@@ -29,8 +34,8 @@ def list_url(page: str) -> str:
 
 
 def test_every_region_page_is_served(site):
-    paths = re.findall(r'\{"[^"]+", "(/[^"]+)"\}', REGION_TABLE.read_text(encoding="utf-8"))
-    assert len(paths) == 37
+    paths = [region.path for region in PROGRAM.regions]
+    assert len(paths) == 37 and len(CHROME_CLASSES) == 7
     for path in paths:
         status, page, _ = fetch(site, path)
         assert status == 200, path
@@ -64,7 +69,7 @@ def test_page_status_and_delay(site, status):
 
 
 def test_serves_loopback_only():
-    from fixture_site import FixtureSite
+    from csrc_testing.fixture_site import FixtureSite
 
     with pytest.raises(ValueError):
         FixtureSite(0, host="0.0.0.0")

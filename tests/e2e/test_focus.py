@@ -3,9 +3,12 @@ activated again."""
 
 import pytest
 
-from harness import OtherWindow, find_nodes, focused_control, wait_until
+from csrc_testing import timeouts
+from csrc_testing.accessibility import find_nodes
+from csrc_testing.program import OtherWindow, focused_control
+from csrc_testing.waits import wait_until
 
-START_TIMEOUT = 90
+START_TIMEOUT = timeouts.START
 
 
 def come_back(app, window: dict, way: str) -> None:
@@ -14,7 +17,7 @@ def come_back(app, window: dict, way: str) -> None:
     else:
         _, _, top, _ = app.desktop.frame_extents(window["id"])
         app.desktop.click(window["x"] + 200, window["y"] - top // 2)  # a click on the caption bar
-        wait_until(lambda: app.desktop.active_window() == window["id"], 10, "the window to be active")
+        wait_until(lambda: app.desktop.active_window() == window["id"], timeouts.SHORT, "the window to be active")
 
 
 @pytest.mark.parametrize(

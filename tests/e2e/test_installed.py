@@ -2,7 +2,7 @@
 
 Runs only against an installed copy, named by CSRC_INSTALLED_BIN (e.g.
 /usr/bin/csrc-monitor from the Debian package) and built for the fixture site
-on CSRC_TEST_SITE_PORT; scripts/package-test.sh builds, installs and removes it.
+that CSRC_PROGRAM_DESCRIPTION describes; scripts/package-test.sh builds, installs and removes it.
 """
 
 import configparser
@@ -15,14 +15,17 @@ from pathlib import Path
 
 import pytest
 
+from csrc_testing import timeouts
 from conftest import HEAD_OFFICE
-from harness import App, texts, wait_until
+from csrc_testing.accessibility import texts
+from csrc_testing.program import App
+from csrc_testing.waits import wait_until
 
 INSTALLED = os.environ.get("CSRC_INSTALLED_BIN", "")
 pytestmark = pytest.mark.skipif(not INSTALLED, reason="CSRC_INSTALLED_BIN names no installed program")
 
 APP_ID = "csrc-monitor"
-START_TIMEOUT = 90
+START_TIMEOUT = timeouts.START
 ALERT_TEXT = "证监会总站证监会今日有处罚更新"
 DRAWN_ICONS = Path(__file__).resolve().parents[2] / "data" / "icons"
 
@@ -160,7 +163,7 @@ def test_started_from_its_menu_entry(site, desktop, desktop_entry, caption, toda
         # The window carries the application's icon in every drawn size, the
         # same images as the installed theme icon, and the class that the
         # entry's StartupWMClass names, so a task bar pairs window and entry.
-        icons = wait_until(lambda: window_icons(desktop, window["id"]), 10, "the window's icon")
+        icons = wait_until(lambda: window_icons(desktop, window["id"]), timeouts.SHORT, "the window's icon")
         assert sorted(icons) == [(n, n) for n in drawn_sizes()]
         for (size, _), pixels in icons.items():
             themed = Path(INSTALLED).parents[1] / "share/icons/hicolor" / f"{size}x{size}/apps/{APP_ID}.png"
@@ -169,6 +172,6 @@ def test_started_from_its_menu_entry(site, desktop, desktop_entry, caption, toda
         assert f'"{desktop_entry["StartupWMClass"]}"' in wm_class, wm_class
 
         desktop.run(["wmctrl", "-i", "-c", hex(window["id"])], check=True)
-        assert program.exit_code(30) == 0
+        assert program.exit_code(timeouts.EXIT) == 0
     finally:
         program.stop()

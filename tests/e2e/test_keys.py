@@ -4,9 +4,12 @@ nor Esc ever reaches the page."""
 
 import pytest
 
-from harness import find_nodes, focused_control, holds_for, wait_until
+from csrc_testing import timeouts
+from csrc_testing.accessibility import find_nodes
+from csrc_testing.program import focused_control
+from csrc_testing.waits import holds_for, wait_until
 
-START_TIMEOUT = 90
+START_TIMEOUT = timeouts.START
 OPEN_LIST = "open the list"  # a step: click the drop-down open
 
 
@@ -66,7 +69,7 @@ def test_tab_and_escape_never_reach_the_page(site, app):
     assert app.main_windows(viewable=True), "Shift+Esc must not close the window"
 
     app.desktop.key("Escape")
-    assert app.exit_code(30) == 0
+    assert app.exit_code(timeouts.EXIT) == 0
     assert holds_for(lambda: typed_keys(site)[3:] == [], 1.0), f"the page saw {typed_keys(site)}"
 
 
@@ -77,7 +80,7 @@ def test_escape_closes_from_the_focused_control(site, app, steps):
     start_and_activate(app)
     press(app, steps)
     app.desktop.key("Escape")
-    assert app.exit_code(30) == 0
+    assert app.exit_code(timeouts.EXIT) == 0
 
 
 @pytest.mark.parametrize(

@@ -4,7 +4,8 @@ MainWindow, even when the window manager lets MainWindow have the focus."""
 import pytest
 
 from conftest import BEIJING
-from harness import find_nodes, holds_for, wait_until
+from csrc_testing.accessibility import find_nodes
+from csrc_testing.waits import holds_for, wait_until
 from notices import NOTICE_TITLE
 
 START_TIMEOUT = 90
@@ -28,7 +29,7 @@ def test_keys_on_main_window_behind_an_open_message_box(site, app, today, dates,
     window = app.wait_main_window(START_TIMEOUT)
     # The click that picks the region leaves the focus on the drop-down; a
     # Tab that got through would move it to the edit box.
-    app.pick_region(1, "click")
+    app.pick_region("北京", "click")
     box = app.wait_alert(CHECK_TIMEOUT, title=title)
 
     # The window manager keeps MainWindow from being activated behind the

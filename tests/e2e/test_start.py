@@ -2,11 +2,13 @@
 
 import pytest
 
+from csrc_testing import timeouts
 from conftest import HEAD_OFFICE, _today, _yesterday
-from harness import find_nodes, holds_for, texts, wait_until
+from csrc_testing.accessibility import find_nodes, texts
+from csrc_testing.waits import holds_for, wait_until
 from notices import expect_notice
 
-START_TIMEOUT = 90  # the engine's first start, page load, settle delay; generous under sanitizers
+START_TIMEOUT = timeouts.START
 ALERT_TEXT = "证监会总站证监会今日有处罚更新"
 
 
@@ -35,7 +37,7 @@ def test_start_check(site, app, caption, page, alerts, notice):
         assert app.windows(title="信息：", viewable=True), "the alert should be a window of its own on screen"
         assert not app.main_windows(viewable=True), "the main window must stay hidden while the alert is open"
         app.dismiss_alert(alert)
-        wait_until(lambda: not app.alerts(), 20, "the alert to close")
+        wait_until(lambda: not app.alerts(), timeouts.CONTROL, "the alert to close")
 
     window = app.wait_main_window(START_TIMEOUT)
     assert window["title"] == caption

@@ -12,7 +12,9 @@ import time
 import pytest
 
 from conftest import BEIJING, HEAD_OFFICE, SHANGHAI
-from harness import App, end_process, wait_until
+from csrc_testing.processes import end_process
+from csrc_testing.program import App
+from csrc_testing.waits import wait_until
 
 TIANJIN = "/tianjin/c103608/zfxxgk_zdgk.shtml?channelid=8dce98784326429e9c97515b634723fe"
 SWEEP_TIMEOUT = 120

@@ -5,36 +5,30 @@ from pathlib import Path
 
 import pytest
 
-import harness
-from harness import find_nodes, holds_for, png_argb, screen_grey, wait_until, window_icons
+from conftest import PROGRAM
+from csrc_testing import timeouts, x_display
+from csrc_testing.x_display import SCREEN
+from csrc_testing.accessibility import find_nodes
+from csrc_testing.program import png_argb, screen_grey, window_icons
+from csrc_testing.waits import holds_for, wait_until
 
-START_TIMEOUT = 90
+START_TIMEOUT = timeouts.START
 ICONS = Path(__file__).resolve().parents[2] / "data" / "icons"
-CLIENT = (742, 752)
-
-REGIONS = [
-    "证监会总站", "北京", "天津", "河北", "山西", "内蒙古", "辽宁", "吉林", "黑龙江", "上海",
-    "江苏", "浙江", "安徽", "福建", "江西", "山东", "河南", "湖北", "湖南", "广东",
-    "广西", "海南", "重庆", "四川", "贵州", "云南", "西藏", "陕西", "甘肃", "青海",
-    "宁夏", "新疆", "深圳", "大连", "宁波", "厦门", "青岛",
-]
+CLIENT = PROGRAM.client_size
+REGIONS = [region.name for region in PROGRAM.regions]
 
 # Each control's rectangle in the client area: left, top, width, height.
-LABELS = {
-    "区域选择：": ((50, 17, 94, 24), "left"),
-    "网页加载后": ((384, 17, 120, 24), "centre"),
-    "秒后进行对比": ((539, 17, 128, 24), "centre"),
-}
-EDIT_BOX = (503, 14, 33, 30)
-BROWSER = (0, 62, 742, 690)
-DROP_DOWN_LEFT_TOP_WIDTH = (159, 14, 144)
+LABELS = {c.text: (c.rect, c.alignment) for c in PROGRAM.controls if c.kind == "label"}
+EDIT_BOX = PROGRAM.control("editBox").rect
+BROWSER = PROGRAM.control("browser").rect
+DROP_DOWN_LEFT_TOP_WIDTH = PROGRAM.control("dropDown").rect[:3]
 
 
 @pytest.fixture
 def screen(request, monkeypatch):
     """The size of the desktop's screen; the desktop below is made that size."""
-    size = getattr(request, "param", harness.SCREEN)
-    monkeypatch.setattr(harness, "SCREEN", size)
+    size = getattr(request, "param", SCREEN)
+    monkeypatch.setattr(x_display, "SCREEN", size)
     return size
 
 
@@ -137,16 +131,20 @@ def test_frame_moves_minimises_and_restores_but_never_resizes(site, app):
     _, _, top, _ = app.desktop.frame_extents(window["id"])
     drag(app.desktop, (window["x"] + 250, window["y"] - top // 2), (-200, 60))
     moved = (before[0] - 200, before[1] + 60)
-    wait_until(lambda: outer_origin(app, current(app, window)) == moved, 10, "the window to follow the drag")
+    wait_until(lambda: outer_origin(app, current(app, window)) == moved, timeouts.SHORT, "the window to follow the drag")
     assert holds_for(lambda: outer_origin(app, current(app, window)) == moved, 1.0)
 
     # Minimised and restored: back where it was, as large as before.
     app.desktop.run(["xdotool", "windowminimize", "--sync", str(window["id"])], timeout=10)
-    wait_until(lambda: not current(app, window)["viewable"], 10, "the window to be minimised")
+    wait_until(lambda: not current(app, window)["viewable"], timeouts.SHORT, "the window to be minimised")
     assert "_NET_WM_STATE_HIDDEN" in net_wm_state(app, window)
     app.activate(window)
-    restored = wait_until(lambda: current(app, window)["viewable"] and current(app, window), 10, "the restore")
-    assert outer_origin(app, restored) == moved
+    wait_until(lambda: current(app, window)["viewable"], timeouts.SHORT, "the restore")
+    # The window manager may animate the restore; the window ends where it was.
+    wait_until(lambda: outer_origin(app, current(app, window)) == moved, timeouts.SHORT,
+               f"the window back at {moved}")
+    assert holds_for(lambda: outer_origin(app, current(app, window)) == moved, 1.0)
+    restored = current(app, window)
     assert (restored["width"], restored["height"]) == CLIENT
 
 
@@ -178,10 +176,12 @@ def test_controls_in_place_with_their_texts(site, app):
                       "the controls in the accessibility tree")
     (panel,) = [n for n in find_nodes(tree, role="panel") if n["extents"][2:] == list(CLIENT)]
 
-    # Created browser first; each later one lies above the earlier ones.
+    # Created browser first; each later one lies above the earlier ones. The
+    # browser is the control that holds the web process's tree (which the
+    # probe leaves unread).
     order = []
     for child in panel["children"]:
-        if find_nodes(child, role="scroll pane"):
+        if find_nodes(child, role="other process"):
             order.append("browser")
         else:
             order.append(child["name"] if child["role"] == "label" else child["role"])
@@ -194,8 +194,17 @@ def test_controls_in_place_with_their_texts(site, app):
     (entry,) = find_nodes(panel, role="text")
     assert relative(entry, window) == EDIT_BOX
     assert entry["text"] == "1"
-    (browser,) = find_nodes(panel, role="scroll pane")
-    assert relative(browser, window) == BROWSER
+    # The browser as the screen shows it: the page's own white starts at the
+    # browser's top edge, below the window's background, and fills the page's
+    # left margin down to the window's bottom edge.
+    left, top, width, height = BROWSER
+
+    def browser_drawn() -> bool:
+        grey = screen_grey(app.desktop, window["x"], window["y"], CLIENT[0], CLIENT[1])
+        return (all(grey[top - 1][col] != 255 for col in range(left, left + width))
+                and all(grey[row][col] == 255 for row in range(top, top + height) for col in range(left, left + 16)))
+
+    wait_until(browser_drawn, timeouts.SHORT, f"the page drawn in the browser's rectangle {BROWSER}")
     (combo,) = find_nodes(panel, role="combo box")
     left, top, width, height = relative(combo, window)
     assert (left, top, width) == DROP_DOWN_LEFT_TOP_WIDTH

@@ -13,6 +13,7 @@
 
 #include <locale.h>
 
+#include "core/gbk_text.hpp"
 #include "monitor/settle_delay.hpp"
 
 namespace {

@@ -2,15 +2,12 @@
 
 import datetime
 import os
-import sys
 from pathlib import Path
 
 import pytest
 
-HERE = Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE))
-
-from wine_desktop import WinApp, WineDesktop  # noqa: E402
+from csrc_testing import description
+from csrc_testing.wine import WinApp, WineDesktop
 
 
 def _built(name: str) -> Path:
@@ -39,7 +36,7 @@ def desktop(tmp_path_factory, build):
 @pytest.fixture(scope="session")
 def site_host() -> str:
     """The site the program was built for; the stand-in engine serves it without any network."""
-    return os.environ.get("CSRC_WIN32_SITE_HOST", "https://www.csrc.gov.cn")
+    return description.program().site_host
 
 
 @pytest.fixture
@@ -54,7 +51,7 @@ def yesterday() -> str:
 
 @pytest.fixture
 def caption(today) -> str:
-    return ">" * 31 + "今天日期：" + today + "<" * 19
+    return description.program().caption(today)
 
 
 @pytest.fixture

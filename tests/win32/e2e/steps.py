@@ -1,29 +1,22 @@
 """What a person does with the program and sees of it, in steps a test reads like a story."""
 
-from wine_desktop import Timeout, Window, wait_until
+from csrc_testing import description, timeouts
+from csrc_testing.wine import Timeout, Window, wait_until
 
-HEAD_OFFICE = "/csrc/c101971/zfxxgk_zdgk.shtml"
-BEIJING = "/beijing/c103570/zfxxgk_zdgk.shtml?channelid=53be9cf2273744cda5c5780e0dded972"
-SHANGHAI = "/shanghai/c103874/zfxxgk_zdgk.shtml?channelid=c8318fc200764e38b30116c2d5f72b4b"
-REGION_INDEX = {"证监会总站": 0, "北京": 1, "上海": 9}
-ALERT_TITLE = "信息："
-NOTICE = "证监会今日有处罚更新"
-CLEANUP = [
-    '$(".zfxx-logo").hide()',
-    '$(".zfxx-left").hide()',
-    '$(".zfxx-title").hide()',
-    '$(".zfxx-search-box.clearfix").hide()',
-    '$(".footpc").hide()',
-    '$(".sjxxgkbj").hide()',
-    '$(".footsj").hide()',
-]
-DATE_QUERY = '$("span.date")[0].innerText'
+PROGRAM = description.program()
+HEAD_OFFICE = PROGRAM.regions[0].path
+BEIJING = PROGRAM.region("北京").path
+SHANGHAI = PROGRAM.region("上海").path
+ALERT_TITLE = PROGRAM.alert_title
+NOTICE = PROGRAM.notice
+CLEANUP = PROGRAM.cleanup_scripts
+DATE_QUERY = PROGRAM.date_query
 
 
-def shown_main_window(desktop, caption: str, timeout: float = 30) -> Window:
+def shown_main_window(desktop, caption: str, timeout: float = timeouts.PROBE) -> Window:
     """Waits until MainWindow is on the screen with its caption, and reads it."""
     wait_until(lambda: desktop.x_windows_named(caption), timeout, "the main window on the X screen")
-    return wait_until(lambda: (w := desktop.main_window()) and w.visible and w, 10, "the main window shown")
+    return wait_until(lambda: (w := desktop.main_window()) and w.visible and w, timeouts.SHORT, "the main window shown")
 
 
 def box_shown(desktop, title: str, timeout: float = 20) -> str:
@@ -39,20 +32,20 @@ def dismiss_box(desktop, title: str) -> None:
     """Presses Enter on the message box's OK button, as a person would."""
     desktop.activate(title)
     desktop.key("Return")
-    wait_until(lambda: not desktop.x_windows_named(title), 10, f"the message box {title!r} to close")
+    wait_until(lambda: not desktop.x_windows_named(title), timeouts.SHORT, f"the message box {title!r} to close")
 
 
 def select_region(desktop, name: str) -> None:
     """Opens the drop-down, scrolls its list to the region and clicks it."""
     main = desktop.main_window()
-    index = REGION_INDEX[name]
+    index = PROGRAM.region(name).index
     desktop.click(*main.child("ComboBox").centre)
 
     def open_list():
         lists = [w for w in desktop.windows() if w.raw["class"] == "ComboLBox" and w.visible]
         return lists[0] if lists else None
 
-    listing = wait_until(open_list, 10, "the drop-down's list to open")
+    listing = wait_until(open_list, timeouts.SHORT, "the drop-down's list to open")
     height = listing.raw["itemHeight"]
     rows = max(1, (listing.rect[3] - listing.rect[1] - 2) // height)
     for _ in range(20):
@@ -61,7 +54,7 @@ def select_region(desktop, name: str) -> None:
             break
         x, y = listing.centre
         desktop.xdotool("mousemove", str(x), str(y), "sleep", "0.2", "click", "5" if index >= top + rows else "4")
-        listing = wait_until(open_list, 10, "the open list")
+        listing = wait_until(open_list, timeouts.SHORT, "the open list")
     else:
         raise Timeout(f"could not scroll the list to {name}")
     row = index - listing.raw["topIndex"]

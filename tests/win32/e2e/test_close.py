@@ -2,8 +2,9 @@
 
 import time
 
+from csrc_testing import timeouts
 from steps import CLEANUP, DATE_QUERY, HEAD_OFFICE, SHANGHAI, select_region, shown_main_window
-from wine_desktop import wait_until
+from csrc_testing.wine import wait_until
 
 
 def test_closing_ends_the_program_with_code_0(make_app, desktop, caption, yesterday):
@@ -25,7 +26,7 @@ def test_closing_during_the_settle_wait_runs_nothing_more(make_app, desktop, cap
     desktop.activate(caption)
     # An 8-second settle delay, typed into the edit box.
     desktop.key("Tab", "Tab", "End", "BackSpace", "8")
-    wait_until(lambda: desktop.main_window().child("Edit").text == "8", 5, "the settle text 8")
+    wait_until(lambda: desktop.main_window().child("Edit").text == "8", timeouts.SHORT, "the settle text 8")
     select_region(desktop, "上海")
     wait_until(lambda: app.events()[-1] == ("script", CLEANUP[-1]) and
                (site_host + SHANGHAI) in [d for e, d in app.events("load")], 10, "the clean-up of 上海's page")

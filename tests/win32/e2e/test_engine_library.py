@@ -3,7 +3,7 @@
 import pytest
 
 from steps import CLEANUP, HEAD_OFFICE, box_shown, dismiss_box, shown_main_window
-from wine_desktop import windows_path
+from csrc_testing.wine import windows_path
 
 
 def test_missing_library_is_named_with_its_full_path(make_app, desktop, caption):

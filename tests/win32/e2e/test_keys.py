@@ -2,8 +2,9 @@
 
 import pytest
 
+from csrc_testing import timeouts
 from steps import BEIJING, HEAD_OFFICE, focused_control, page_loads, shown_main_window
-from wine_desktop import wait_until
+from csrc_testing.wine import wait_until
 
 # From the browser control: each key and where the focus must then be.
 FOCUS_WALK = [
@@ -22,7 +23,7 @@ def started(make_app, desktop, caption, yesterday):
     app.start()
     shown_main_window(desktop, caption)
     desktop.activate(caption)
-    wait_until(lambda: focused_control(desktop) == "浏览器1", 10, "the focus on the browser control")
+    wait_until(lambda: focused_control(desktop) == "浏览器1", timeouts.SHORT, "the focus on the browser control")
     return app
 
 
@@ -30,10 +31,10 @@ def test_tab_walks_the_focus_order_and_never_reaches_the_page(make_app, desktop,
     app = started(make_app, desktop, caption, yesterday)
     for key, expected in FOCUS_WALK:
         desktop.key(key)
-        wait_until(lambda: focused_control(desktop) == expected, 5, f"{key} to focus {expected}")
+        wait_until(lambda: focused_control(desktop) == expected, timeouts.SHORT, f"{key} to focus {expected}")
     # Other keys reach the page; Tab never did.
     desktop.key("a")
-    wait_until(lambda: ("key", "65") in app.events("key"), 5, "the letter key in the page")
+    wait_until(lambda: ("key", "65") in app.events("key"), timeouts.SHORT, "the letter key in the page")
     assert ("key", "9") not in app.events("key")
 
 
@@ -42,7 +43,7 @@ def test_escape_closes_the_window_wherever_the_focus_is(make_app, desktop, capti
     app = started(make_app, desktop, caption, yesterday)
     if focus_on == "编辑框1":
         desktop.key("Tab", "Tab")
-        wait_until(lambda: focused_control(desktop) == "编辑框1", 5, "the focus in the edit box")
+        wait_until(lambda: focused_control(desktop) == "编辑框1", timeouts.SHORT, "the focus in the edit box")
     elif focus_on == "组合框1-open":
         main = desktop.main_window()
         desktop.click(*main.child("ComboBox").centre)
@@ -56,7 +57,7 @@ def test_escape_closes_the_window_wherever_the_focus_is(make_app, desktop, capti
 def test_shift_escape_does_not_close(make_app, desktop, caption, yesterday):
     app = started(make_app, desktop, caption, yesterday)
     desktop.key("shift+Escape")
-    assert wait_until(lambda: desktop.main_window() is not None, 5, "the window")
+    assert wait_until(lambda: desktop.main_window() is not None, timeouts.SHORT, "the window")
     assert app.proc.poll() is None
     desktop.key("Escape")
     assert app.wait_exit(20) == 0
@@ -65,7 +66,7 @@ def test_shift_escape_does_not_close(make_app, desktop, caption, yesterday):
 def test_enter_in_the_open_list_accepts_the_item(make_app, desktop, caption, yesterday, site_host):
     app = started(make_app, desktop, caption, yesterday)
     desktop.key("Tab")
-    wait_until(lambda: focused_control(desktop) == "组合框1", 5, "the focus in the drop-down")
+    wait_until(lambda: focused_control(desktop) == "组合框1", timeouts.SHORT, "the focus in the drop-down")
     desktop.key("alt+Down", "Down", "Return")
-    wait_until(lambda: len(page_loads(app)) > 1, 10, "a page to load")
+    wait_until(lambda: len(page_loads(app)) > 1, timeouts.SHORT, "a page to load")
     assert page_loads(app)[1:] == [site_host + BEIJING]

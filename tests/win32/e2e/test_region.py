@@ -4,9 +4,10 @@ import time
 
 import pytest
 
+from csrc_testing import timeouts
 from steps import (ALERT_TITLE, BEIJING, CLEANUP, DATE_QUERY, HEAD_OFFICE, NOTICE, SHANGHAI, box_shown, dismiss_box,
                    page_loads, select_region, shown_main_window)
-from wine_desktop import wait_until
+from csrc_testing.wine import wait_until
 
 
 def test_selecting_shanghai_loads_its_page_and_alerts(make_app, desktop, today, yesterday, caption, site_host):
@@ -51,7 +52,7 @@ def test_a_selection_during_a_load_runs_inside_it(make_app, desktop, today, yest
     start = len(app.events())
 
     select_region(desktop, first)
-    wait_until(lambda: any(d == site_host + slow for e, d in app.events("load")), 10, f"{first}'s page to start")
+    wait_until(lambda: any(d == site_host + slow for e, d in app.events("load")), timeouts.SHORT, f"{first}'s page to start")
     select_region(desktop, second)
 
     for shown in range(checks):

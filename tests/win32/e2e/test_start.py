@@ -1,8 +1,9 @@
 """Start-up: the first check runs on the head-office page before the window is first seen."""
 
+from csrc_testing import timeouts
 from steps import (ALERT_TITLE, CLEANUP, DATE_QUERY, HEAD_OFFICE, NOTICE, box_shown, dismiss_box, focused_control,
                    shown_main_window)
-from wine_desktop import wait_until
+from csrc_testing.wine import wait_until
 
 
 def test_alert_of_the_first_check_comes_while_the_window_is_hidden(make_app, desktop, today, caption, site_host):
@@ -28,7 +29,7 @@ def test_alert_of_the_first_check_comes_while_the_window_is_hidden(make_app, des
     assert main.text == caption
     assert main.child("ComboBox").text == "证监会总站"
     assert main.child("Edit").text == "1"
-    assert wait_until(lambda: focused_control(desktop) == "浏览器1", 10, "the focus on the browser control")
+    assert wait_until(lambda: focused_control(desktop) == "浏览器1", timeouts.SHORT, "the focus on the browser control")
     assert ("navigation", "1") in app.events()
 
 

@@ -5,7 +5,10 @@ Run with the session bus of the program's desktop in DBUS_SESSION_BUS_ADDRESS:
     atspi_probe.py --pid PID
 Prints `null` while no application of that process is registered. Each node:
 role, name, text (for text objects), states, extents [x, y, width, height] in
-screen coordinates, children. The inside of a web page is left out.
+screen coordinates, children. The inside of a web page is left out: an object
+that another process serves (the engine's web process serves the page's tree)
+is listed by its process id only and never asked anything, because the web
+process can crash when it answers about a page whose elements are changing.
 """
 
 import argparse
@@ -15,14 +18,16 @@ import sys
 import pyatspi
 from gi.repository import GLib
 
-SKIPPED_ROLES = {"document web"}  # the page's own tree, not the program's
 MAX_DEPTH = 40
 
 
-def describe(accessible, depth: int) -> dict:
+def describe(accessible, depth: int, pid: int) -> dict:
+    # Asked of the bus, not of the object's process.
+    owner = accessible.get_process_id()
+    if owner != pid:
+        return {"role": "other process", "process": owner, "name": "", "states": [], "extents": [0, 0, 0, 0],
+                "children": []}
     role = accessible.getRoleName()
-    if role in SKIPPED_ROLES:
-        return {"role": role, "name": "", "states": [], "extents": [0, 0, 0, 0], "children": []}
     node = {
         "role": role,
         "name": accessible.name or "",
@@ -45,7 +50,7 @@ def describe(accessible, depth: int) -> dict:
         try:
             child = accessible.getChildAtIndex(index)
             if child is not None:
-                node["children"].append(describe(child, depth + 1))
+                node["children"].append(describe(child, depth + 1, pid))
         except GLib.GError:
             pass  # gone meanwhile, e.g. the page of a web process that has just been replaced
     return node
@@ -66,7 +71,7 @@ def main() -> int:
             continue
         if pid == args.pid:
             try:
-                tree = describe(app, 0)
+                tree = describe(app, 0, pid)
             except GLib.GError:
                 tree = None  # the program went away while it was read
             json.dump(tree, sys.stdout, ensure_ascii=False)

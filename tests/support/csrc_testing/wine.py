@@ -14,71 +14,29 @@ included.
 from __future__ import annotations
 
 import json
-import os
+import re
 import shutil
-import signal
 import subprocess
 import tempfile
 import time
 from dataclasses import dataclass
 from pathlib import Path
 
-SCREEN = (1920, 1080)
+from . import timeouts
+from .processes import end_process
+from .waits import Timeout, wait_until
+from .x_display import SCREEN, XDisplay
+
+__all__ = ["SCREEN", "Timeout", "WinApp", "Window", "WineDesktop", "wait_until", "windows_path"]
+
 MAIN_CLASS = "CsrcMonitorMainWindow"
 VIEW_CLASS = "StandInEngineView"
 DIALOG_CLASS = "#32770"
 
 
-class Timeout(AssertionError):
-    pass
-
-
-def wait_until(condition, timeout: float, what: str, interval: float = 0.25):
-    """Poll condition() until it gives a true value, which is returned; fail after `timeout` s."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() >= deadline:
-            raise Timeout(f"timed out after {timeout:.0f} s waiting for {what}")
-        time.sleep(interval)
-
-
 def windows_path(path: Path) -> str:
     """The path as the program sees it: Wine's drive Z: is the Unix root."""
     return "Z:" + str(Path(path).resolve()).replace("/", "\\")
-
-
-def _end(proc: subprocess.Popen | None, grace: float = 5.0) -> None:
-    if proc is None or proc.poll() is not None:
-        return
-    for sig in (signal.SIGTERM, signal.SIGKILL):
-        try:
-            os.killpg(proc.pid, sig)
-        except (ProcessLookupError, PermissionError):
-            return
-        try:
-            proc.wait(timeout=grace)
-            return
-        except subprocess.TimeoutExpired:
-            continue
-
-
-def _read_display(fd: int, timeout: float) -> str:
-    import select
-
-    data = b""
-    deadline = time.monotonic() + timeout
-    while not data.endswith(b"\n"):
-        left = deadline - time.monotonic()
-        if left <= 0 or not select.select([fd], [], [], left)[0]:
-            raise Timeout("the X server did not tell its display number")
-        chunk = os.read(fd, 64)
-        if not chunk:
-            raise RuntimeError("the X server ended at start")
-        data += chunk
-    return ":" + data.decode().strip()
 
 
 @dataclass
@@ -118,41 +76,24 @@ class Window:
         return (left + right) // 2, (top + bottom) // 2
 
 
-class WineDesktop:
+class WineDesktop(XDisplay):
     """A private X display with openbox and a fresh Wine prefix."""
 
     def __init__(self, workdir: Path, probe: Path):
-        self.workdir = Path(workdir)
-        self.workdir.mkdir(parents=True, exist_ok=True)
+        super().__init__(workdir)
         self.prefix = Path(tempfile.mkdtemp(prefix="prefix-", dir=self.workdir))
-        self.home = Path(tempfile.mkdtemp(prefix="home-", dir=self.workdir))
         self.probe_exe = probe
-        self.display = ""
-        self._procs: list[subprocess.Popen] = []
 
     @property
     def env(self) -> dict[str, str]:
-        env = {k: os.environ[k] for k in ("PATH", "TZ") if k in os.environ}
+        env = super().env
         env.update(
-            DISPLAY=self.display,
-            HOME=str(self.home),
             WINEPREFIX=str(self.prefix),
             WINEARCH="win32",
             WINEDEBUG="-all",
             WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d",
-            LANG="C.UTF-8",
-            LC_ALL="C.UTF-8",
         )
         return env
-
-    def _log(self, name: str):
-        return open(self.workdir / f"{name}.log", "ab")
-
-    def _spawn(self, name: str, argv: list[str], **kw) -> subprocess.Popen:
-        proc = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=kw.pop("stdout", self._log(name)),
-                                stderr=subprocess.STDOUT, start_new_session=True, **kw)
-        self._procs.append(proc)
-        return proc
 
     def run(self, argv: list[str], timeout: float, what: str) -> subprocess.CompletedProcess:
         """Runs a command to its end. Its output goes through files, not pipes: Wine's
@@ -163,7 +104,7 @@ class WineDesktop:
             try:
                 code = proc.wait(timeout=timeout)
             except subprocess.TimeoutExpired as error:
-                _end(proc)
+                end_process(proc)
                 raise Timeout(f"timed out after {timeout:.0f} s: {what}") from error
             out.seek(0)
             err.seek(0)
@@ -171,24 +112,14 @@ class WineDesktop:
 
     def start(self) -> "WineDesktop":
         try:
-            read_fd, write_fd = os.pipe()
-            try:
-                self._spawn("xvfb", ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-                                     f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp", "-noreset"],
-                            pass_fds=(write_fd,))
-                os.close(write_fd)
-                self.display = _read_display(read_fd, 20)
-            finally:
-                os.close(read_fd)
-            self._spawn("openbox", ["openbox", "--sm-disable"], env=self.env)
-            wait_until(lambda: self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], 10,
-                                        "xprop").stdout.count(b"window id") > 0, 20, "openbox")
+            self.start_x_server()
+            self.start_window_manager()
             # The wineserver stays up for the session, so each program starts fast.
-            self._spawn("wineserver", ["wineserver", "--persistent", "--foreground"], env=self.env)
-            self.run(["wineboot", "--init"], 180, "the new Wine prefix")
+            self.spawn("wineserver", ["wineserver", "--persistent", "--foreground"], env=self.env)
+            self.run(["wineboot", "--init"], timeouts.WINE_PREFIX, "the new Wine prefix")
             # Chinese text: the font the system's dialogs ask for, by a face that is here.
             self.run(["wine", "reg", "add", r"HKCU\Software\Wine\Fonts\Replacements", "/v", "SimSun",
-                      "/t", "REG_SZ", "/d", "Noto Sans CJK SC", "/f"], 60, "the font replacement")
+                      "/t", "REG_SZ", "/d", "Noto Sans CJK SC", "/f"], 3 * timeouts.CONTROL, "the font replacement")
             return self
         except BaseException:
             self.stop()
@@ -197,17 +128,15 @@ class WineDesktop:
     def stop(self) -> None:
         if self.prefix.exists() and self.display:
             try:
-                self.run(["wineserver", "--kill"], 20, "wineserver -k")
+                self.run(["wineserver", "--kill"], timeouts.CONTROL, "wineserver -k")
             except Timeout:
                 pass
-        for proc in reversed(self._procs):
-            _end(proc)
-        self._procs.clear()
+        super().stop()
 
     # --- reading what is shown ------------------------------------------------
 
     def windows(self) -> list[Window]:
-        done = self.run(["wine", str(self.probe_exe)], 30, "the window probe")
+        done = self.run(["wine", str(self.probe_exe)], timeouts.PROBE, "the window probe")
         text = done.stdout.decode("utf-8", errors="replace").strip().splitlines()
         assert text, f"the probe printed nothing: {done.stderr[-400:]!r}"
         return [Window(w) for w in json.loads(text[-1])["windows"]]
@@ -227,11 +156,11 @@ class WineDesktop:
 
     def x_windows_named(self, title: str, visible_only: bool = True) -> list[str]:
         argv = ["xdotool", "search"] + (["--onlyvisible"] if visible_only else []) + ["--name", "^" + _regex(title) + "$"]
-        done = self.run(argv, 10, "xdotool search")
+        done = self.run(argv, timeouts.SHORT, "xdotool search")
         return done.stdout.decode().split()
 
     def x_geometry(self, window_id: str) -> dict[str, int]:
-        done = self.run(["xwininfo", "-id", window_id], 10, "xwininfo")
+        done = self.run(["xwininfo", "-id", window_id], timeouts.SHORT, "xwininfo")
         info = {}
         for line in done.stdout.decode().splitlines():
             key, _, value = line.strip().partition(":")
@@ -240,7 +169,7 @@ class WineDesktop:
         return info
 
     def x_frame_extents(self, window_id: str) -> tuple[int, int, int, int]:
-        done = self.run(["xprop", "-id", window_id, "_NET_FRAME_EXTENTS"], 10, "xprop")
+        done = self.run(["xprop", "-id", window_id, "_NET_FRAME_EXTENTS"], timeouts.SHORT, "xprop")
         text = done.stdout.decode()
         if "=" not in text:
             return (0, 0, 0, 0)
@@ -250,10 +179,10 @@ class WineDesktop:
     # --- input ------------------------------------------------------------------
 
     def xdotool(self, *args: str) -> None:
-        self.run(["xdotool", *args], 15, "xdotool " + " ".join(args))
+        self.run(["xdotool", *args], timeouts.SHORT, "xdotool " + " ".join(args))
 
     def activate(self, title: str) -> None:
-        window = wait_until(lambda: self.x_windows_named(title), 20, f"the window {title!r}")[0]
+        window = wait_until(lambda: self.x_windows_named(title), timeouts.CONTROL, f"the window {title!r}")[0]
         self.xdotool("windowactivate", "--sync", window)
 
     def key(self, *keys: str) -> None:
@@ -265,8 +194,6 @@ class WineDesktop:
 
 
 def _regex(text: str) -> str:
-    import re
-
     return re.escape(text)
 
 
@@ -320,4 +247,4 @@ class WinApp:
             raise Timeout(f"the program did not end within {timeout:.0f} s") from error
 
     def stop(self) -> None:
-        _end(self.proc)
+        end_process(self.proc)
