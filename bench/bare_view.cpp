@@ -26,15 +26,18 @@ struct Run {
 void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
     if (event != WEBKIT_LOAD_FINISHED) return;
     auto* run = static_cast<Run*>(data);
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - run->started);
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - run->started);
     std::printf("loaded %lld\n", static_cast<long long>(elapsed.count()));
     std::fflush(stdout);
     run->exitCode = 0;
-    g_timeout_add(run->stayMilliseconds, [](gpointer) -> gboolean {
-        gtk_main_quit();
-        return G_SOURCE_REMOVE;
-    }, nullptr);
+    g_timeout_add(
+        run->stayMilliseconds,
+        [](gpointer) -> gboolean {
+            gtk_main_quit();
+            return G_SOURCE_REMOVE;
+        },
+        nullptr);
 }
 
 }  // namespace

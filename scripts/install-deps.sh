@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev
     # the fuzz target, memory checking of the unit tests, the TLS fault test's certificate
     clang libclang-rt-14-dev valgrind openssl
+    clang-format  # the style test holds the C++ code to .clang-format
     # run: Chinese text, software rendering, certificates for the regulator's HTTPS site
     fonts-noto-cjk libgl1-mesa-dri ca-certificates
     # a desktop without a screen: X server, window manager, session bus, accessibility bus

@@ -20,7 +20,7 @@ struct PageLoadReport {
     enum class Failure { none, connection, certificate };
     Failure failure = Failure::none;
     Text failureMessage{};  // the engine's own words for a connection failure
-    int httpStatus = 0;   // status of the page's main resource; 0 when no response came
+    int httpStatus = 0;     // status of the page's main resource; 0 when no response came
 };
 
 // Scheme, host (ASCII, punycode for an internationalised name, lower case)

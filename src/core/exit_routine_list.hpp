@@ -14,8 +14,8 @@ namespace csrc::ui {
 class ExitRoutineList {
 public:
     void add(ExitRoutine routine) {
-        const bool listed = std::any_of(routines_.begin(), routines_.end(),
-                                        [&](const ExitRoutine& r) { return r.id == routine.id; });
+        const bool listed =
+            std::any_of(routines_.begin(), routines_.end(), [&](const ExitRoutine& r) { return r.id == routine.id; });
         if (!listed) routines_.push_back(std::move(routine));
     }
 

@@ -12,8 +12,8 @@ bool WindowLifeCycle::descriptionIsUsable(const monitor::MainWindowDescription& 
         return std::ranges::count(description.controlsInStackingOrder, kind, &monitor::ControlDescription::kind);
     };
     return count(monitor::ControlKind::browser) == 1 && count(monitor::ControlKind::dropDown) == 1 &&
-           count(monitor::ControlKind::editBox) == 1 && description.outerWidth > 0 &&
-           description.outerHeight > 0 && description.clientWidth > 0 && description.clientHeight > 0;
+           count(monitor::ControlKind::editBox) == 1 && description.outerWidth > 0 && description.outerHeight > 0 &&
+           description.clientWidth > 0 && description.clientHeight > 0;
 }
 
 bool WindowLifeCycle::loadMainWindow(const MainWindowContent& content) {

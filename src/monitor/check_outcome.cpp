@@ -99,7 +99,8 @@ CheckOutcome classifyCheck(const PageEvidence& evidence, const Text& todayText, 
         return unreadable(Text{texts::reasonHttpStatus} + status, "the page answered HTTP " + status);
     }
     if (!evidence.onSite) {
-        return unreadable(Text{texts::reasonOffSiteBefore} + siteHost + Text{texts::reasonOffSiteAfter}, "the page shown is not on " + siteHost);
+        return unreadable(Text{texts::reasonOffSiteBefore} + siteHost + Text{texts::reasonOffSiteAfter},
+                          "the page shown is not on " + siteHost);
     }
     if (!evidence.queryAnswered) {
         return unreadable(Text{texts::reasonNoAnswer}, "the page did not answer the date query");

@@ -7,9 +7,7 @@ namespace csrc::monitor {
 namespace {
 
 // Months and days: always two digits, "0" ahead below 10.
-Text twoDigits(int value) {
-    return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
-}
+Text twoDigits(int value) { return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)}; }
 
 }  // namespace
 

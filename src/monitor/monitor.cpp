@@ -1,27 +1,26 @@
 #include "monitor/monitor.hpp"
 
-#include <optional>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 
+#include "core/main_window_description.hpp"
+#include "core/user_texts.hpp"
 #include "monitor/check_outcome.hpp"
 #include "monitor/date_texts.hpp"
-#include "core/main_window_description.hpp"
 #include "monitor/page_scripts.hpp"
 #include "monitor/region_directory.hpp"
 #include "monitor/settle_delay.hpp"
 #include "monitor/site_origin.hpp"
 #include "monitor/wait.hpp"
-#include "core/user_texts.hpp"
 
 namespace csrc::monitor {
 
 // The program's flows over the window layer and the browser component.
 class Monitor {
 public:
-    Monitor(ui::WindowLayer& layer, browser::BrowserComponent& browserComponent, Text siteHost,
-            CheckSettings settings);
+    Monitor(ui::WindowLayer& layer, browser::BrowserComponent& browserComponent, Text siteHost, CheckSettings settings);
 
     // Creates the script runner and MainWindow (the first check runs while it
     // is hidden), then runs the main loop. Returns 0, or -1 when MainWindow

@@ -10,12 +10,9 @@ namespace csrc::monitor {
 
 // Hide the site's logo, navigation, title, search box and footers, in this order.
 inline constexpr std::array<std::string_view, 7> pageCleanupScripts{
-    R"js($(".zfxx-logo").hide())js",
-    R"js($(".zfxx-left").hide())js",
-    R"js($(".zfxx-title").hide())js",
-    R"js($(".zfxx-search-box.clearfix").hide())js",
-    R"js($(".footpc").hide())js",
-    R"js($(".sjxxgkbj").hide())js",
+    R"js($(".zfxx-logo").hide())js",  R"js($(".zfxx-left").hide())js",
+    R"js($(".zfxx-title").hide())js", R"js($(".zfxx-search-box.clearfix").hide())js",
+    R"js($(".footpc").hide())js",     R"js($(".sjxxgkbj").hide())js",
     R"js($(".footsj").hide())js",
 };
 

@@ -17,21 +17,21 @@ struct CodeRange {
 // Width W and F), coarsely: the CJK ideographs, kana, Hangul and the
 // full-width forms a Chinese name or reason contains.
 constexpr std::array<CodeRange, 10> wideRanges{{
-    {0x1100, 0x115F},   // Hangul Jamo initials
-    {0x2E80, 0x303E},   // CJK radicals, punctuation (、。「」)
-    {0x3041, 0x33FF},   // kana, bopomofo, CJK compatibility
-    {0x3400, 0x4DBF},   // CJK extension A
-    {0x4E00, 0x9FFF},   // CJK unified ideographs
-    {0xA000, 0xA4CF},   // Yi
-    {0xAC00, 0xD7A3},   // Hangul syllables
-    {0xF900, 0xFAFF},   // CJK compatibility ideographs
-    {0xFE30, 0xFE4F},   // CJK compatibility forms
-    {0xFF00, 0xFF60},   // full-width forms (：，（）)
+    {0x1100, 0x115F},  // Hangul Jamo initials
+    {0x2E80, 0x303E},  // CJK radicals, punctuation (、。「」)
+    {0x3041, 0x33FF},  // kana, bopomofo, CJK compatibility
+    {0x3400, 0x4DBF},  // CJK extension A
+    {0x4E00, 0x9FFF},  // CJK unified ideographs
+    {0xA000, 0xA4CF},  // Yi
+    {0xAC00, 0xD7A3},  // Hangul syllables
+    {0xF900, 0xFAFF},  // CJK compatibility ideographs
+    {0xFE30, 0xFE4F},  // CJK compatibility forms
+    {0xFF00, 0xFF60},  // full-width forms (：，（）)
 }};
 
 constexpr std::array<CodeRange, 2> wideRangesAbove{{
-    {0xFFE0, 0xFFE6},   // full-width signs
-    {0x20000, 0x3FFFD}, // CJK extensions B and later
+    {0xFFE0, 0xFFE6},    // full-width signs
+    {0x20000, 0x3FFFD},  // CJK extensions B and later
 }};
 
 bool isWide(char32_t code) {

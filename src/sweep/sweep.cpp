@@ -66,25 +66,24 @@ void Sweep::loadEnded(Slot& slot, bool finished) {
 
 void Sweep::runCleanup(Slot& slot, std::size_t statement, bool loadFinished) {
     if (statement == monitor::pageCleanupScripts.size()) {
-        clock_.after(plan_.settleMilliseconds, whileCurrent<>(slot, [this, &slot, loadFinished] {
-                         queryDate(slot, loadFinished);
-                     }));
+        clock_.after(plan_.settleMilliseconds,
+                     whileCurrent<>(slot, [this, &slot, loadFinished] { queryDate(slot, loadFinished); }));
         return;
     }
     // A failing statement only answers its error text; the rest still run.
-    slot.page->runScript(Text{monitor::pageCleanupScripts[statement]},
-                         whileCurrent<browser::ScriptResult>(
-                             slot, [this, &slot, statement, loadFinished](const browser::ScriptResult&) {
-                                 runCleanup(slot, statement + 1, loadFinished);
-                             }));
+    slot.page->runScript(
+        Text{monitor::pageCleanupScripts[statement]},
+        whileCurrent<browser::ScriptResult>(slot, [this, &slot, statement, loadFinished](const browser::ScriptResult&) {
+            runCleanup(slot, statement + 1, loadFinished);
+        }));
 }
 
 void Sweep::queryDate(Slot& slot, bool loadFinished) {
-    slot.page->runScript(Text{monitor::newestDateQuery},
-                         whileCurrent<browser::ScriptResult>(
-                             slot, [this, &slot, loadFinished](const browser::ScriptResult& answer) {
-                                 finish(slot, loadFinished, answer);
-                             }));
+    slot.page->runScript(
+        Text{monitor::newestDateQuery},
+        whileCurrent<browser::ScriptResult>(slot, [this, &slot, loadFinished](const browser::ScriptResult& answer) {
+            finish(slot, loadFinished, answer);
+        }));
 }
 
 void Sweep::finish(Slot& slot, bool loadFinished, const browser::ScriptResult& answer) {

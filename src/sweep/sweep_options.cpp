@@ -36,9 +36,7 @@ std::optional<std::size_t> regionIndexOf(std::string_view name) {
     return static_cast<std::size_t>(found - names.begin());
 }
 
-bool takesValue(std::string_view option) {
-    return option == "--settle" || option == "--jobs" || option == "--region";
-}
+bool takesValue(std::string_view option) { return option == "--settle" || option == "--jobs" || option == "--region"; }
 
 bool isKnownFlag(std::string_view option) {
     return option == "--check-all" || option == "-a" || option == "--json" || option == "--notify" ||

@@ -20,20 +20,29 @@ constexpr std::string_view columnGap = "  ";
 constexpr std::string_view noDate = "-";
 
 std::size_t countOf(std::span<const RegionCheck> checks, CheckResult result) {
-    return static_cast<std::size_t>(std::count_if(checks.begin(), checks.end(), [result](const RegionCheck& check) {
-        return check.outcome.result == result;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        checks.begin(), checks.end(), [result](const RegionCheck& check) { return check.outcome.result == result; }));
 }
 
 Text jsonString(std::string_view text) {
     Text quoted = "\"";
     for (const char c : text) {
         switch (c) {
-            case '"': quoted += "\\\""; break;
-            case '\\': quoted += "\\\\"; break;
-            case '\n': quoted += "\\n"; break;
-            case '\r': quoted += "\\r"; break;
-            case '\t': quoted += "\\t"; break;
+            case '"':
+                quoted += "\\\"";
+                break;
+            case '\\':
+                quoted += "\\\\";
+                break;
+            case '\n':
+                quoted += "\\n";
+                break;
+            case '\r':
+                quoted += "\\r";
+                break;
+            case '\t':
+                quoted += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     std::array<char, 8> escaped{};
@@ -53,9 +62,12 @@ Text jsonStringOrNull(std::string_view text) { return text.empty() ? Text{"null"
 
 Text resultText(const monitor::CheckOutcome& outcome) {
     switch (outcome.result) {
-        case CheckResult::today: return Text{texts::sweepResultToday};
-        case CheckResult::otherDay: return Text{texts::sweepResultNone};
-        case CheckResult::unreadable: break;
+        case CheckResult::today:
+            return Text{texts::sweepResultToday};
+        case CheckResult::otherDay:
+            return Text{texts::sweepResultNone};
+        case CheckResult::unreadable:
+            break;
     }
     return Text{texts::sweepResultUnreadable} + outcome.reason;
 }
@@ -98,7 +110,8 @@ Text jsonLine(const RegionCheck& check) {
     std::snprintf(seconds.data(), seconds.size(), "%.3f", check.seconds);
     const bool unreadable = check.outcome.result == CheckResult::unreadable;
     return "{\"index\":" + std::to_string(check.index + 1) + ",\"region\":" + jsonString(check.region) +
-           ",\"address\":" + jsonString(check.address) + ",\"newestDate\":" + jsonStringOrNull(check.outcome.newestDate) +
+           ",\"address\":" + jsonString(check.address) +
+           ",\"newestDate\":" + jsonStringOrNull(check.outcome.newestDate) +
            ",\"today\":" + (check.outcome.result == CheckResult::today ? "true" : "false") +
            ",\"error\":" + (unreadable ? jsonString(check.outcome.reason) : Text{"null"}) +
            ",\"seconds\":" + seconds.data() + "}";

@@ -32,8 +32,8 @@ std::optional<Text> notifyDesktop(const Text& summary, const Text& body) {
     g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
     g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string("csrc-monitor"));
     const std::unique_ptr<GVariant, VariantUnref> reply{g_dbus_connection_call_sync(
-        bus.get(), "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
-        "org.freedesktop.Notifications", "Notify",
+        bus.get(), "org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
+        "Notify",
         g_variant_new("(susssasa{sv}i)", "csrc-monitor", 0U, "csrc-monitor", summary.c_str(), body.c_str(), &actions,
                       &hints, -1),
         G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, replyLimitMilliseconds, nullptr, &rawError)};

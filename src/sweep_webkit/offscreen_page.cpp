@@ -31,8 +31,8 @@ struct OffscreenPage::PendingScript {
     OffscreenPage* page;
 };
 
-OffscreenPage::OffscreenPage(const browser::webkit::WebKitComponent& component,
-                             browser::webkit::LiveViews& registry, browser::webkit::PopupWindows& popups)
+OffscreenPage::OffscreenPage(const browser::webkit::WebKitComponent& component, browser::webkit::LiveViews& registry,
+                             browser::webkit::PopupWindows& popups)
     : component_{component},
       window_{gtk_offscreen_window_new()},
       control_{std::make_unique<browser::webkit::WebKitBrowserControl>(registry, popups, Text{},
@@ -52,8 +52,8 @@ OffscreenPage::OffscreenPage(const browser::webkit::WebKitComponent& component,
     loadChanged_ = gtk::SignalConnection{
         view, g_signal_connect(view, "load-changed", G_CALLBACK(&OffscreenPage::onLoadChanged), this)};
     terminated_ = gtk::SignalConnection{
-        view, g_signal_connect(view, "web-process-terminated", G_CALLBACK(&OffscreenPage::onWebProcessTerminated),
-                               this)};
+        view,
+        g_signal_connect(view, "web-process-terminated", G_CALLBACK(&OffscreenPage::onWebProcessTerminated), this)};
 }
 
 OffscreenPage::~OffscreenPage() {

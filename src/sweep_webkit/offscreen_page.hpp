@@ -10,8 +10,8 @@
 #include <memory>
 #include <optional>
 
-#include "browser/webkit/popup_windows.hpp"
 #include "browser/webkit/live_views.hpp"
+#include "browser/webkit/popup_windows.hpp"
 #include "browser/webkit/webkit_browser_control.hpp"
 #include "browser/webkit/webkit_component.hpp"
 #include "platform/gtk/glib_ownership.hpp"
@@ -40,8 +40,7 @@ private:
     struct PendingScript;
 
     static void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
-    static void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
-                                       gpointer self);
+    static void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self);
     static void onScriptAnswered(GObject* source, GAsyncResult* result, gpointer data);
     void reportFinishedIfCompleted();
     void answerScript(browser::ScriptResult result);

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "browser/webkit/popup_windows.hpp"
 #include "browser/webkit/live_views.hpp"
+#include "browser/webkit/popup_windows.hpp"
 #include "browser/webkit/webkit_component.hpp"
 #include "monitor/check_outcome.hpp"
 #include "monitor/date_texts.hpp"

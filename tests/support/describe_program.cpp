@@ -26,10 +26,18 @@ std::string quoted(std::string_view text) {
     std::string out = "\"";
     for (const char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char escaped[8];
@@ -45,19 +53,26 @@ std::string quoted(std::string_view text) {
 
 std::string_view kindName(ControlKind kind) {
     switch (kind) {
-        case ControlKind::label: return "label";
-        case ControlKind::editBox: return "editBox";
-        case ControlKind::dropDown: return "dropDown";
-        case ControlKind::browser: return "browser";
+        case ControlKind::label:
+            return "label";
+        case ControlKind::editBox:
+            return "editBox";
+        case ControlKind::dropDown:
+            return "dropDown";
+        case ControlKind::browser:
+            return "browser";
     }
     return "unknown";
 }
 
 std::string_view fontName(ControlFont font) {
     switch (font) {
-        case ControlFont::none: return "none";
-        case ControlFont::formFont: return "formFont";
-        case ControlFont::defaultGuiFont: return "defaultGuiFont";
+        case ControlFont::none:
+            return "none";
+        case ControlFont::formFont:
+            return "formFont";
+        case ControlFont::defaultGuiFont:
+            return "defaultGuiFont";
     }
     return "unknown";
 }
@@ -89,11 +104,12 @@ void describe(std::ostream& out, std::string_view siteHost) {
     writeList(out, pageCleanupScripts, "    ", [&](std::string_view script) { out << quoted(script); });
     out << ",\n  \"newestDateQuery\": " << quoted(newestDateQuery)
         << ",\n  \"caption\": {\"prefix\": " << quoted(texts::captionPrefix)
-        << ", \"suffix\": " << quoted(texts::captionSuffix) << "},\n  \"alert\": {\"title\": " << quoted(texts::alertTitle)
-        << ", \"notice\": " << quoted(texts::updateNotice)
-        << "},\n  \"window\": {\"outerWidth\": " << window.outerWidth << ", \"outerHeight\": " << window.outerHeight
-        << ", \"clientWidth\": " << window.clientWidth << ", \"clientHeight\": " << window.clientHeight
-        << ", \"formFontPixels\": " << window.formFontPixels << "},\n  \"controlsInStackingOrder\": ";
+        << ", \"suffix\": " << quoted(texts::captionSuffix)
+        << "},\n  \"alert\": {\"title\": " << quoted(texts::alertTitle)
+        << ", \"notice\": " << quoted(texts::updateNotice) << "},\n  \"window\": {\"outerWidth\": " << window.outerWidth
+        << ", \"outerHeight\": " << window.outerHeight << ", \"clientWidth\": " << window.clientWidth
+        << ", \"clientHeight\": " << window.clientHeight << ", \"formFontPixels\": " << window.formFontPixels
+        << "},\n  \"controlsInStackingOrder\": ";
     writeList(out, window.controlsInStackingOrder, "    ", [&](const ControlDescription& control) {
         out << "{\"name\": " << quoted(control.name) << ", \"kind\": " << quoted(kindName(control.kind))
             << ", \"left\": " << control.left << ", \"top\": " << control.top << ", \"width\": " << control.width

@@ -43,10 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"UpperCasePage", "HTTPS://Www.Csrc.Gov.Cn/csrc/", csrc, true},
         AddressCase{"HttpSiteUpgradedToHttps", list, "http://www.csrc.gov.cn", true},
         AddressCase{"HttpsSiteDowngradedToHttp", "http://www.csrc.gov.cn/csrc/", csrc, false},
-        AddressCase{"InternationalisedSiteHost", "https://xn--fiqs8s.example/list.shtml", "https://中国.example",
-                    true},
-        AddressCase{"InternationalisedPageHost", "https://中国.example/list.shtml", "https://xn--fiqs8s.example",
-                    true},
+        AddressCase{"InternationalisedSiteHost", "https://xn--fiqs8s.example/list.shtml", "https://中国.example", true},
+        AddressCase{"InternationalisedPageHost", "https://中国.example/list.shtml", "https://xn--fiqs8s.example", true},
         AddressCase{"LookAlikeHost", "https://www.csrc.gov.cn.example.com/csrc/", csrc, false},
         AddressCase{"UserinfoBeforeAnotherHost", "https://www.csrc.gov.cn@example.com/csrc/", csrc, false},
         AddressCase{"UserinfoBeforeTheSite", "https://someone@www.csrc.gov.cn/csrc/", csrc, true},
@@ -54,8 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"SitePathInsideAnotherAddress", "https://example.com/https://www.csrc.gov.cn/", csrc, false},
         AddressCase{"LoopbackFixture", "http://127.0.0.1:47821/csrc/list.shtml", "http://127.0.0.1:47821", true},
         AddressCase{"LoopbackOtherPort", "http://127.0.0.1:47822/csrc/", "http://127.0.0.1:47821", false},
-        AddressCase{"BlankPage", "about:blank", csrc, false},
-        AddressCase{"NoAddress", "", csrc, false},
+        AddressCase{"BlankPage", "about:blank", csrc, false}, AddressCase{"NoAddress", "", csrc, false},
         AddressCase{"NoSite", list, "", false}),
     [](const auto& info) { return std::string{info.param.name}; });
 

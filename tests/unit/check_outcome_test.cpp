@@ -95,7 +95,8 @@ std::vector<OutcomeCase> outcomeCases() {
         OutcomeCase{"LineBreakInside", answering("2026-01-05\n发布"), CheckResult::unreadable, "",
                     "页面上的日期格式不对：2026-01-05 发布"},
         OutcomeCase{"Undefined", answering("undefined"), CheckResult::unreadable, "", "页面上没有找到日期"},
-        OutcomeCase{"TypeError", answering("TypeError: undefined is not an object (evaluating '$(\"span.date\")[0].innerText')"),
+        OutcomeCase{"TypeError",
+                    answering("TypeError: undefined is not an object (evaluating '$(\"span.date\")[0].innerText')"),
                     CheckResult::unreadable, "", "页面上没有找到日期"},
         OutcomeCase{"ReferenceError", answering("ReferenceError: Can't find variable: $"), CheckResult::unreadable, "",
                     "页面上没有找到日期"},
@@ -107,40 +108,35 @@ std::vector<OutcomeCase> outcomeCases() {
         OutcomeCase{"Empty", answering(""), CheckResult::unreadable, "", "页面上没有找到日期"},
         OutcomeCase{"FortyFiveCharacters", answering(fortyFive), CheckResult::unreadable, "",
                     "页面上的日期格式不对：2026年1月5日发布的行政处罚决定书，共45个字符，超过四十个字符的部分不显…"},
-        OutcomeCase{"ExactlyFortyCharacters", answering(fortyChinese),
-                    CheckResult::unreadable, "",
+        OutcomeCase{"ExactlyFortyCharacters", answering(fortyChinese), CheckResult::unreadable, "",
                     "页面上的日期格式不对：" + fortyChinese},
-        OutcomeCase{"ConnectionFailed",
-                    loaded(failed(Failure::connection, "Could not connect: Connection refused")),
+        OutcomeCase{"ConnectionFailed", loaded(failed(Failure::connection, "Could not connect: Connection refused")),
                     CheckResult::unreadable, "", "网页打不开：Could not connect: Connection refused"},
-        OutcomeCase{"ConnectionFailedWithoutReason", loaded(failed(Failure::connection)), CheckResult::unreadable,
-                    "", "网页打不开"},
-        OutcomeCase{"CertificateRefusedOverConnection",
-                    loaded([] {
+        OutcomeCase{"ConnectionFailedWithoutReason", loaded(failed(Failure::connection)), CheckResult::unreadable, "",
+                    "网页打不开"},
+        OutcomeCase{"CertificateRefusedOverConnection", loaded([] {
                         PageLoadReport report = failed(Failure::certificate);
                         report.httpStatus = 404;
                         return report;
-                    }()), CheckResult::unreadable, "",
-                    "网站证书无效"},
-        OutcomeCase{"NotFoundPageShowingToday", loaded(status(404)), CheckResult::unreadable, "",
-                    "网页返回 HTTP 404"},
+                    }()),
+                    CheckResult::unreadable, "", "网站证书无效"},
+        OutcomeCase{"NotFoundPageShowingToday", loaded(status(404)), CheckResult::unreadable, "", "网页返回 HTTP 404"},
         OutcomeCase{"ServerError", loaded(status(503)), CheckResult::unreadable, "", "网页返回 HTTP 503"},
         OutcomeCase{"StatusBelow400", loaded(status(399)), CheckResult::today, today, ""},
-        OutcomeCase{"HttpStatusBeforeSite", offSite(loaded(status(500))),
-                    CheckResult::unreadable, "", "网页返回 HTTP 500"},
+        OutcomeCase{"HttpStatusBeforeSite", offSite(loaded(status(500))), CheckResult::unreadable, "",
+                    "网页返回 HTTP 500"},
         OutcomeCase{"OffSite", offSite(answering(today)), CheckResult::unreadable, "",
                     "显示的网页不在 https://www.csrc.gov.cn 上"},
         OutcomeCase{"OffSiteBeforeUnanswered", offSite(unanswered(answering(""))), CheckResult::unreadable, "",
                     "显示的网页不在 https://www.csrc.gov.cn 上"},
-        OutcomeCase{"Unanswered", unanswered(answering(today)), CheckResult::unreadable, "",
-                    "网页没有响应"},
+        OutcomeCase{"Unanswered", unanswered(answering(today)), CheckResult::unreadable, "", "网页没有响应"},
         OutcomeCase{"UnfinishedButDated", unfinished(loaded(status(200))), CheckResult::today, today, ""},
         OutcomeCase{"UnfinishedBeforeAnyResponse", unfinished(answering(today)), CheckResult::unreadable, "",
                     "网页在 30 秒内没有加载完成"},
-        OutcomeCase{"UnfinishedWithoutDate", unfinished(loaded(status(200), "undefined")),
-                    CheckResult::unreadable, "", "网页在 30 秒内没有加载完成"},
-        OutcomeCase{"UnfinishedWithOtherText", unfinished(loaded(status(200), "加载中"), 5),
-                    CheckResult::unreadable, "", "网页在 5 秒内没有加载完成"}};
+        OutcomeCase{"UnfinishedWithoutDate", unfinished(loaded(status(200), "undefined")), CheckResult::unreadable, "",
+                    "网页在 30 秒内没有加载完成"},
+        OutcomeCase{"UnfinishedWithOtherText", unfinished(loaded(status(200), "加载中"), 5), CheckResult::unreadable,
+                    "", "网页在 5 秒内没有加载完成"}};
 }
 
 INSTANTIATE_TEST_SUITE_P(Evidence, Classification, ::testing::ValuesIn(outcomeCases()),
@@ -148,8 +144,8 @@ INSTANTIATE_TEST_SUITE_P(Evidence, Classification, ::testing::ValuesIn(outcomeCa
 
 TEST(CheckOutcomeDateForm, IsFourTwoTwoAsciiDigits) {
     EXPECT_TRUE(hasDateForm("0000-00-00"));
-    for (const char* text : {"2026-01-5", "2026/01/05", "20260105", "2026-01-05T", "-2026-01-05", "2026-0a-05",
-                             "2026–01–05", ""}) {
+    for (const char* text :
+         {"2026-01-5", "2026/01/05", "20260105", "2026-01-05T", "-2026-01-05", "2026-0a-05", "2026–01–05", ""}) {
         EXPECT_FALSE(hasDateForm(text)) << text;
     }
 }
@@ -168,10 +164,10 @@ TEST(CheckOutcomeLog, IsOneEnglishLineWithRegionAddressAndOutcome) {
               "check of 上海 at " + address + ": newest date 2026-01-05, today");
     EXPECT_EQ(checkLogLine("上海", address, classifyCheck(answering("2025-12-31"), today, site)),
               "check of 上海 at " + address + ": newest date 2025-12-31, not today");
-    const PageEvidence refused =
-        loaded(failed(Failure::connection, "Could not connect:\nrefused"));
-    EXPECT_EQ(checkLogLine("上海", address, classifyCheck(refused, today, site)),
-              "check of 上海 at " + address + ": no date read: the page could not be opened: Could not connect: refused");
+    const PageEvidence refused = loaded(failed(Failure::connection, "Could not connect:\nrefused"));
+    EXPECT_EQ(
+        checkLogLine("上海", address, classifyCheck(refused, today, site)),
+        "check of 上海 at " + address + ": no date read: the page could not be opened: Could not connect: refused");
 }
 
 }  // namespace

@@ -121,8 +121,8 @@ TEST_P(SelectionDuringAWait, NestedFlowRunsInFullAndTheResumedOneReadsTheNewPage
     EXPECT_EQ(s.layer.deepestRegionNesting(), 3);
     EXPECT_EQ(s.count(dateQueryOn("上海")), 0) << "no check outlives the page it was meant for";
     EXPECT_GE(s.count(dateQueryOn("北京")), 3);
-    EXPECT_EQ(s.lines("alert"), std::vector<std::string>(static_cast<std::size_t>(s.count(dateQueryOn("北京"))),
-                                                         alertFor("北京")));
+    EXPECT_EQ(s.lines("alert"),
+              std::vector<std::string>(static_cast<std::size_t>(s.count(dateQueryOn("北京"))), alertFor("北京")));
     EXPECT_EQ(s.layer.browser().scriptRunsWhileLoading(), 0);
     EXPECT_EQ(s.exitCode, 0);
 }

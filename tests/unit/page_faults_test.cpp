@@ -48,8 +48,8 @@ TEST_P(PageFaults, RegionPageAlertsOnlyWhenItsOwnFirstDateIsToday) {
         EXPECT_EQ(s.count("script " + Text{statement} + " on " + shanghai), 1) << statement;
     }
     EXPECT_EQ(s.count(dateQueryOn("上海")), 1) << "the check runs whatever the page";
-    EXPECT_EQ(s.lines("alert"), GetParam().alerts() ? std::vector<std::string>{alertFor("上海")}
-                                                     : std::vector<std::string>{});
+    EXPECT_EQ(s.lines("alert"),
+              GetParam().alerts() ? std::vector<std::string>{alertFor("上海")} : std::vector<std::string>{});
     EXPECT_EQ(s.lines("notice"), noticesExpected(GetParam(), "上海"));
     EXPECT_EQ(s.lines("log ").size(), 2u) << "one line for each check";
     EXPECT_EQ(s.exitCode, 0);
@@ -79,19 +79,28 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"LeadingLineBreak", {.firstDate = "\n" + scenarioToday}, "页面上的日期格式不对： 2024-03-07"},
         PageCase{"TrailingCrLf", {.firstDate = scenarioToday + "\r\n"}, "页面上的日期格式不对：2024-03-07  "},
         PageCase{"EmptyAnswer", {.firstDate = Text{}}, "页面上没有找到日期"},
-        PageCase{"HugeAnswerStartingWithToday", {.firstDate = hugeAnswer},
+        PageCase{"HugeAnswerStartingWithToday",
+                 {.firstDate = hugeAnswer},
                  "页面上的日期格式不对：2024-03-07xxxxxxxxxxxxxxxxxxxxxxxxxxxxx…"},
         PageCase{"ScriptTimedOut", {.firstDate = scenarioToday, .answersDateQuery = false}, "网页没有响应"},
         PageCase{"RedirectedToAnotherHost",
-                 {.firstDate = scenarioToday, .shownAt = "http://elsewhere.test/csrc/zfxxgk_zdgk.shtml"}, "显示的网页不在 http://site.test 上"},
+                 {.firstDate = scenarioToday, .shownAt = "http://elsewhere.test/csrc/zfxxgk_zdgk.shtml"},
+                 "显示的网页不在 http://site.test 上"},
         PageCase{"RedirectedToALookAlikeHost",
-                 {.firstDate = scenarioToday, .shownAt = siteHost + ".elsewhere.test/zfxxgk_zdgk.shtml"}, "显示的网页不在 http://site.test 上"},
-        PageCase{"RedirectedToAnotherPort", {.firstDate = scenarioToday, .shownAt = siteHost + ":8080/x"}, "显示的网页不在 http://site.test 上"},
-        PageCase{"ErrorPageOfTheEngine", {.firstDate = scenarioToday, .shownAt = "about:blank"}, "显示的网页不在 http://site.test 上"},
+                 {.firstDate = scenarioToday, .shownAt = siteHost + ".elsewhere.test/zfxxgk_zdgk.shtml"},
+                 "显示的网页不在 http://site.test 上"},
+        PageCase{"RedirectedToAnotherPort",
+                 {.firstDate = scenarioToday, .shownAt = siteHost + ":8080/x"},
+                 "显示的网页不在 http://site.test 上"},
+        PageCase{"ErrorPageOfTheEngine",
+                 {.firstDate = scenarioToday, .shownAt = "about:blank"},
+                 "显示的网页不在 http://site.test 上"},
         PageCase{"EngineShowsNoPage", {.firstDate = scenarioToday, .shownAt = ""}, "网页没有响应"},
-        PageCase{"RedirectedWithinTheSite", {.firstDate = scenarioToday, .shownAt = siteHost + "/moved/list.shtml"},
+        PageCase{"RedirectedWithinTheSite",
+                 {.firstDate = scenarioToday, .shownAt = siteHost + "/moved/list.shtml"},
                  std::nullopt},
-        PageCase{"NotFoundPageWithTodaysList", {.firstDate = scenarioToday, .report = {.httpStatus = 404}},
+        PageCase{"NotFoundPageWithTodaysList",
+                 {.firstDate = scenarioToday, .report = {.httpStatus = 404}},
                  "网页返回 HTTP 404"},
         PageCase{"ConnectionRefused",
                  {.firstDate = std::nullopt,

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/user_texts.hpp"
 #include "monitor/monitor.hpp"
 #include "monitor/page_scripts.hpp"
 #include "monitor/region_directory.hpp"
 #include "simulated_layer.hpp"
-#include "core/user_texts.hpp"
 
 namespace csrc::testing {
 
@@ -25,9 +25,7 @@ inline Text addressOf(std::string_view region) {
     return {};
 }
 
-inline Text alertFor(std::string_view region) {
-    return "alert [信息：] " + Text{region} + Text{texts::updateNotice};
-}
+inline Text alertFor(std::string_view region) { return "alert [信息：] " + Text{region} + Text{texts::updateNotice}; }
 
 inline Text noticeFor(std::string_view region, std::string_view reason) {
     return "notice [提示：] " + Text{region} + "：未能读取最新日期（" + Text{reason} + "）。";

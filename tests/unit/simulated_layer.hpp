@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/window_life_cycle.hpp"
 #include "event_log.hpp"
 #include "scripted_browser.hpp"
-#include "core/window_life_cycle.hpp"
 
 namespace csrc::testing {
 

@@ -76,7 +76,10 @@ TEST(StartUp, PageWithoutJqueryStillRunsEveryStatementAndTheCheck) {
 
 TEST(StartUp, InputDuringCreationRunsNoHandlerThenOrLater) {
     Scenario s;
-    s.layer.duringCreation([&] { s.layer.acceptsItemAt(0, "上海"); s.layer.dispatchPendingEvents(); });
+    s.layer.duringCreation([&] {
+        s.layer.acceptsItemAt(0, "上海");
+        s.layer.dispatchPendingEvents();
+    });
     s.layer.closesWindowAt(5000);
     s.run();
     EXPECT_EQ(s.lines("load ").size(), 1u) << "only the head-office page is loaded";

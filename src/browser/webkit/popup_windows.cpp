@@ -14,8 +14,8 @@ public:
             view_.get(), g_signal_connect(view_.get(), "ready-to-show", G_CALLBACK(&Popup::onReadyToShow), this)};
         closeRequested_ = gtk::SignalConnection{
             view_.get(), g_signal_connect(view_.get(), "close", G_CALLBACK(&Popup::onClose), this)};
-        create_ = gtk::SignalConnection{
-            view_.get(), g_signal_connect(view_.get(), "create", G_CALLBACK(&Popup::onCreate), this)};
+        create_ = gtk::SignalConnection{view_.get(),
+                                        g_signal_connect(view_.get(), "create", G_CALLBACK(&Popup::onCreate), this)};
         window_.signal_delete_event().connect(
             [this](GdkEventAny*) {
                 closed_(this);

@@ -6,8 +6,7 @@
 
 namespace csrc::browser::webkit {
 
-inline constexpr std::string_view scriptTemplate =
-    "try {  return {code};} catch (error) {  return error.toString();}";
+inline constexpr std::string_view scriptTemplate = "try {  return {code};} catch (error) {  return error.toString();}";
 
 // The function body run in the page: the template with the code in place,
 // run as a function, its value turned into text by the page's own String().

@@ -4,8 +4,8 @@
 
 namespace csrc::browser::webkit {
 
-WebKitBrowserControl::WebKitBrowserControl(LiveViews& liveViews, PopupWindows& popups,
-                                           const Text& initialAddress, EngineFailure engineFailed)
+WebKitBrowserControl::WebKitBrowserControl(LiveViews& liveViews, PopupWindows& popups, const Text& initialAddress,
+                                           EngineFailure engineFailed)
     : liveViews_{liveViews}, popups_{popups}, engineFailed_{std::move(engineFailed)} {
     GtkWidget* const created = webkit_web_view_new();
     if (created == nullptr || !WEBKIT_IS_WEB_VIEW(created)) {
@@ -31,9 +31,9 @@ WebKitBrowserControl::WebKitBrowserControl(LiveViews& liveViews, PopupWindows& p
     tlsFailed_ = gtk::SignalConnection{
         view, g_signal_connect(view, "load-failed-with-tls-errors",
                                G_CALLBACK(&WebKitBrowserControl::onLoadFailedWithTlsErrors), this)};
-    terminated_ = gtk::SignalConnection{
-        view, g_signal_connect(view, "web-process-terminated",
-                               G_CALLBACK(&WebKitBrowserControl::onWebProcessTerminated), this)};
+    terminated_ =
+        gtk::SignalConnection{view, g_signal_connect(view, "web-process-terminated",
+                                                     G_CALLBACK(&WebKitBrowserControl::onWebProcessTerminated), this)};
     create_ = gtk::SignalConnection{
         view, g_signal_connect(view, "create", G_CALLBACK(&WebKitBrowserControl::onCreate), this)};
     handle_ = liveViews_.add(view);
@@ -123,7 +123,8 @@ gboolean WebKitBrowserControl::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gch
     auto* const control = static_cast<WebKitBrowserControl*>(self);
     // A cancelled load is one that a newer address replaced, and the
     // certificate's refusal has been told already.
-    const bool cancelled = error != nullptr && g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED);
+    const bool cancelled =
+        error != nullptr && g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED);
     if (!control->load_.awaitingStart() && !cancelled &&
         control->report_.failure != PageLoadReport::Failure::certificate) {
         control->report_.failure = PageLoadReport::Failure::connection;
@@ -133,8 +134,8 @@ gboolean WebKitBrowserControl::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gch
     return FALSE;
 }
 
-gboolean WebKitBrowserControl::onLoadFailedWithTlsErrors(WebKitWebView*, gchar*, GTlsCertificate*,
-                                                         GTlsCertificateFlags, gpointer self) {
+gboolean WebKitBrowserControl::onLoadFailedWithTlsErrors(WebKitWebView*, gchar*, GTlsCertificate*, GTlsCertificateFlags,
+                                                         gpointer self) {
     auto* const control = static_cast<WebKitBrowserControl*>(self);
     if (!control->load_.awaitingStart()) {
         control->report_.failure = PageLoadReport::Failure::certificate;

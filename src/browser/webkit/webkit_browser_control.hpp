@@ -8,10 +8,10 @@
 #include <functional>
 #include <optional>
 
-#include "core/browser_component.hpp"
+#include "browser/webkit/live_views.hpp"
 #include "browser/webkit/load_tracker.hpp"
 #include "browser/webkit/popup_windows.hpp"
-#include "browser/webkit/live_views.hpp"
+#include "core/browser_component.hpp"
 #include "platform/gtk/glib_ownership.hpp"
 #include "platform/gtk/scheduled_call.hpp"
 
@@ -51,8 +51,7 @@ private:
     static gboolean onLoadFailedWithTlsErrors(WebKitWebView* view, gchar* failingUri, GTlsCertificate* certificate,
                                               GTlsCertificateFlags errors, gpointer self);
     void noteMainResponse();
-    static void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
-                                       gpointer self);
+    static void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self);
     static GtkWidget* onCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
 
     LiveViews& liveViews_;

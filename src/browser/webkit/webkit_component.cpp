@@ -2,8 +2,8 @@
 
 #include "browser/webkit/address_origin.hpp"
 #include "browser/webkit/webkit_script_runner.hpp"
-#include "platform/gtk/message_box.hpp"
 #include "core/user_texts.hpp"
+#include "platform/gtk/message_box.hpp"
 
 namespace csrc::browser::webkit {
 

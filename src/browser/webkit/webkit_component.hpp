@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "core/browser_component.hpp"
-#include "browser/webkit/popup_windows.hpp"
 #include "browser/webkit/live_views.hpp"
+#include "browser/webkit/popup_windows.hpp"
 #include "browser/webkit/webkit_browser_control.hpp"
+#include "core/browser_component.hpp"
 #include "platform/gtk/scheduled_call.hpp"
 #include "platform/gtk/script_gate.hpp"
 

@@ -105,8 +105,8 @@ ScriptResult WebKitScriptRunner::runScript(ViewHandle handle, const Text& code) 
     const gtk::ScriptGate::Running running{gate_};
     const CallerShare pending{PendingResult::make()};
     const Deadline deadline{scriptAnswerLimit};
-    webkit_web_view_call_async_javascript_function(view.get(), body.c_str(), static_cast<gssize>(body.size()),
-                                                   nullptr, nullptr, nullptr, nullptr, &onAnswered, &*pending);
+    webkit_web_view_call_async_javascript_function(view.get(), body.c_str(), static_cast<gssize>(body.size()), nullptr,
+                                                   nullptr, nullptr, nullptr, &onAnswered, &*pending);
     // The answer comes over the engine's IPC, which the default main context
     // serves; input and the program's own events wait behind the gate.
     while (!pending->answered && !deadline.passed()) {

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <string_view>
 
-#include "core/browser_component.hpp"
 #include "browser/webkit/live_views.hpp"
+#include "core/browser_component.hpp"
 #include "platform/gtk/script_gate.hpp"
 
 namespace csrc::browser::webkit {

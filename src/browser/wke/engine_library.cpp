@@ -1,7 +1,7 @@
 #include "browser/wke/engine_library.hpp"
 
-#include "platform/win32/wide_text.hpp"
 #include "core/user_texts.hpp"
+#include "platform/win32/wide_text.hpp"
 
 namespace csrc::browser::wke {
 

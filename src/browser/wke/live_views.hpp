@@ -8,16 +8,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/browser_component.hpp"
 #include "browser/wke/engine_api.hpp"
+#include "core/browser_component.hpp"
 
 namespace csrc::browser::wke {
 
 static_assert(sizeof(EngineView) <= sizeof(ViewHandle), "a view handle holds the engine's 32-bit view pointer");
 
-inline ViewHandle handleOf(EngineView view) {
-    return static_cast<ViewHandle>(reinterpret_cast<std::uintptr_t>(view));
-}
+inline ViewHandle handleOf(EngineView view) { return static_cast<ViewHandle>(reinterpret_cast<std::uintptr_t>(view)); }
 
 class LiveViews {
 public:

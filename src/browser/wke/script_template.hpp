@@ -6,8 +6,7 @@
 
 namespace csrc::browser::wke {
 
-inline constexpr std::string_view scriptTemplate =
-    "try {  return {code};} catch (error) {  return error.toString();}";
+inline constexpr std::string_view scriptTemplate = "try {  return {code};} catch (error) {  return error.toString();}";
 
 // The template with the code in place of "{code}": the body of the function
 // that the engine runs, so a thrown error comes back as its own text.

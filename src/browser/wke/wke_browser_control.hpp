@@ -6,9 +6,9 @@
 
 #include <optional>
 
-#include "core/browser_component.hpp"
 #include "browser/wke/engine_api.hpp"
 #include "browser/wke/live_views.hpp"
+#include "core/browser_component.hpp"
 
 namespace csrc::browser::wke {
 

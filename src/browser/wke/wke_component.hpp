@@ -8,11 +8,11 @@
 
 #include <memory>
 
-#include "core/browser_component.hpp"
 #include "browser/wke/engine_access.hpp"
 #include "browser/wke/engine_library.hpp"
 #include "browser/wke/live_views.hpp"
 #include "browser/wke/wke_browser_control.hpp"
+#include "core/browser_component.hpp"
 
 namespace csrc::browser::wke {
 

@@ -3,8 +3,8 @@
 // 脚本执行器 over the engine: runs the script template as a function body in
 // the view's page and turns its value into text in the page's own way.
 
-#include "core/browser_component.hpp"
 #include "browser/wke/live_views.hpp"
+#include "core/browser_component.hpp"
 
 namespace csrc::browser::wke {
 

@@ -8,8 +8,9 @@ namespace csrc::gtk {
 // the combo has made one.
 inline GtkWidget* comboPopup(GtkComboBox* comboBox) {
     AtkObject* const accessible = gtk_combo_box_get_popup_accessible(comboBox);
-    return accessible != nullptr && GTK_IS_ACCESSIBLE(accessible) ? gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible))
-                                                                 : nullptr;
+    return accessible != nullptr && GTK_IS_ACCESSIBLE(accessible)
+               ? gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible))
+               : nullptr;
 }
 
 }  // namespace csrc::gtk

@@ -34,22 +34,27 @@ std::string windowKeysWithoutFocusMoves(std::string_view name) {
 
 void installFormFont(int formFontPixels) {
     const std::string pixels = std::to_string(formFontPixels);
-    const std::string css =
-        windowKeysWithoutFocusMoves("csrc-window-keys") +
-        "window." + std::string{mainWindowClass} + " { -gtk-key-bindings: csrc-window-keys; }\n"
-        // The acceptance of a list item is caught on the menu form of the
-        // list; a theme must not switch it to the tree form.
-        "combobox { -GtkComboBox-appears-as-list: 0; }\n"
-        "." + std::string{formFontClass} + " { font-size: " + pixels + "px; font-weight: normal; }\n"
-        // The closed drop-down: black on white, and side padding small
-        // enough that the widest item fits its described width.
-        "combobox." + std::string{formFontClass} + " button.combo { padding-left: 4px; padding-right: 4px;"
-        " background-image: none; background-color: white; color: black; }\n"
-        // The theme's minimum sizes would make the small edit box grow; its
-        // border is a sunken one, the text black on white.
-        "entry." + std::string{editBoxClass} + " { min-height: 0; min-width: 0; padding-top: 0; padding-bottom: 0;"
-        " border-style: inset; border-width: 2px; border-color: #a0a0a0; border-radius: 0;"
-        " background-image: none; background-color: white; color: black; }\n";
+    const std::string css = windowKeysWithoutFocusMoves("csrc-window-keys") + "window." + std::string{mainWindowClass} +
+                            " { -gtk-key-bindings: csrc-window-keys; }\n"
+                            // The acceptance of a list item is caught on the menu form of the
+                            // list; a theme must not switch it to the tree form.
+                            "combobox { -GtkComboBox-appears-as-list: 0; }\n"
+                            "." +
+                            std::string{formFontClass} + " { font-size: " + pixels +
+                            "px; font-weight: normal; }\n"
+                            // The closed drop-down: black on white, and side padding small
+                            // enough that the widest item fits its described width.
+                            "combobox." +
+                            std::string{formFontClass} +
+                            " button.combo { padding-left: 4px; padding-right: 4px;"
+                            " background-image: none; background-color: white; color: black; }\n"
+                            // The theme's minimum sizes would make the small edit box grow; its
+                            // border is a sunken one, the text black on white.
+                            "entry." +
+                            std::string{editBoxClass} +
+                            " { min-height: 0; min-width: 0; padding-top: 0; padding-bottom: 0;"
+                            " border-style: inset; border-width: 2px; border-color: #a0a0a0; border-radius: 0;"
+                            " background-image: none; background-color: white; color: black; }\n";
     const Glib::RefPtr<Gtk::CssProvider> provider = Gtk::CssProvider::create();
     provider->load_from_data(css);
     Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), provider,

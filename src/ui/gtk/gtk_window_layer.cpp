@@ -5,11 +5,11 @@
 
 #include <iostream>
 
+#include "core/user_texts.hpp"
+#include "platform/gtk/message_box.hpp"
 #include "ui/gtk/form_font.hpp"
 #include "ui/gtk/local_clock.hpp"
-#include "platform/gtk/message_box.hpp"
 #include "ui/gtk/window_placement.hpp"
-#include "core/user_texts.hpp"
 
 namespace csrc::gtk {
 
@@ -65,8 +65,8 @@ bool GtkWindowLayer::readyToCreateMainWindow(const monitor::MainWindowDescriptio
 
 bool GtkWindowLayer::createMainWindow(const ui::MainWindowContent& content) {
     const ScreenSize screen = primaryScreenSize();
-    const ui::WindowOrigin origin = ui::centredOrigin(screen.width, screen.height, content.description.outerWidth,
-                                                      content.description.outerHeight);
+    const ui::WindowOrigin origin =
+        ui::centredOrigin(screen.width, screen.height, content.description.outerWidth, content.description.outerHeight);
     mainWindow_ = std::make_unique<MainWindow>(
         content, browserComponent_, origin,
         MainWindow::Handlers{[this] { closeMainWindow(); }, [this] { selections_->post(); }});

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "browser/webkit/webkit_component.hpp"
+#include "core/window_life_cycle.hpp"
+#include "platform/gtk/scheduled_call.hpp"
 #include "ui/gtk/input_filter.hpp"
 #include "ui/gtk/main_loop.hpp"
 #include "ui/gtk/main_window.hpp"
 #include "ui/gtk/selection_queue.hpp"
-#include "platform/gtk/scheduled_call.hpp"
-#include "core/window_life_cycle.hpp"
 
 namespace csrc::gtk {
 

@@ -7,9 +7,7 @@
 namespace csrc::gtk {
 
 InputFilter::InputFilter(ScriptGate& gate, KeyTaker takeKey)
-    : gate_{gate},
-      takeKey_{std::move(takeKey)},
-      replayAfterScripts_{gate_.onScriptsEnded([this] {
+    : gate_{gate}, takeKey_{std::move(takeKey)}, replayAfterScripts_{gate_.onScriptsEnded([this] {
           if (!held_.empty()) {
               // Ahead of new events from the display, which queue behind.
               replay_.schedule(G_PRIORITY_HIGH, [this] { replayHeld(); });

@@ -8,9 +8,9 @@
 #include <optional>
 #include <ranges>
 
+#include "core/window_rules.hpp"
 #include "ui/gtk/app_icon.hpp"
 #include "ui/gtk/combo_popup.hpp"
-#include "core/window_rules.hpp"
 #include "ui/gtk/form_font.hpp"
 
 namespace csrc::gtk {

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "browser/webkit/webkit_component.hpp"
+#include "core/window_layer.hpp"
+#include "core/window_rules.hpp"
 #include "ui/gtk/acceptance_watch.hpp"
 #include "ui/gtk/fixed_label.hpp"
 #include "ui/gtk/window_placement.hpp"
-#include "core/window_layer.hpp"
-#include "core/window_rules.hpp"
 
 namespace csrc::gtk {
 

@@ -19,9 +19,9 @@ constexpr UINT_PTR subclassId = 1;
 DropDown::DropDown(HWND parent, HINSTANCE instance, const monitor::ControlDescription& control,
                    std::span<const std::string_view> items, HFONT font, std::function<void()> itemAccepted)
     : itemAccepted_{std::move(itemAccepted)} {
-    window_ = CreateWindowExW(0, WC_COMBOBOXW, L"",
-                              WS_CHILD | WS_TABSTOP | WS_VSCROLL | WS_CLIPSIBLINGS | CBS_DROPDOWNLIST, control.left,
-                              control.top, control.width, control.height, parent, nullptr, instance, nullptr);
+    window_ =
+        CreateWindowExW(0, WC_COMBOBOXW, L"", WS_CHILD | WS_TABSTOP | WS_VSCROLL | WS_CLIPSIBLINGS | CBS_DROPDOWNLIST,
+                        control.left, control.top, control.width, control.height, parent, nullptr, instance, nullptr);
     if (window_ == nullptr) {
         return;
     }

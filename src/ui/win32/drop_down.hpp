@@ -40,8 +40,8 @@ public:
     void closeList();
 
 private:
-    static LRESULT CALLBACK subclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                              UINT_PTR id, DWORD_PTR self);
+    static LRESULT CALLBACK subclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                              DWORD_PTR self);
 
     std::function<void()> itemAccepted_;
     HWND window_ = nullptr;

@@ -19,9 +19,8 @@ WindowClass FixedLabel::registerClass(HINSTANCE instance) {
 
 FixedLabel::FixedLabel(HWND parent, HINSTANCE instance, const monitor::ControlDescription& control, HFONT font)
     : font_{font}, alignment_{control.alignment == monitor::TextAlignment::centre ? UINT{DT_CENTER} : UINT{DT_LEFT}} {
-    window_ = CreateWindowExW(0, labelClassName, toWide(control.text).c_str(), WS_CHILD | WS_CLIPSIBLINGS,
-                              control.left, control.top, control.width, control.height, parent, nullptr, instance,
-                              this);
+    window_ = CreateWindowExW(0, labelClassName, toWide(control.text).c_str(), WS_CHILD | WS_CLIPSIBLINGS, control.left,
+                              control.top, control.width, control.height, parent, nullptr, instance, this);
 }
 
 void FixedLabel::paint() const {

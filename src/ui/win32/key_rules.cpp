@@ -6,7 +6,9 @@ ui::KeyAction keyAction(UINT message, WPARAM virtualKey, ui::HeldModifiers held)
     if (message != WM_KEYDOWN && message != WM_KEYUP) {
         return ui::KeyAction::none;
     }
-    const ui::Key key = virtualKey == VK_TAB ? ui::Key::tab : virtualKey == VK_ESCAPE ? ui::Key::escape : ui::Key::other;
+    const ui::Key key = virtualKey == VK_TAB      ? ui::Key::tab
+                        : virtualKey == VK_ESCAPE ? ui::Key::escape
+                                                  : ui::Key::other;
     return ui::mainWindowKeyAction(key, message == WM_KEYDOWN ? ui::KeyPhase::press : ui::KeyPhase::release, held);
 }
 

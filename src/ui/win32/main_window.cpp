@@ -3,15 +3,15 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <ranges>
 #include <optional>
+#include <ranges>
 #include <string>
 
+#include "core/window_rules.hpp"
+#include "platform/win32/wide_text.hpp"
 #include "ui/win32/browser_host.hpp"
 #include "ui/win32/form_font.hpp"
-#include "core/window_rules.hpp"
 #include "ui/win32/key_rules.hpp"
-#include "platform/win32/wide_text.hpp"
 #include "ui/win32/window_classes.hpp"
 
 namespace csrc::win32 {
@@ -43,9 +43,9 @@ MainWindow::MainWindow(const ui::MainWindowContent& content, HINSTANCE instance,
       formFont_{createFormFont(content.description.formFontPixels)},
       focusKinds_{content.description.focusOrder.begin(), content.description.focusOrder.end()} {
     const monitor::MainWindowDescription& description = content.description;
-    HWND const window = CreateWindowExW(0, mainWindowClassName, L"", mainWindowStyle, origin.left, origin.top,
-                                        description.outerWidth, description.outerHeight, nullptr, nullptr, instance,
-                                        this);
+    HWND const window =
+        CreateWindowExW(0, mainWindowClassName, L"", mainWindowStyle, origin.left, origin.top, description.outerWidth,
+                        description.outerHeight, nullptr, nullptr, instance, this);
     if (window == nullptr) {
         return;
     }
@@ -93,10 +93,10 @@ void MainWindow::addControl(const monitor::ControlDescription& control, const ui
             child = dropDown_->window();
             break;
         case monitor::ControlKind::editBox:
-            editBox_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, toWide(control.text).c_str(),
-                                       WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS | ES_LEFT | ES_AUTOHSCROLL,
-                                       control.left, control.top, control.width, control.height, window_.get(),
-                                       nullptr, instance, nullptr);
+            editBox_ =
+                CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, toWide(control.text).c_str(),
+                                WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS | ES_LEFT | ES_AUTOHSCROLL, control.left,
+                                control.top, control.width, control.height, window_.get(), nullptr, instance, nullptr);
             SendMessageW(editBox_, WM_SETFONT, reinterpret_cast<WPARAM>(defaultGuiFont()), FALSE);
             SendMessageW(editBox_, EM_SETLIMITTEXT, 0, 0);  // the platform's maximum
             SendMessageW(editBox_, EM_SETSEL, 0, 0);        // caret at the start, nothing selected

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "browser/wke/wke_component.hpp"
+#include "core/window_layer.hpp"
+#include "platform/win32/handles.hpp"
 #include "ui/win32/drop_down.hpp"
 #include "ui/win32/fixed_label.hpp"
-#include "platform/win32/handles.hpp"
 #include "ui/win32/window_placement.hpp"
-#include "core/window_layer.hpp"
 
 namespace csrc::win32 {
 

@@ -2,20 +2,18 @@
 
 #include <commctrl.h>
 
-
+#include "core/user_texts.hpp"
+#include "platform/win32/message_box.hpp"
+#include "platform/win32/program_folder.hpp"
 #include "ui/win32/browser_host.hpp"
 #include "ui/win32/fixed_label.hpp"
 #include "ui/win32/local_clock.hpp"
 #include "ui/win32/resource_ids.hpp"
-#include "platform/win32/message_box.hpp"
-#include "platform/win32/program_folder.hpp"
 #include "ui/win32/window_placement.hpp"
-#include "core/user_texts.hpp"
 
 namespace csrc::win32 {
 
 namespace {
-
 
 IconHandle loadApplicationIcon(HINSTANCE instance, int size) {
     return IconHandle{static_cast<HICON>(
@@ -69,7 +67,9 @@ bool Win32WindowLayer::createMainWindow(const ui::MainWindowContent& content) {
     return true;
 }
 
-void Win32WindowLayer::reportWindowFailure() { showErrorBox(Text{texts::windowFailureText}, Text{texts::windowFailureTitle}); }
+void Win32WindowLayer::reportWindowFailure() {
+    showErrorBox(Text{texts::windowFailureText}, Text{texts::windowFailureTitle});
+}
 
 void Win32WindowLayer::showMainWindow() { mainWindow_->showAndActivate(); }
 
@@ -102,9 +102,7 @@ Text Win32WindowLayer::editText() const { return mainWindowExists() ? mainWindow
 
 int Win32WindowLayer::selectionIndex() const { return mainWindowExists() ? mainWindow_->selectionIndex() : -1; }
 
-Text Win32WindowLayer::itemText(int index) const {
-    return mainWindowExists() ? mainWindow_->itemText(index) : Text{};
-}
+Text Win32WindowLayer::itemText(int index) const { return mainWindowExists() ? mainWindow_->itemText(index) : Text{}; }
 
 browser::BrowserControl* Win32WindowLayer::browserControl() {
     return mainWindowExists() ? mainWindow_->browserControl() : nullptr;

@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "browser/wke/wke_component.hpp"
-#include "ui/win32/main_window.hpp"
-#include "ui/win32/main_loop.hpp"
-#include "ui/win32/ole_session.hpp"
-#include "platform/win32/handles.hpp"
 #include "core/window_life_cycle.hpp"
+#include "platform/win32/handles.hpp"
+#include "ui/win32/main_loop.hpp"
+#include "ui/win32/main_window.hpp"
+#include "ui/win32/ole_session.hpp"
 
 namespace csrc::win32 {
 

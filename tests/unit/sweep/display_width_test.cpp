@@ -19,17 +19,19 @@ class DisplayWidthTest : public ::testing::TestWithParam<WidthCase> {};
 
 TEST_P(DisplayWidthTest, CountsColumns) { EXPECT_EQ(displayWidth(GetParam().text), GetParam().columns); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, DisplayWidthTest,
-    ::testing::Values(WidthCase{"", 0}, WidthCase{"2026-01-05", 10}, WidthCase{"上海", 4},
-                      WidthCase{"证监会总站", 10}, WidthCase{"黑龙江", 6},
-                      WidthCase{"未能读取：网页返回 HTTP 404", 27},  // full-width colon, ASCII and spaces
-                      WidthCase{"（）、。", 8},                   // full-width and CJK punctuation
-                      WidthCase{"é", 1},                           // a two-byte character that is narrow
-                      WidthCase{"\xF0\xA0\x80\x80", 2},            // U+20000, an extension-B ideograph
-                      WidthCase{"\xE2\x80\x94", 1},                // an em dash counts narrow
-                      WidthCase{"\xFF" "a", 2},                    // a stray byte: one column
-                      WidthCase{"\xE4\xB8", 2}));                  // a cut-off sequence: a column a byte
+INSTANTIATE_TEST_SUITE_P(Texts, DisplayWidthTest,
+                         ::testing::Values(WidthCase{"", 0}, WidthCase{"2026-01-05", 10}, WidthCase{"上海", 4},
+                                           WidthCase{"证监会总站", 10}, WidthCase{"黑龙江", 6},
+                                           WidthCase{"未能读取：网页返回 HTTP 404",
+                                                     27},                     // full-width colon, ASCII and spaces
+                                           WidthCase{"（）、。", 8},          // full-width and CJK punctuation
+                                           WidthCase{"é", 1},                 // a two-byte character that is narrow
+                                           WidthCase{"\xF0\xA0\x80\x80", 2},  // U+20000, an extension-B ideograph
+                                           WidthCase{"\xE2\x80\x94", 1},      // an em dash counts narrow
+                                           WidthCase{"\xFF"
+                                                     "a",
+                                                     2},                // a stray byte: one column
+                                           WidthCase{"\xE4\xB8", 2}));  // a cut-off sequence: a column a byte
 
 TEST(PadToWidth, PadsByColumnsNotBytes) {
     EXPECT_EQ(padToWidth("上海", 10), "上海      ");

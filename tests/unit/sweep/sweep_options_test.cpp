@@ -56,8 +56,7 @@ TEST_P(AcceptedCommandTest, ReadsTheOptions) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, AcceptedCommandTest,
     ::testing::Values(
-        AcceptedCase{{"--check-all"}, Action::sweep},
-        AcceptedCase{{"-a"}, Action::sweep},
+        AcceptedCase{{"--check-all"}, Action::sweep}, AcceptedCase{{"-a"}, Action::sweep},
         AcceptedCase{{"-a", "--json", "--notify"}, Action::sweep, true, true},
         // The settle text is read as the window's box reads it.
         AcceptedCase{{"-a", "--settle", "１.５"}, Action::sweep, false, false, 1500},
@@ -72,8 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{{"-a", "--region", "上海", "--region", "北京"}, Action::sweep, false, false, 1000, 4, {1, 9}},
         AcceptedCase{{"-a", "--region=青岛", "--region", "青岛"}, Action::sweep, false, false, 1000, 4, {36}},
         AcceptedCase{{"-a", "--region", "证监会总站"}, Action::sweep, false, false, 1000, 4, {0}},
-        AcceptedCase{{"--help"}, Action::help},
-        AcceptedCase{{"--version"}, Action::version},
+        AcceptedCase{{"--help"}, Action::help}, AcceptedCase{{"--version"}, Action::version},
         AcceptedCase{{"-a", "--help"}, Action::help}));
 
 struct RejectedCase {
@@ -98,25 +96,20 @@ TEST_P(RejectedCommandTest, NamesTheProblemOnOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, RejectedCommandTest,
-    ::testing::Values(RejectedCase{{"--bogus"}, "unknown option: --bogus"},
-                      RejectedCase{{"-a", "-x"}, "unknown option: -x"},
-                      RejectedCase{{"-a", "--check-all=yes"}, "--check-all takes no value"},
-                      RejectedCase{{"-a", "--jobs"}, "--jobs needs a value"},
-                      RejectedCase{{"-a", "--settle"}, "--settle needs a value"},
-                      RejectedCase{{"-a", "--region"}, "--region needs a value"},
-                      RejectedCase{{"-a", "--jobs", "0"}, "\"0\""},
-                      RejectedCase{{"-a", "--jobs", "38"}, "\"38\""},
-                      RejectedCase{{"-a", "--jobs", "-1"}, "\"-1\""},
-                      RejectedCase{{"-a", "--jobs", "4x"}, "\"4x\""},
-                      RejectedCase{{"-a", "--jobs", ""}, "from 1 to 37"},
-                      RejectedCase{{"-a", "--jobs", "99999999999999999999"}, "from 1 to 37"},
-                      RejectedCase{{"-a", "--region", "火星"}, "unknown region: \"火星\""},
-                      // Names are exact, as in the drop-down.
-                      RejectedCase{{"-a", "--region", "上海 "}, "unknown region"},
-                      RejectedCase{{"-a", "--region", "shanghai"}, "unknown region"},
-                      RejectedCase{{"--json"}, "--check-all"},
-                      RejectedCase{{"--region", "上海"}, "--check-all"},
-                      RejectedCase{{"-h", "--bogus"}, "unknown option: --bogus"}));
+    ::testing::Values(
+        RejectedCase{{"--bogus"}, "unknown option: --bogus"}, RejectedCase{{"-a", "-x"}, "unknown option: -x"},
+        RejectedCase{{"-a", "--check-all=yes"}, "--check-all takes no value"},
+        RejectedCase{{"-a", "--jobs"}, "--jobs needs a value"},
+        RejectedCase{{"-a", "--settle"}, "--settle needs a value"},
+        RejectedCase{{"-a", "--region"}, "--region needs a value"}, RejectedCase{{"-a", "--jobs", "0"}, "\"0\""},
+        RejectedCase{{"-a", "--jobs", "38"}, "\"38\""}, RejectedCase{{"-a", "--jobs", "-1"}, "\"-1\""},
+        RejectedCase{{"-a", "--jobs", "4x"}, "\"4x\""}, RejectedCase{{"-a", "--jobs", ""}, "from 1 to 37"},
+        RejectedCase{{"-a", "--jobs", "99999999999999999999"}, "from 1 to 37"},
+        RejectedCase{{"-a", "--region", "火星"}, "unknown region: \"火星\""},
+        // Names are exact, as in the drop-down.
+        RejectedCase{{"-a", "--region", "上海 "}, "unknown region"},
+        RejectedCase{{"-a", "--region", "shanghai"}, "unknown region"}, RejectedCase{{"--json"}, "--check-all"},
+        RejectedCase{{"--region", "上海"}, "--check-all"}, RejectedCase{{"-h", "--bogus"}, "unknown option: --bogus"}));
 
 TEST(SweepCommand, AMissingValueIsNotTakenFromTheNextOption) {
     // "--jobs --json": --json is the value, and not a number.

@@ -13,8 +13,8 @@ using monitor::CheckOutcome;
 using monitor::CheckResult;
 
 RegionCheck checked(std::size_t index, Text region, CheckOutcome outcome, double seconds = 1.25) {
-    return RegionCheck{index, std::move(region), "http://127.0.0.1:47831/r" + std::to_string(index),
-                       std::move(outcome), seconds};
+    return RegionCheck{index, std::move(region), "http://127.0.0.1:47831/r" + std::to_string(index), std::move(outcome),
+                       seconds};
 }
 
 CheckOutcome onToday() { return {CheckResult::today, "2026-12-18", "", ""}; }
@@ -37,8 +37,8 @@ TEST(ResultTable, AlignsColumnsByDisplayWidth) {
 
 TEST(ResultTable, StartsEveryColumnAtTheSameScreenColumn) {
     std::vector<RegionCheck> checks;
-    for (const auto& [index, name] : std::vector<std::pair<std::size_t, Text>>{
-             {0, "证监会总站"}, {5, "内蒙古"}, {9, "上海"}, {36, "青岛"}}) {
+    for (const auto& [index, name] :
+         std::vector<std::pair<std::size_t, Text>>{{0, "证监会总站"}, {5, "内蒙古"}, {9, "上海"}, {36, "青岛"}}) {
         checks.push_back(checked(index, name, onOtherDay()));
     }
     const Text table = resultTable(checks);
@@ -79,9 +79,12 @@ TEST_P(SummaryTest, CountsAndExitStatus) {
 INSTANTIATE_TEST_SUITE_P(
     Results, SummaryTest,
     ::testing::Values(
-        SummaryCase{{CheckResult::otherDay, CheckResult::otherDay}, "2 个区域：今日有更新 0 个，无更新 2 个，未能读取 0 个", 0},
-        SummaryCase{{CheckResult::otherDay, CheckResult::today}, "2 个区域：今日有更新 1 个，无更新 1 个，未能读取 0 个", 1},
-        SummaryCase{{CheckResult::today, CheckResult::unreadable}, "2 个区域：今日有更新 1 个，无更新 0 个，未能读取 1 个", 3},
+        SummaryCase{
+            {CheckResult::otherDay, CheckResult::otherDay}, "2 个区域：今日有更新 0 个，无更新 2 个，未能读取 0 个", 0},
+        SummaryCase{
+            {CheckResult::otherDay, CheckResult::today}, "2 个区域：今日有更新 1 个，无更新 1 个，未能读取 0 个", 1},
+        SummaryCase{
+            {CheckResult::today, CheckResult::unreadable}, "2 个区域：今日有更新 1 个，无更新 0 个，未能读取 1 个", 3},
         SummaryCase{{CheckResult::unreadable}, "1 个区域：今日有更新 0 个，无更新 0 个，未能读取 1 个", 3},
         SummaryCase{{}, "0 个区域：今日有更新 0 个，无更新 0 个，未能读取 0 个", 0}));
 
@@ -119,17 +122,20 @@ TEST_P(NotificationTest, TellsTheDesktopWhatMatters) {
 INSTANTIATE_TEST_SUITE_P(
     Results, NotificationTest,
     ::testing::Values(
-        NotificationCase{"nothing today", {checked(1, "北京", onOtherDay()), checked(9, "上海", onOtherDay())}, std::nullopt},
+        NotificationCase{
+            "nothing today", {checked(1, "北京", onOtherDay()), checked(9, "上海", onOtherDay())}, std::nullopt},
         NotificationCase{"nothing at all", {}, std::nullopt},
-        NotificationCase{"one today", {checked(1, "北京", onOtherDay()), checked(9, "上海", onToday())},
+        NotificationCase{"one today",
+                         {checked(1, "北京", onOtherDay()), checked(9, "上海", onToday())},
                          Notification{"证监会今日有处罚更新", "上海"}},
         NotificationCase{"two today, one unread",
                          {checked(0, "证监会总站", onToday()), checked(5, "内蒙古", unreadable("网页没有响应")),
                           checked(9, "上海", onToday())},
                          Notification{"证监会今日有处罚更新", "证监会总站、上海\n1 个区域未能读取最新日期"}},
-        NotificationCase{"none today, two unread",
-                         {checked(1, "北京", unreadable("网页没有响应")), checked(9, "上海", unreadable("网页返回 HTTP 404"))},
-                         Notification{"证监会处罚更新：有区域未能读取", "2 个区域未能读取最新日期"}}));
+        NotificationCase{
+            "none today, two unread",
+            {checked(1, "北京", unreadable("网页没有响应")), checked(9, "上海", unreadable("网页返回 HTTP 404"))},
+            Notification{"证监会处罚更新：有区域未能读取", "2 个区域未能读取最新日期"}}));
 
 TEST(ProgressLine, NamesTheCountAndTheCheckJustEnded) {
     EXPECT_EQ(progressLine(12, 37, checked(9, "上海", onToday())), "[12/37] 上海 今日有更新");

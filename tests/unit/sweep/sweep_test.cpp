@@ -133,7 +133,8 @@ TEST(Sweep, RunsAsManyChecksAtOnceAsItHasPagesAndOneAPage) {
             loadsAtStart.push_back(event.what);
         }
     }
-    EXPECT_EQ(loadsAtStart, (std::vector<Text>{"load " + addressOf(0), "load " + addressOf(1), "load " + addressOf(2)}));
+    EXPECT_EQ(loadsAtStart,
+              (std::vector<Text>{"load " + addressOf(0), "load " + addressOf(1), "load " + addressOf(2)}));
     std::size_t loads = 0;
     for (int page = 0; page < 3; ++page) {
         // A page starts its next check only after its date query answered.
@@ -209,8 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"another day", ScriptedPage{}, CheckResult::otherDay, ""},
         OutcomeCase{"no date element", with([](ScriptedPage& p) { p.newestDate = "TypeError: undefined"; }),
                     CheckResult::unreadable, "页面上没有找到日期"},
-        OutcomeCase{"another text", with([](ScriptedPage& p) { p.newestDate = "2026-1-5"; }),
-                    CheckResult::unreadable, "页面上的日期格式不对：2026-1-5"},
+        OutcomeCase{"another text", with([](ScriptedPage& p) { p.newestDate = "2026-1-5"; }), CheckResult::unreadable,
+                    "页面上的日期格式不对：2026-1-5"},
         OutcomeCase{"undefined", with([](ScriptedPage& p) { p.newestDate = "undefined"; }), CheckResult::unreadable,
                     "页面上没有找到日期"},
         OutcomeCase{"404 page", with([](ScriptedPage& p) {

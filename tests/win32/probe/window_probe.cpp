@@ -14,11 +14,10 @@ namespace {
 
 std::string toUtf8(const std::wstring& wide) {
     if (wide.empty()) return {};
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                           nullptr, nullptr);
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
     std::string utf8(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length, nullptr,
-                        nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length, nullptr, nullptr);
     return utf8;
 }
 
@@ -44,8 +43,8 @@ std::string windowText(HWND window) {
     // WM_GETTEXT crosses processes; GetWindowText would not ask a window of
     // another process for a control's text.
     wchar_t buffer[4096] = {};
-    SendMessageTimeoutW(window, WM_GETTEXT, std::size(buffer), reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG,
-                        2000, nullptr);
+    SendMessageTimeoutW(window, WM_GETTEXT, std::size(buffer), reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 2000,
+                        nullptr);
     return toUtf8(buffer);
 }
 
@@ -77,12 +76,11 @@ BOOL CALLBACK collectChild(HWND child, LPARAM list) {
 
 std::string describe(HWND window, bool topLevel) {
     const std::string kind = className(window);
-    std::string out = "{\"hwnd\":" + std::to_string(reinterpret_cast<std::uintptr_t>(window)) +
-                      ",\"class\":" + quoted(kind) + ",\"text\":" + quoted(windowText(window)) +
-                      ",\"visible\":" + (IsWindowVisible(window) ? "true" : "false") +
-                      ",\"enabled\":" + (IsWindowEnabled(window) ? "true" : "false") +
-                      ",\"rect\":" + rectangle(window) +
-                      ",\"id\":" + std::to_string(GetWindowLongPtrW(window, GWLP_ID));
+    std::string out =
+        "{\"hwnd\":" + std::to_string(reinterpret_cast<std::uintptr_t>(window)) + ",\"class\":" + quoted(kind) +
+        ",\"text\":" + quoted(windowText(window)) + ",\"visible\":" + (IsWindowVisible(window) ? "true" : "false") +
+        ",\"enabled\":" + (IsWindowEnabled(window) ? "true" : "false") + ",\"rect\":" + rectangle(window) +
+        ",\"id\":" + std::to_string(GetWindowLongPtrW(window, GWLP_ID));
     if (kind == "ComboBox") {
         out += ",\"count\":" + std::to_string(ask(window, CB_GETCOUNT)) +
                ",\"selection\":" + std::to_string(ask(window, CB_GETCURSEL)) +

@@ -11,8 +11,7 @@ constexpr std::string_view hideEnd = "\").hide()";
 constexpr std::string_view dateQuery = "$(\"span.date\")[0].innerText";
 
 bool isHide(std::string_view code) {
-    return code.size() > hideStart.size() + hideEnd.size() && code.starts_with(hideStart) &&
-           code.ends_with(hideEnd) &&
+    return code.size() > hideStart.size() + hideEnd.size() && code.starts_with(hideStart) && code.ends_with(hideEnd) &&
            code.substr(hideStart.size(), code.size() - hideStart.size() - hideEnd.size()).find('"') ==
                std::string_view::npos;
 }

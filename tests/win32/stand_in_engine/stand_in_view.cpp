@@ -66,8 +66,8 @@ const char* StandInView::text(long long value) const {
 void StandInView::paint() {
     PAINTSTRUCT paint{};
     HDC const dc = BeginPaint(window_, &paint);
-    const std::wstring lines = L"stand-in engine\n" + toWide(address_) + L"\nfirst date: " +
-                               toWide(firstDate_.value_or("(none)"));
+    const std::wstring lines =
+        L"stand-in engine\n" + toWide(address_) + L"\nfirst date: " + toWide(firstDate_.value_or("(none)"));
     RECT area{};
     GetClientRect(window_, &area);
     InflateRect(&area, -8, -8);
