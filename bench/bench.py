@@ -35,7 +35,7 @@ ROOT = Path(__file__).resolve().parent.parent
 from csrc_testing import description, timeouts
 from csrc_testing.desktop import Desktop
 from csrc_testing.fixture_site import DEFAULT_DATES, FixtureSite, PageSettings, today_text
-from csrc_testing.processes import end_process
+from csrc_testing.processes import descendants, end_process
 
 from Xlib import X, display as xdisplay, error as xerror
 
@@ -63,21 +63,7 @@ class Unavailable(RuntimeError):
 
 def process_tree(pid: int) -> list[int]:
     """pid and all its live descendants (the engine's web and network processes)."""
-    children: dict[int, list[int]] = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open(f"/proc/{entry}/stat", "rb") as f:
-                    ppid = int(f.read().rsplit(b")", 1)[1].split()[1])
-            except (OSError, IndexError, ValueError):
-                continue
-            children.setdefault(ppid, []).append(int(entry))
-    found, todo = [pid], [pid]
-    while todo:
-        for child in children.get(todo.pop(), []):
-            found.append(child)
-            todo.append(child)
-    return found
+    return [pid, *descendants(pid)]
 
 
 def process_name(pid: int) -> str:

@@ -5,8 +5,8 @@
 #include <list>
 #include <memory>
 
+#include "platform/gtk/scheduled_call.hpp"
 #include "sweep/sweep_page.hpp"
-#include "sweep_webkit/timeout_source.hpp"
 
 namespace csrc::sweep::webkit {
 
@@ -22,7 +22,7 @@ public:
 private:
     // Calls not yet made; each forgets itself when made. Those left are
     // cancelled with the clock.
-    std::list<std::unique_ptr<TimeoutSource>> pending_;
+    std::list<std::unique_ptr<gtk::ScheduledCall>> pending_;
 };
 
 }  // namespace csrc::sweep::webkit

@@ -106,7 +106,7 @@ void OffscreenPage::runScript(const Text& code, std::function<void(browser::Scri
     webkit_web_view_call_async_javascript_function(view, body.c_str(), static_cast<gssize>(body.size()), nullptr,
                                                    nullptr, nullptr, nullptr, &OffscreenPage::onScriptAnswered,
                                                    pendingScript_);
-    scriptBound_.schedule(static_cast<std::uint32_t>(browser::webkit::scriptAnswerLimit.count()), [this, view] {
+    scriptBound_.scheduleAfter(static_cast<std::uint32_t>(browser::webkit::scriptAnswerLimit.count()), [this, view] {
         std::exchange(pendingScript_, nullptr)->page = nullptr;
         // A page stuck in its script frees the view only when its process
         // ends; the next address starts a new one.

@@ -17,7 +17,6 @@
 #include "platform/gtk/glib_ownership.hpp"
 #include "platform/gtk/scheduled_call.hpp"
 #include "sweep/sweep_page.hpp"
-#include "sweep_webkit/timeout_source.hpp"
 
 namespace csrc::sweep::webkit {
 
@@ -60,7 +59,7 @@ private:
 
     PendingScript* pendingScript_ = nullptr;
     std::function<void(browser::ScriptResult)> scriptAnswered_;
-    TimeoutSource scriptBound_;
+    gtk::ScheduledCall scriptBound_;
     gtk::ScheduledCall answerWithoutView_;
 };
 

@@ -32,7 +32,8 @@ def expect_alert(app, timeout: float, region: str) -> None:
 
 
 def log_lines(app) -> list[str]:
-    return [line for line in app.log().splitlines() if line.startswith("check of ")]
+    # The whole output: the toolkit's warnings can push a line out of app.log()'s tail.
+    return [line for line in app.log_path.read_text(errors="replace").splitlines() if line.startswith("check of ")]
 
 
 @pytest.mark.parametrize(

@@ -105,7 +105,7 @@ def test_accepting_the_selected_item_checks_it_again(site, app, today, way):
 
 
 def test_dismissing_the_list_starts_no_check(site, app, today):
-    site.set_page(HEAD_OFFICE[1], dates=[])  # an empty list at start: no alert
+    site.set_page(HEAD_OFFICE[1], dates=["2023-10-08"])  # an old entry at start: no alert
     window = start_without_alert(site, app)
     site.set_page(HEAD_OFFICE[1], dates=[today])
     before = len(site.page_requests())
@@ -125,7 +125,7 @@ def test_every_row_requests_its_own_page(site, app, today):
     # row's page, and the check that follows names that row's region.
     for region in PROGRAM.regions:
         site.set_page(region.path, dates=[today])
-    site.set_page(HEAD_OFFICE[1], dates=[])
+    site.set_page(HEAD_OFFICE[1], dates=["2023-10-08"])
     window = start_without_alert(site, app)
 
     menu = app.open_drop_down()

@@ -7,10 +7,19 @@ namespace csrc::gtk {
 ScheduledCall::~ScheduledCall() { cancel(); }
 
 void ScheduledCall::schedule(int priority, std::function<void()> call) {
+    GSource* const source = g_idle_source_new();
+    g_source_set_priority(source, priority);
+    attach(source, std::move(call));
+}
+
+void ScheduledCall::scheduleAfter(std::uint32_t milliseconds, std::function<void()> call) {
+    attach(g_timeout_source_new(milliseconds), std::move(call));
+}
+
+void ScheduledCall::attach(GSource* source, std::function<void()> call) {
     cancel();
     call_ = std::move(call);
-    source_ = g_idle_source_new();
-    g_source_set_priority(source_, priority);
+    source_ = source;
     g_source_set_callback(source_, &ScheduledCall::dispatch, this, nullptr);
     g_source_attach(source_, nullptr);
 }
