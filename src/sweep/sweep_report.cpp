@@ -145,8 +145,12 @@ std::optional<Notification> notificationFor(std::span<const RegionCheck> checks)
 }
 
 Text progressLine(std::size_t done, std::size_t total, const RegionCheck& latest) {
-    return "[" + std::to_string(done) + "/" + std::to_string(total) + "] " + latest.region + " " +
-           resultText(latest.outcome);
+    // Appended piece by piece: GCC 12 warns wrongly about overlapping copies
+    // in this chain of "+" once it is inlined.
+    Text line = "[";
+    line.append(std::to_string(done)).append("/").append(std::to_string(total)).append("] ");
+    line.append(latest.region).append(" ").append(resultText(latest.outcome));
+    return line;
 }
 
 }  // namespace csrc::sweep

@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
     Pages, SweepOutcomeTest,
     ::testing::Values(
         OutcomeCase{"today", with([](ScriptedPage& p) { p.newestDate = Text{today}; }), CheckResult::today, ""},
-        OutcomeCase{"another day", ScriptedPage{}, CheckResult::otherDay, ""},
+        OutcomeCase{"another day", with([](ScriptedPage&) {}), CheckResult::otherDay, ""},
         OutcomeCase{"no date element", with([](ScriptedPage& p) { p.newestDate = "TypeError: undefined"; }),
                     CheckResult::unreadable, "页面上没有找到日期"},
         OutcomeCase{"another text", with([](ScriptedPage& p) { p.newestDate = "2026-1-5"; }), CheckResult::unreadable,
