@@ -5,9 +5,11 @@
 // every check the program makes.
 
 #include <string_view>
+#include <vector>
 
 #include "core/browser_component.hpp"
 #include "core/text.hpp"
+#include "monitor/list_entry.hpp"
 
 namespace csrc::monitor {
 
@@ -22,11 +24,17 @@ struct PageEvidence {
 
 enum class CheckResult { today, otherDay, unreadable };
 
+// Which reader found the newest date: the date query, or the reader of the
+// list's table when the query found no date element.
+enum class DateReader { none, dateQuery, table };
+
 struct CheckOutcome {
     CheckResult result;
     Text newestDate;     // the text read when it has the YYYY-MM-DD form, else empty
     Text reason;         // unreadable only: the reason as the notice shows it
     Text reasonEnglish;  // the same for the log line
+    DateReader reader = DateReader::none;
+    std::vector<ListEntry> entries{};  // the newest entries read, newest first
 };
 
 // The longest part of an unexpected answer that a reason quotes, in characters.

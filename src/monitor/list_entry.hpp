@@ -1,0 +1,18 @@
+#pragma once
+
+// One entry of a region's enforcement-disclosure list, as the list page
+// shows it.
+
+#include "core/text.hpp"
+
+namespace csrc::monitor {
+
+struct ListEntry {
+    Text date;    // YYYY-MM-DD
+    Text title;   // the text of the entry's link
+    Text url;     // absolute http:// or https:// address on the site
+    Text number;  // the decision's 文号, empty where the list shows none
+    bool operator==(const ListEntry&) const = default;
+};
+
+}  // namespace csrc::monitor
