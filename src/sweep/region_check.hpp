@@ -15,6 +15,7 @@ struct RegionCheck {
     Text address;
     monitor::CheckOutcome outcome;
     double seconds = 0;  // from writing the address to the outcome
+    Text checkedAt{};    // when the outcome came, local time in ISO 8601 with its offset
 };
 
 }  // namespace csrc::sweep
