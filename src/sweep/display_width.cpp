@@ -1,52 +1,13 @@
 #include "sweep/display_width.hpp"
 
-#include <array>
 #include <cstdint>
 #include <optional>
+
+#include "core/character_columns.hpp"
 
 namespace csrc::sweep {
 
 namespace {
-
-struct CodeRange {
-    char32_t first;
-    char32_t last;
-};
-
-// The wide and full-width blocks of East Asian scripts (Unicode's East Asian
-// Width W and F), coarsely: the CJK ideographs, kana, Hangul and the
-// full-width forms a Chinese name or reason contains.
-constexpr std::array<CodeRange, 10> wideRanges{{
-    {0x1100, 0x115F},  // Hangul Jamo initials
-    {0x2E80, 0x303E},  // CJK radicals, punctuation (、。「」)
-    {0x3041, 0x33FF},  // kana, bopomofo, CJK compatibility
-    {0x3400, 0x4DBF},  // CJK extension A
-    {0x4E00, 0x9FFF},  // CJK unified ideographs
-    {0xA000, 0xA4CF},  // Yi
-    {0xAC00, 0xD7A3},  // Hangul syllables
-    {0xF900, 0xFAFF},  // CJK compatibility ideographs
-    {0xFE30, 0xFE4F},  // CJK compatibility forms
-    {0xFF00, 0xFF60},  // full-width forms (：，（）)
-}};
-
-constexpr std::array<CodeRange, 2> wideRangesAbove{{
-    {0xFFE0, 0xFFE6},    // full-width signs
-    {0x20000, 0x3FFFD},  // CJK extensions B and later
-}};
-
-bool isWide(char32_t code) {
-    for (const CodeRange& range : wideRanges) {
-        if (code >= range.first && code <= range.last) {
-            return true;
-        }
-    }
-    for (const CodeRange& range : wideRangesAbove) {
-        if (code >= range.first && code <= range.last) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // Decodes one character at the front of text; nullopt (and one byte used)
 // for a byte that does not start a valid sequence.
@@ -91,7 +52,7 @@ std::size_t displayWidth(std::string_view text) {
     while (!text.empty()) {
         std::size_t used = 0;
         const std::optional<char32_t> code = decode(text, used);
-        width += code && isWide(*code) ? 2 : 1;
+        width += code ? characterColumns(*code) : 1;
         text.remove_prefix(used);
     }
     return width;
@@ -107,7 +68,7 @@ Text shortenedToWidth(std::string_view text, std::size_t width) {
     while (!text.empty()) {
         std::size_t length = 0;
         const std::optional<char32_t> code = decode(text, length);
-        const std::size_t columns = code && isWide(*code) ? 2 : 1;
+        const std::size_t columns = code ? characterColumns(*code) : 1;
         if (used + columns + 1 > width) {
             break;
         }

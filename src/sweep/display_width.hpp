@@ -1,8 +1,8 @@
 #pragma once
 
-// How many terminal columns a UTF-8 text takes: East Asian wide and
-// full-width characters take two, other characters one. Text that is not
-// valid UTF-8 counts one column a byte.
+// How many terminal columns a UTF-8 text takes, character by character as
+// characterColumns counts them (wide and full-width two, joining ones none,
+// others one). Text that is not valid UTF-8 counts one column a byte.
 
 #include <cstddef>
 #include <string_view>

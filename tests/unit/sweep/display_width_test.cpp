@@ -28,6 +28,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, DisplayWidthTest,
                                            WidthCase{"é", 1},                 // a two-byte character that is narrow
                                            WidthCase{"\xF0\xA0\x80\x80", 2},  // U+20000, an extension-B ideograph
                                            WidthCase{"\xE2\x80\x94", 1},      // an em dash counts narrow
+                                           WidthCase{"\xF0\x9F\x93\xA2", 2},  // an emoji (U+1F4E2) is wide
+                                           WidthCase{"e\xCC\x81", 1},         // a combining accent takes no column
+                                           WidthCase{"上\xE2\x80\x8B海", 4},  // nor does a zero-width space
                                            WidthCase{"\xFF"
                                                      "a",
                                                      2},                // a stray byte: one column
