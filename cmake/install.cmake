@@ -66,7 +66,7 @@ if(CSRC_BUILD_TESTS)
         add_test(NAME systemd_units_verify
             COMMAND sh -c "rm -rf \"$2\" && mkdir -p \"$2/runtime\" && chmod 700 \"$2/runtime\" \
                 && \"$1\" --install \"$3\" --prefix \"$2/prefix\" >/dev/null \
-                && grep -qx \"ExecStart=$2/prefix/${CMAKE_INSTALL_BINDIR}/csrc-monitor --check-all --notify\" \"$2/prefix/$4/csrc-monitor-check.service\" \
+                && grep -qx \"ExecStart=$2/prefix/${CMAKE_INSTALL_BINDIR}/csrc-monitor --check-all --new --notify\" \"$2/prefix/$4/csrc-monitor-check.service\" \
                 && XDG_RUNTIME_DIR=\"$2/runtime\" \"$0\" verify --user \"$2/prefix/$4/csrc-monitor-check.service\" \"$2/prefix/$4/csrc-monitor-check.timer\""
                     ${CSRC_SYSTEMD_ANALYZE} ${CMAKE_COMMAND} ${_csrc_stage} ${PROJECT_BINARY_DIR} ${_csrc_units_dir})
         set_tests_properties(systemd_units_verify PROPERTIES RESOURCE_LOCK csrc_install_stage)

@@ -7,6 +7,7 @@ packages=(
     build-essential cmake pkg-config
     libgtkmm-3.0-dev libwebkit2gtk-4.1-dev
     libgtest-dev libgmock-dev
+    nlohmann-json3-dev  # the JSON of the list survey and of the sweep's output
     # the fuzz target, memory checking of the unit tests, the TLS fault test's certificate
     clang libclang-rt-14-dev valgrind openssl
     clang-format  # the style test holds the C++ code to .clang-format

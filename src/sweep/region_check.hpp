@@ -3,6 +3,8 @@
 // What one region's check gave, as the sweep reports it.
 
 #include <cstddef>
+#include <optional>
+#include <vector>
 
 #include "core/text.hpp"
 #include "monitor/check_outcome.hpp"
@@ -15,6 +17,8 @@ struct RegionCheck {
     Text address;
     monitor::CheckOutcome outcome;
     double seconds = 0;  // from writing the address to the outcome
+    // With --new: the entries read that had not been seen before.
+    std::optional<std::vector<monitor::ListEntry>> newEntries{};
 };
 
 }  // namespace csrc::sweep

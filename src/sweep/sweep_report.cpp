@@ -58,6 +58,19 @@ Text jsonString(std::string_view text) {
 
 Text jsonStringOrNull(std::string_view text) { return text.empty() ? Text{"null"} : jsonString(text); }
 
+Text newEntriesMember(const RegionCheck& check) {
+    if (!check.newEntries) {
+        return {};
+    }
+    Text member = ",\"newEntries\":[";
+    for (const monitor::ListEntry& entry : *check.newEntries) {
+        member += (member.ends_with('[') ? "" : ",") + Text{"{\"date\":"} + jsonString(entry.date) +
+                  ",\"title\":" + jsonString(entry.title) + ",\"url\":" + jsonString(entry.url) +
+                  ",\"number\":" + jsonStringOrNull(entry.number) + "}";
+    }
+    return member + "]";
+}
+
 }  // namespace
 
 Text resultText(const monitor::CheckOutcome& outcome) {
@@ -114,7 +127,7 @@ Text jsonLine(const RegionCheck& check) {
            ",\"newestDate\":" + jsonStringOrNull(check.outcome.newestDate) +
            ",\"today\":" + (check.outcome.result == CheckResult::today ? "true" : "false") +
            ",\"error\":" + (unreadable ? jsonString(check.outcome.reason) : Text{"null"}) +
-           ",\"seconds\":" + seconds.data() + "}";
+           ",\"seconds\":" + seconds.data() + newEntriesMember(check) + "}";
 }
 
 int exitStatus(std::span<const RegionCheck> checks) {
