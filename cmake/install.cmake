@@ -5,6 +5,7 @@
 #   share/icons/hicolor/<N>x<N>/apps/csrc-monitor.png   one per drawn size
 #   share/icons/hicolor/scalable/apps/csrc-monitor.svg
 #   lib/systemd/user/csrc-monitor-check.{service,timer}  the unattended sweep, not enabled
+#   share/csrc-monitor/recipes/                         the group-robot recipes of --exec
 # and the Debian package that `cpack -G DEB` builds from the same rules.
 
 include(GNUInstallDirs)
@@ -56,6 +57,11 @@ install(CODE "
     configure_file(\"${_csrc_units_source}/csrc-monitor-check.service.in\" \"${_csrc_service}\" @ONLY)
 ")
 install(FILES ${_csrc_service} ${_csrc_units_source}/csrc-monitor-check.timer DESTINATION ${_csrc_units_dir})
+
+# The recipes that post a run's new entries to a WeCom or DingTalk group robot.
+install(PROGRAMS ${_csrc_data}/recipes/wecom-robot.sh ${_csrc_data}/recipes/dingtalk-robot.sh
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/csrc-monitor/recipes)
+install(FILES ${_csrc_data}/recipes/robot-message.jq DESTINATION ${CMAKE_INSTALL_DATADIR}/csrc-monitor/recipes)
 
 if(CSRC_BUILD_TESTS)
     find_program(CSRC_SYSTEMD_ANALYZE systemd-analyze)

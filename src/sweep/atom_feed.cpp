@@ -44,7 +44,11 @@ bool newerFirst(const FeedItem& a, const FeedItem& b) {
 }
 
 Text element(std::string_view name, std::string_view text) {
-    return "<" + Text{name} + ">" + xmlEscaped(text) + "</" + Text{name} + ">";
+    // Appended piece by piece: GCC 12 warns wrongly about overlapping copies
+    // in a chain of "+" once it is inlined.
+    Text written = "<";
+    written.append(name).append(">").append(xmlEscaped(text)).append("</").append(name).append(">");
+    return written;
 }
 
 }  // namespace

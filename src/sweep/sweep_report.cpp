@@ -64,9 +64,9 @@ Text newEntriesMember(const RegionCheck& check) {
     }
     Text member = ",\"newEntries\":[";
     for (const monitor::ListEntry& entry : *check.newEntries) {
-        member += (member.ends_with('[') ? "" : ",") + Text{"{\"date\":"} + jsonString(entry.date) +
-                  ",\"title\":" + jsonString(entry.title) + ",\"url\":" + jsonString(entry.url) +
-                  ",\"number\":" + jsonStringOrNull(entry.number) + "}";
+        member.append(member.ends_with('[') ? "" : ",").append("{\"date\":").append(jsonString(entry.date));
+        member.append(",\"title\":").append(jsonString(entry.title)).append(",\"url\":").append(jsonString(entry.url));
+        member.append(",\"number\":").append(jsonStringOrNull(entry.number)).append("}");
     }
     return member + "]";
 }
