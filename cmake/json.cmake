@@ -18,3 +18,10 @@ if(NOT IS_SYMLINK "${_json_root}/nlohmann")
 endif()
 add_library(csrc_json INTERFACE)
 target_include_directories(csrc_json SYSTEM INTERFACE "${_json_root}")
+if(CSRC_SANITIZE)
+    # The library's writer holds its output in a std::shared_ptr. The program's
+    # instrumented copy of shared_ptr's out-of-line release then also serves
+    # the engine's JavaScriptCore, whose objects the vptr check cannot read
+    # and reports as invalid. The other checks stay on.
+    target_compile_options(csrc_json INTERFACE -fno-sanitize=vptr)
+endif()

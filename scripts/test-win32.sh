@@ -14,7 +14,7 @@ started=$SECONDS
 
 install_packages() {
     local packages=(g++-mingw-w64-i686 icoutils wine wine32:i386 xvfb openbox xdotool x11-utils
-                    fonts-noto-cjk googletest python3-pytest cmake ninja-build)
+                    fonts-noto-cjk googletest nlohmann-json3-dev python3-pytest cmake ninja-build)
     local sudo=()
     if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
     if ! dpkg --print-foreign-architectures | grep -qx i386; then

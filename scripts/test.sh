@@ -10,7 +10,8 @@
 # fails the run; nothing is retried.
 #
 # CSRC_TEST_JOBS: tests and compilers run at once (default: the CPUs);
-# CSRC_FUZZ_SECONDS: how long the fuzzer runs (default 30).
+# CSRC_FUZZ_SECONDS: how long the settle-text fuzzer runs (default 30);
+# CSRC_FUZZ_SURVEY_SECONDS: how long the list-survey fuzzer runs (default 20).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -75,14 +76,20 @@ echo "== waiting for the other builds"
 wait "$ahead" || { tail -n 80 "$ahead_log"; echo "== a build failed; its log: $ahead_log" >&2; exit 1; }
 trap - EXIT
 
-fuzz_seconds=${CSRC_FUZZ_SECONDS:-30}
-echo "== fuzz: the settle-text conversion for ${fuzz_seconds} s from its corpus"
-# New inputs go to a scratch folder; the committed corpus is only read.
-rm -rf "$build_root/fuzz/found" && mkdir -p "$build_root/fuzz/found"
-"$build_root/fuzz/tests/fuzz/settle_delay_fuzz" -max_total_time="$fuzz_seconds" -timeout=10 -max_len=12000 \
-    "$build_root/fuzz/found" "$root/tests/fuzz/corpus/settle_delay" >"$build_root/fuzz/fuzz.log" 2>&1 \
-    || { tail -n 60 "$build_root/fuzz/fuzz.log"; exit 1; }
-grep -E '^Done [0-9]+ runs' "$build_root/fuzz/fuzz.log"
+# fuzz NAME SECONDS MAX_LEN: runs tests/fuzz/NAME_fuzz from its committed corpus,
+# which is only read; new inputs go to a scratch folder.
+fuzz() {
+    local name=$1 seconds=$2 max_len=$3
+    local found="$build_root/fuzz/found-$name" log="$build_root/fuzz/$name.log"
+    rm -rf "$found" && mkdir -p "$found"
+    "$build_root/fuzz/tests/fuzz/${name}_fuzz" -max_total_time="$seconds" -timeout=10 -max_len="$max_len" \
+        "$found" "$root/tests/fuzz/corpus/$name" >"$log" 2>&1 || { tail -n 60 "$log"; exit 1; }
+    grep -E '^Done [0-9]+ runs' "$log"
+}
+echo "== fuzz: the settle-text conversion for ${CSRC_FUZZ_SECONDS:-30} s"
+fuzz settle_delay "${CSRC_FUZZ_SECONDS:-30}" 12000
+echo "== fuzz: the reading of the list survey's answer for ${CSRC_FUZZ_SURVEY_SECONDS:-20} s"
+fuzz list_survey "${CSRC_FUZZ_SURVEY_SECONDS:-20}" 4000
 echo "== test-sanitize: tests"
 ctest --test-dir "$build_root/test-sanitize" --output-on-failure -j"$jobs"
 CSRC_TEST_BUILD_ROOT="$build_root" CSRC_TEST_JOBS="$jobs" bash "$root/scripts/package-test.sh"  # the Debian package, installed and run, then removed

@@ -44,6 +44,8 @@ def main(program_path: str, port: int, shots: Path) -> int:
         wait_until(lambda: not app.alerts(), timeouts.CONTROL, "the alert to close")
 
     site = FixtureSite(port, default=PageSettings(dates=(today_text(),) + DEFAULT_DATES)).start()
+    # The head office's list is a table, 上海's a span list: the demo shows both layouts.
+    site.mix_layouts((today_text(),) + DEFAULT_DATES)
     with tempfile.TemporaryDirectory(prefix="csrc-demo-") as scratch:
         desktop = Desktop(Path(scratch)).start()
         app = App(desktop, program_path)

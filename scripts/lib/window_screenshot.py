@@ -14,7 +14,7 @@ import sys
 import tempfile
 from pathlib import Path
 
-from csrc_testing import timeouts
+from csrc_testing import description, timeouts
 from csrc_testing.desktop import Desktop
 from csrc_testing.fixture_site import FixtureSite
 from csrc_testing.program import App
@@ -23,6 +23,8 @@ from csrc_testing.waits import wait_until
 
 def main(program_path: str, port: int, output: Path) -> int:
     site = FixtureSite(port).start()
+    # The head office's list in the table layout of the site's disclosure lists.
+    site.set_page(description.program().regions[0].path, layout="table")
     with tempfile.TemporaryDirectory(prefix="csrc-screenshot-") as scratch:
         desktop = Desktop(Path(scratch)).start()
         app = App(desktop, program_path).start()

@@ -41,6 +41,9 @@ inline constexpr std::string_view reasonUnfinishedBefore = "网页在 ";
 inline constexpr std::string_view reasonUnfinishedAfter = " 秒内没有加载完成";
 inline constexpr std::string_view reasonNoDate = "页面上没有找到日期";
 inline constexpr std::string_view reasonBadForm = "页面上的日期格式不对：";
+inline constexpr std::string_view reasonNoList = "网页上没有找到处罚列表（网站可能暂时限流，或页面已改版）";
+inline constexpr std::string_view reasonOtherRegion = "显示的不是该地区的列表页";
+inline constexpr std::string_view reasonListUnreadable = "页面上的列表无法读取";
 
 // The sweep of all regions: its table's headings and results, the summary
 // line ("37 个区域：今日有更新 2 个，无更新 34 个，未能读取 1 个") and the
@@ -48,7 +51,9 @@ inline constexpr std::string_view reasonBadForm = "页面上的日期格式不�
 inline constexpr std::string_view sweepHeadingIndex = "序号";
 inline constexpr std::string_view sweepHeadingRegion = "区域";
 inline constexpr std::string_view sweepHeadingDate = "最新日期";
+inline constexpr std::string_view sweepHeadingToday = "今日条数";
 inline constexpr std::string_view sweepHeadingResult = "结果";
+inline constexpr std::string_view sweepHeadingFirstTitle = "今日第一条";
 inline constexpr std::string_view sweepResultToday = "今日有更新";
 inline constexpr std::string_view sweepResultNone = "无";
 inline constexpr std::string_view sweepResultUnreadable = "未能读取：";
@@ -58,6 +63,11 @@ inline constexpr std::string_view sweepSummaryUnreadable = " 个，未能读取 
 inline constexpr std::string_view sweepSummaryEnd = " 个";
 inline constexpr std::string_view sweepRegionSeparator = "、";
 inline constexpr std::string_view sweepUnreadableCount = " 个区域未能读取最新日期";
+// The notification's lines of titles: "上海：title"; past the third, "等 5 条"
+// tells how many there are in all.
+inline constexpr std::string_view sweepTitleSeparator = "：";
+inline constexpr std::string_view sweepMoreBefore = "等 ";
+inline constexpr std::string_view sweepMoreAfter = " 条";
 // The notification's summary when no region is today but some could not be read.
 inline constexpr std::string_view sweepUnreadableSummary = "证监会处罚更新：有区域未能读取";
 

@@ -1,9 +1,12 @@
 #include "monitor/check_outcome.hpp"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "core/user_texts.hpp"
+#include "monitor/list_survey.hpp"
+#include "monitor/site_origin.hpp"
 
 namespace csrc::monitor {
 
@@ -56,6 +59,18 @@ CheckOutcome unreadable(Text reason, Text reasonEnglish) {
     return {CheckResult::unreadable, {}, std::move(reason), std::move(reasonEnglish)};
 }
 
+Text readerNote(DateReader reader) {
+    switch (reader) {
+        case DateReader::dateQuery:
+            return " (from span.date)";
+        case DateReader::table:
+            return " (from the list's table)";
+        case DateReader::none:
+            break;
+    }
+    return {};
+}
+
 }  // namespace
 
 bool hasDateForm(std::string_view text) {
@@ -81,7 +96,25 @@ bool isScriptErrorText(std::string_view text) {
     return errorName && (nameEnd == text.size() || text[nameEnd] == ':');
 }
 
-CheckOutcome classifyCheck(const PageEvidence& evidence, const Text& todayText, const Text& siteHost) {
+Text channelOf(std::string_view address) {
+    address = address.substr(0, address.find('#'));
+    const std::size_t query = address.find('?');
+    if (query == std::string_view::npos) {
+        return {};
+    }
+    std::string_view rest = address.substr(query + 1);
+    constexpr std::string_view name = "channelid=";
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('&'), rest.size());
+        if (const std::string_view parameter = rest.substr(0, end); parameter.starts_with(name)) {
+            return Text{parameter.substr(name.size())};
+        }
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    return {};
+}
+
+CheckOutcome classifyCheck(const PageEvidence& evidence, const CheckContext& context) {
     const browser::PageLoadReport& load = evidence.load;
     if (load.failure == Failure::connection) {
         // Some engines tell that a load failed but not why.
@@ -98,14 +131,24 @@ CheckOutcome classifyCheck(const PageEvidence& evidence, const Text& todayText, 
         const Text status = std::to_string(load.httpStatus);
         return unreadable(Text{texts::reasonHttpStatus} + status, "the page answered HTTP " + status);
     }
-    if (!evidence.onSite) {
-        return unreadable(Text{texts::reasonOffSiteBefore} + siteHost + Text{texts::reasonOffSiteAfter},
-                          "the page shown is not on " + siteHost);
+    // No page at all: the engine's page process has ended, so nothing could
+    // answer; that is not a page off the site.
+    if (evidence.shownAddress.empty()) {
+        return unreadable(Text{texts::reasonNoAnswer}, "the view shows no page");
     }
-    if (!evidence.queryAnswered) {
+    const std::optional<browser::Origin> site = context.originOf(context.siteHost);
+    const auto onSite = [&](const Text& address) {
+        const std::optional<browser::Origin> origin = context.originOf(address);
+        return origin && site && isSiteOrigin(*origin, *site);
+    };
+    if (!onSite(evidence.shownAddress)) {
+        return unreadable(Text{texts::reasonOffSiteBefore} + context.siteHost + Text{texts::reasonOffSiteAfter},
+                          "the page shown is not on " + context.siteHost);
+    }
+    if (!evidence.dateAnswer.answered) {
         return unreadable(Text{texts::reasonNoAnswer}, "the page did not answer the date query");
     }
-    const Text unfinishedSeconds = std::to_string(evidence.loadBoundSeconds);
+    const Text unfinishedSeconds = std::to_string(context.loadBoundSeconds);
     const auto unfinished = [&] {
         return unreadable(Text{texts::reasonUnfinishedBefore} + unfinishedSeconds + Text{texts::reasonUnfinishedAfter},
                           "the page had not finished loading within " + unfinishedSeconds + " s");
@@ -115,21 +158,74 @@ CheckOutcome classifyCheck(const PageEvidence& evidence, const Text& todayText, 
     if (!evidence.loadFinished && load.httpStatus == 0) {
         return unfinished();
     }
-    const Text& answer = evidence.queryText;
-    if (answer == todayText && hasDateForm(answer)) {
-        return {CheckResult::today, answer, {}, {}};
+
+    const std::optional<ListSurvey> survey =
+        evidence.surveyAnswer.answered ? parseListSurvey(evidence.surveyAnswer.text) : std::nullopt;
+    // Another region's list dated today must not alert for this one.
+    if (const Text expected = channelOf(context.requestedAddress);
+        survey && survey->channel && !expected.empty() && *survey->channel != expected) {
+        return unreadable(Text{texts::reasonOtherRegion},
+                          "the page shown is the list of another channel (" + onOneLine(*survey->channel) + ")");
     }
+    const auto entryAddress = [&](const Text& url) -> std::optional<Text> {
+        const std::optional<browser::Origin> origin = context.originOf(url);
+        if (!origin || !site || origin->host != site->host) {
+            return std::nullopt;
+        }
+        if (isSiteOrigin(*origin, *site)) {
+            return url;
+        }
+        // A plain link to the HTTPS site's own page: kept as the site serves it,
+        // so that one entry has one address.
+        if (site->scheme == "https" && site->port == 443 && origin->scheme == "http" && origin->port == 80) {
+            return "https" + url.substr(4);
+        }
+        return std::nullopt;
+    };
+    const auto dated = [&](const Text& date, DateReader reader) {
+        const CheckResult result = date == context.todayText ? CheckResult::today : CheckResult::otherDay;
+        return CheckOutcome{result, date,   {},
+                            {},     reader, survey ? siteEntries(*survey, entryAddress) : std::vector<ListEntry>{}};
+    };
+
+    const Text& answer = evidence.dateAnswer.text;
     if (hasDateForm(answer)) {
-        return {CheckResult::otherDay, answer, {}, {}};
+        return dated(answer, DateReader::dateQuery);
+    }
+    // The date query found no element: the list may be the site's table.
+    const bool queryFoundNothing = answer.empty() || answer == "undefined" || isScriptErrorText(answer);
+    const std::optional<Text> tableDate =
+        queryFoundNothing && survey && survey->tableDate ? listedDate(*survey->tableDate) : std::nullopt;
+    if (tableDate) {
+        return dated(*tableDate, DateReader::table);
     }
     if (!evidence.loadFinished) {
         return unfinished();
     }
-    if (answer.empty() || answer == "undefined" || isScriptErrorText(answer)) {
-        return unreadable(Text{texts::reasonNoDate}, "no date was found on the page");
+    const auto badForm = [](std::string_view text) {
+        const Text shown = quoted(text, quotedAnswerCharacters);
+        return unreadable(Text{texts::reasonBadForm} + shown, "the date on the page has an unexpected form: " + shown);
+    };
+    if (!queryFoundNothing) {
+        return badForm(answer);
     }
-    const Text shown = quoted(answer, quotedAnswerCharacters);
-    return unreadable(Text{texts::reasonBadForm} + shown, "the date on the page has an unexpected form: " + shown);
+    if (!evidence.surveyAnswer.answered) {
+        return unreadable(Text{texts::reasonNoAnswer}, "the page did not answer the list survey");
+    }
+    if (!survey) {
+        return unreadable(Text{texts::reasonListUnreadable},
+                          "the list survey's answer could not be read: " +
+                              quoted(evidence.surveyAnswer.text, quotedAnswerCharacters));
+    }
+    if (survey->tableDate) {
+        return badForm(*survey->tableDate);
+    }
+    // Neither layout's container: a throttled answer (an empty or short page,
+    // the home page) or a layout this program does not know.
+    if (!survey->showsAList()) {
+        return unreadable(Text{texts::reasonNoList}, "no list was found on the page");
+    }
+    return unreadable(Text{texts::reasonNoDate}, "no date was found on the page");
 }
 
 Text noticeText(const Text& region, const CheckOutcome& outcome) {
@@ -144,9 +240,9 @@ Text checkLogLine(const Text& region, const Text& address, const CheckOutcome& o
     Text line = "check of " + onOneLine(region) + " at " + onOneLine(address) + ": ";
     switch (outcome.result) {
         case CheckResult::today:
-            return line + "newest date " + outcome.newestDate + ", today";
+            return line + "newest date " + outcome.newestDate + readerNote(outcome.reader) + ", today";
         case CheckResult::otherDay:
-            return line + "newest date " + outcome.newestDate + ", not today";
+            return line + "newest date " + outcome.newestDate + readerNote(outcome.reader) + ", not today";
         case CheckResult::unreadable:
             break;
     }

@@ -2,8 +2,10 @@
 
 // The outcome of one check: the newest date read from a list page, or why no
 // date could be read. Pure rules over what the browser reported, shared by
-// every check the program makes.
+// every check the program makes, in the window and in the sweep.
 
+#include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -13,13 +15,25 @@
 
 namespace csrc::monitor {
 
+// What a check gathered of the page once its reading scripts had answered.
 struct PageEvidence {
     browser::PageLoadReport load{};
-    bool loadFinished = true;   // false when the loading bound ended the poll
-    int loadBoundSeconds = 30;  // that bound, as the reason names it
-    bool onSite = true;         // the page shown is on the site
-    bool queryAnswered = true;  // false when the date query got no answer within its bound
-    Text queryText{};           // the date query's answer as text (value, or the error's text)
+    bool loadFinished = true;              // false when the loading bound ended the poll
+    Text shownAddress{};                   // the page shown, after redirects; empty: the view shows none
+    browser::ScriptResult dateAnswer{};    // the date query's answer
+    browser::ScriptResult surveyAnswer{};  // the list survey's answer
+};
+
+// What the evidence is held against.
+struct CheckContext {
+    Text todayText;
+    Text siteHost;
+    int loadBoundSeconds = 30;  // as the reason names it
+    // The address written for the page: where it names a channelid, the page's
+    // own channelid must be the same.
+    Text requestedAddress;
+    // The browser component's reading of an address's origin.
+    std::function<std::optional<browser::Origin>(const Text& address)> originOf;
 };
 
 enum class CheckResult { today, otherDay, unreadable };
@@ -30,11 +44,11 @@ enum class DateReader { none, dateQuery, table };
 
 struct CheckOutcome {
     CheckResult result;
-    Text newestDate;     // the text read when it has the YYYY-MM-DD form, else empty
+    Text newestDate;     // the date read, YYYY-MM-DD; empty when none was read
     Text reason;         // unreadable only: the reason as the notice shows it
     Text reasonEnglish;  // the same for the log line
     DateReader reader = DateReader::none;
-    std::vector<ListEntry> entries{};  // the newest entries read, newest first
+    std::vector<ListEntry> entries{};  // the page's entries on the site, newest first; none when unreadable
 };
 
 // The longest part of an unexpected answer that a reason quotes, in characters.
@@ -47,17 +61,21 @@ bool hasDateForm(std::string_view text);
 // it: a name ending in "Error" or "Exception", alone or before ':'.
 bool isScriptErrorText(std::string_view text);
 
+// The channelid of an address's query; empty when it has none.
+Text channelOf(std::string_view address);
+
 // The first reason that applies wins, in this order: connection failure,
-// refused certificate, HTTP status of 400 or more, a page off the site, an
-// unanswered query, a load cut off by the bound before any response came;
-// then the answer itself decides.
-CheckOutcome classifyCheck(const PageEvidence& evidence, const Text& todayText, const Text& siteHost);
+// refused certificate, HTTP status of 400 or more, no page shown, a page off
+// the site, an unanswered date query, a load cut off by the bound before any
+// response came, another region's list; then the date query's answer, and
+// where it found no date element the list's table.
+CheckOutcome classifyCheck(const PageEvidence& evidence, const CheckContext& context);
 
 // The notice for an unreadable outcome, headed by the region.
 Text noticeText(const Text& region, const CheckOutcome& outcome);
 
 // One English line (no line break) naming the region, the address and the
-// outcome.
+// outcome, and which reader found the date.
 Text checkLogLine(const Text& region, const Text& address, const CheckOutcome& outcome);
 
 }  // namespace csrc::monitor

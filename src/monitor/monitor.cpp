@@ -9,10 +9,10 @@
 #include "core/user_texts.hpp"
 #include "monitor/check_outcome.hpp"
 #include "monitor/date_texts.hpp"
+#include "monitor/page_reading.hpp"
 #include "monitor/page_scripts.hpp"
 #include "monitor/region_directory.hpp"
 #include "monitor/settle_delay.hpp"
-#include "monitor/site_origin.hpp"
 #include "monitor/wait.hpp"
 
 namespace csrc::monitor {
@@ -47,15 +47,15 @@ private:
     LoadWait waitUntilLoaded(std::uint32_t startTick);
     void checkAfterLoading(std::uint32_t startTick);
     browser::ScriptResult runScriptOnCurrentView(const Text& code);
-    // Whether the browser shows a page of the site host's origin; false once
-    // MainWindow is gone.
-    bool showsSitePage();
 
     ui::WindowLayer& layer_;
     browser::BrowserComponent& browserComponent_;
     const Text siteHost_;
     const CheckSettings settings_;
 
+    // The address last written to the browser control (at first its initial
+    // address): the page a check reads is the one asked for last.
+    Text requestedAddress_;
     std::unique_ptr<browser::ScriptRunner> scriptRunner_;
     Text monthText_;
     Text dayText_;
@@ -79,11 +79,9 @@ int Monitor::startUp() {
     scriptRunner_ = browserComponent_.createScriptRunner();
     layer_.registerExitRoutine({this, [this] { releaseAtExit(); }});
 
+    requestedAddress_ = regionAddress(siteHost_, regionDirectory.front());
     const ui::MainWindowContent content{
-        mainWindowDescription,
-        regionDisplayNames,
-        regionAddress(siteHost_, regionDirectory.front()),
-        [this] { onMainWindowCreated(); },
+        mainWindowDescription,          regionDisplayNames, requestedAddress_, [this] { onMainWindowCreated(); },
         [this] { onRegionSelected(); },
     };
     if (!layer_.loadMainWindow(content)) {
@@ -122,7 +120,8 @@ void Monitor::loadRegionPage(const RegionEntry& entry) {
     if (browser == nullptr) {
         return;
     }
-    browser->writeAddress(regionAddress(siteHost_, entry));
+    requestedAddress_ = regionAddress(siteHost_, entry);
+    browser->writeAddress(requestedAddress_);
     checkAfterLoading(layer_.tickCount());
 }
 
@@ -188,29 +187,25 @@ void Monitor::cleanPageAndCheck(bool loadFinished) {
 }
 
 void Monitor::compareNewestDate(bool loadFinished) {
-    if (!layer_.mainWindowExists()) {
-        return;
+    PageReading reading;
+    while (const std::optional<std::string_view> script = reading.nextScript()) {
+        if (!layer_.mainWindowExists()) {
+            return;
+        }
+        reading.answered(runScriptOnCurrentView(Text{*script}));
     }
-    const browser::ScriptResult answer = runScriptOnCurrentView(Text{newestDateQuery});
     const browser::BrowserControl* const browser = layer_.browserControl();
     if (browser == nullptr) {
         return;
     }
-    // No address at all: the engine shows no page (its page process has
-    // ended), so nothing could answer; that is not a page off the site.
-    const bool showsAPage = !browser->currentAddress().empty();
-    PageEvidence evidence;
-    evidence.load = browser->loadReport();
-    evidence.loadFinished = loadFinished;
-    evidence.loadBoundSeconds = settings_.loadBoundSeconds;
-    evidence.onSite = !showsAPage || showsSitePage();
-    evidence.queryAnswered = answer.answered && showsAPage;
-    evidence.queryText = answer.text;
-    const CheckOutcome outcome = classifyCheck(evidence, todayText_, siteHost_);
+    const CheckContext context{todayText_, siteHost_, settings_.loadBoundSeconds, requestedAddress_,
+                               [this](const Text& address) { return browserComponent_.originOf(address); }};
+    const Text shown = browser->currentAddress();
+    const CheckOutcome outcome = classifyCheck(reading.evidence(browser->loadReport(), loadFinished, shown), context);
 
     const Text region = layer_.itemText(layer_.selectionIndex());
     if (settings_.writeLogLine) {
-        settings_.writeLogLine(checkLogLine(region, showsAPage ? browser->currentAddress() : "(no page)", outcome));
+        settings_.writeLogLine(checkLogLine(region, shown.empty() ? "(no page)" : shown, outcome));
     }
     switch (outcome.result) {
         case CheckResult::today:
@@ -223,16 +218,6 @@ void Monitor::compareNewestDate(bool loadFinished) {
             layer_.showMessageBox(noticeText(region, outcome), Text{texts::noticeTitle});
             break;
     }
-}
-
-bool Monitor::showsSitePage() {
-    const browser::BrowserControl* const browser = layer_.browserControl();
-    if (browser == nullptr) {
-        return false;
-    }
-    const std::optional<browser::Origin> page = browserComponent_.originOf(browser->currentAddress());
-    const std::optional<browser::Origin> site = browserComponent_.originOf(siteHost_);
-    return page && site && isSiteOrigin(*page, *site);
 }
 
 void Monitor::releaseAtExit() {

@@ -97,6 +97,27 @@ std::size_t displayWidth(std::string_view text) {
     return width;
 }
 
+Text shortenedToWidth(std::string_view text, std::size_t width) {
+    if (displayWidth(text) <= width || width == 0) {
+        return displayWidth(text) <= width ? Text{text} : Text{};
+    }
+    constexpr std::string_view ellipsis = "…";  // one column
+    Text shortened;
+    std::size_t used = 0;
+    while (!text.empty()) {
+        std::size_t length = 0;
+        const std::optional<char32_t> code = decode(text, length);
+        const std::size_t columns = code && isWide(*code) ? 2 : 1;
+        if (used + columns + 1 > width) {
+            break;
+        }
+        shortened.append(text.substr(0, length));
+        used += columns;
+        text.remove_prefix(length);
+    }
+    return shortened + Text{ellipsis};
+}
+
 Text padToWidth(std::string_view text, std::size_t width) {
     Text padded{text};
     const std::size_t current = displayWidth(text);

@@ -17,6 +17,7 @@ struct RegionCheck {
     Text address;
     monitor::CheckOutcome outcome;
     double seconds = 0;  // from writing the address to the outcome
+    Text checkedAt{};    // when the outcome came, local time in ISO 8601 with its offset
     // With --new: the entries read that had not been seen before.
     std::optional<std::vector<monitor::ListEntry>> newEntries{};
 };

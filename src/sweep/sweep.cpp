@@ -5,7 +5,6 @@
 #include "monitor/check_outcome.hpp"
 #include "monitor/page_scripts.hpp"
 #include "monitor/region_directory.hpp"
-#include "monitor/site_origin.hpp"
 
 namespace csrc::sweep {
 
@@ -48,6 +47,7 @@ void Sweep::startNext(Slot& slot) {
     slot.position = nextPosition_++;
     slot.startedAt = clock_.seconds();
     slot.loadEnded = false;
+    slot.reading = {};
     const monitor::RegionEntry& entry = monitor::regionDirectory[plan_.regions[slot.position]];
     // The bound ends the wait as if the page had finished; the check goes on
     // with whatever the page shows.
@@ -67,7 +67,7 @@ void Sweep::loadEnded(Slot& slot, bool finished) {
 void Sweep::runCleanup(Slot& slot, std::size_t statement, bool loadFinished) {
     if (statement == monitor::pageCleanupScripts.size()) {
         clock_.after(plan_.settleMilliseconds,
-                     whileCurrent<>(slot, [this, &slot, loadFinished] { queryDate(slot, loadFinished); }));
+                     whileCurrent<>(slot, [this, &slot, loadFinished] { readPage(slot, loadFinished); }));
         return;
     }
     // A failing statement only answers its error text; the rest still run.
@@ -78,29 +78,33 @@ void Sweep::runCleanup(Slot& slot, std::size_t statement, bool loadFinished) {
         }));
 }
 
-void Sweep::queryDate(Slot& slot, bool loadFinished) {
-    slot.page->runScript(
-        Text{monitor::newestDateQuery},
-        whileCurrent<browser::ScriptResult>(slot, [this, &slot, loadFinished](const browser::ScriptResult& answer) {
-            finish(slot, loadFinished, answer);
-        }));
+void Sweep::readPage(Slot& slot, bool loadFinished) {
+    const std::optional<std::string_view> script = slot.reading.nextScript();
+    if (!script) {
+        finish(slot, loadFinished);
+        return;
+    }
+    slot.page->runScript(Text{*script}, whileCurrent<browser::ScriptResult>(
+                                            slot, [this, &slot, loadFinished](const browser::ScriptResult& answer) {
+                                                slot.reading.answered(answer);
+                                                readPage(slot, loadFinished);
+                                            }));
 }
 
-void Sweep::finish(Slot& slot, bool loadFinished, const browser::ScriptResult& answer) {
-    const std::optional<browser::Origin> shown = slot.page->shownOrigin();
-    monitor::PageEvidence evidence;
-    evidence.load = slot.page->loadReport();
-    evidence.loadFinished = loadFinished;
-    evidence.loadBoundSeconds = plan_.loadBoundSeconds;
-    evidence.onSite = shown && plan_.siteOrigin && monitor::isSiteOrigin(*shown, *plan_.siteOrigin);
-    evidence.queryAnswered = answer.answered;
-    evidence.queryText = answer.text;
-
+void Sweep::finish(Slot& slot, bool loadFinished) {
     const std::size_t index = plan_.regions[slot.position];
     const monitor::RegionEntry& entry = monitor::regionDirectory[index];
-    RegionCheck check{index, Text{entry.displayName}, monitor::regionAddress(plan_.siteHost, entry),
-                      monitor::classifyCheck(evidence, plan_.todayText, plan_.siteHost),
-                      clock_.seconds() - slot.startedAt};
+    const Text address = monitor::regionAddress(plan_.siteHost, entry);
+    const monitor::CheckContext context{plan_.todayText, plan_.siteHost, plan_.loadBoundSeconds, address,
+                                        plan_.originOf};
+    const monitor::PageEvidence evidence =
+        slot.reading.evidence(slot.page->loadReport(), loadFinished, slot.page->shownAddress());
+    RegionCheck check{index,
+                      Text{entry.displayName},
+                      address,
+                      monitor::classifyCheck(evidence, context),
+                      clock_.seconds() - slot.startedAt,
+                      clock_.localTimestamp()};
     const std::size_t position = slot.position;
     results_[position] = std::move(check);
     ++done_;

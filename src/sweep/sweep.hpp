@@ -15,6 +15,7 @@
 
 #include "core/browser_component.hpp"
 #include "core/text.hpp"
+#include "monitor/page_reading.hpp"
 #include "sweep/region_check.hpp"
 #include "sweep/sweep_page.hpp"
 
@@ -23,7 +24,8 @@ namespace csrc::sweep {
 struct SweepPlan {
     std::vector<std::size_t> regions;  // directory indices, in directory order
     Text siteHost;
-    std::optional<browser::Origin> siteOrigin;  // nothing: no page counts as the site's
+    // The browser component's reading of an address's origin.
+    std::function<std::optional<browser::Origin>(const Text& address)> originOf;
     Text todayText;
     std::int32_t settleMilliseconds = 1000;
     int loadBoundSeconds = 30;  // from writing the address
@@ -56,13 +58,14 @@ private:
         std::size_t position = 0;      // in plan_.regions
         double startedAt = 0;
         bool loadEnded = false;
+        monitor::PageReading reading{};
     };
 
     void startNext(Slot& slot);
     void loadEnded(Slot& slot, bool finished);
     void runCleanup(Slot& slot, std::size_t statement, bool loadFinished);
-    void queryDate(Slot& slot, bool loadFinished);
-    void finish(Slot& slot, bool loadFinished, const browser::ScriptResult& answer);
+    void readPage(Slot& slot, bool loadFinished);
+    void finish(Slot& slot, bool loadFinished);
 
     // Wraps a step so that it runs only while the slot's check is the same.
     template <typename... Args>

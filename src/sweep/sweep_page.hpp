@@ -25,9 +25,9 @@ public:
     // What the engine could tell of the page last loaded.
     virtual browser::PageLoadReport loadReport() const = 0;
 
-    // The origin of the page shown now, after any redirect; nothing when the
+    // The address of the page shown now, after any redirect; empty when the
     // view shows no page.
-    virtual std::optional<browser::Origin> shownOrigin() const = 0;
+    virtual Text shownAddress() const = 0;
 
     // Runs code in the page as the script runner does and hands over its
     // answer, once.
@@ -41,6 +41,9 @@ public:
     virtual void after(std::int32_t milliseconds, std::function<void()> call) = 0;
     // Seconds of a monotonic clock.
     virtual double seconds() const = 0;
+    // The local time now, in ISO 8601 with the offset from UTC
+    // ("2026-12-18T09:30:05+08:00").
+    virtual Text localTimestamp() const = 0;
 };
 
 }  // namespace csrc::sweep

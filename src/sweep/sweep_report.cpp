@@ -1,8 +1,10 @@
 #include "sweep/sweep_report.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,60 +17,63 @@ namespace csrc::sweep {
 namespace {
 
 using monitor::CheckResult;
+// Members keep the order they are written in.
+using Json = nlohmann::ordered_json;
 
 constexpr std::string_view columnGap = "  ";
 constexpr std::string_view noDate = "-";
+// The widest a title in the table gets, in columns.
+constexpr std::size_t titleColumns = 30;
+// Titles the notification names before it only counts the rest.
+constexpr std::size_t namedTitles = 3;
 
 std::size_t countOf(std::span<const RegionCheck> checks, CheckResult result) {
     return static_cast<std::size_t>(std::count_if(
         checks.begin(), checks.end(), [result](const RegionCheck& check) { return check.outcome.result == result; }));
 }
 
-Text jsonString(std::string_view text) {
-    Text quoted = "\"";
-    for (const char c : text) {
-        switch (c) {
-            case '"':
-                quoted += "\\\"";
-                break;
-            case '\\':
-                quoted += "\\\\";
-                break;
-            case '\n':
-                quoted += "\\n";
-                break;
-            case '\r':
-                quoted += "\\r";
-                break;
-            case '\t':
-                quoted += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    std::array<char, 8> escaped{};
-                    std::snprintf(escaped.data(), escaped.size(), "\\u%04x", static_cast<unsigned>(c));
-                    quoted += escaped.data();
-                } else {
-                    quoted += c;
-                }
-        }
+// The number of entries dated today: those of the newest date, when that is today.
+std::size_t entriesToday(const RegionCheck& check) {
+    if (check.outcome.result != CheckResult::today) {
+        return 0;
     }
-    return quoted + "\"";
+    const auto& entries = check.outcome.entries;
+    return static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), [&](const monitor::ListEntry& entry) {
+        return entry.date == check.outcome.newestDate;
+    }));
 }
 
-Text jsonStringOrNull(std::string_view text) { return text.empty() ? Text{"null"} : jsonString(text); }
+const monitor::ListEntry* firstEntryToday(const RegionCheck& check) {
+    for (const monitor::ListEntry& entry : check.outcome.entries) {
+        if (check.outcome.result == CheckResult::today && entry.date == check.outcome.newestDate) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
 
-Text newEntriesMember(const RegionCheck& check) {
-    if (!check.newEntries) {
-        return {};
+Json textOrNull(const Text& text) { return text.empty() ? Json{} : Json(text); }
+
+Json readerName(monitor::DateReader reader) {
+    switch (reader) {
+        case monitor::DateReader::dateQuery:
+            return "span";
+        case monitor::DateReader::table:
+            return "table";
+        case monitor::DateReader::none:
+            break;
     }
-    Text member = ",\"newEntries\":[";
-    for (const monitor::ListEntry& entry : *check.newEntries) {
-        member.append(member.ends_with('[') ? "" : ",").append("{\"date\":").append(jsonString(entry.date));
-        member.append(",\"title\":").append(jsonString(entry.title)).append(",\"url\":").append(jsonString(entry.url));
-        member.append(",\"number\":").append(jsonStringOrNull(entry.number)).append("}");
+    return {};
+}
+
+// The entries in the shape every list of them has in the JSON lines.
+Json entriesJson(std::span<const monitor::ListEntry> entries) {
+    Json list = Json::array();
+    for (const monitor::ListEntry& entry : entries) {
+        list.push_back(Json{
+            {"date", entry.date}, {"title", entry.title}, {"url", entry.url}, {"number", textOrNull(entry.number)}});
     }
-    return member + "]";
+    return list;
 }
 
 }  // namespace
@@ -86,14 +91,19 @@ Text resultText(const monitor::CheckOutcome& outcome) {
 }
 
 Text resultTable(std::span<const RegionCheck> checks) {
-    using Row = std::array<Text, 4>;
+    using Row = std::array<Text, 6>;
     std::vector<Row> rows{Row{Text{texts::sweepHeadingIndex}, Text{texts::sweepHeadingRegion},
-                              Text{texts::sweepHeadingDate}, Text{texts::sweepHeadingResult}}};
+                              Text{texts::sweepHeadingDate}, Text{texts::sweepHeadingToday},
+                              Text{texts::sweepHeadingResult}, Text{texts::sweepHeadingFirstTitle}}};
     for (const RegionCheck& check : checks) {
+        const bool read = check.outcome.result != CheckResult::unreadable;
         const Text date = check.outcome.newestDate.empty() ? Text{noDate} : check.outcome.newestDate;
-        rows.push_back(Row{std::to_string(check.index + 1), check.region, date, resultText(check.outcome)});
+        const monitor::ListEntry* const first = firstEntryToday(check);
+        rows.push_back(Row{std::to_string(check.index + 1), check.region, date,
+                           read ? std::to_string(entriesToday(check)) : Text{noDate}, resultText(check.outcome),
+                           first != nullptr ? shortenedToWidth(first->title, titleColumns) : Text{}});
     }
-    std::array<std::size_t, 4> widths{};
+    std::array<std::size_t, 6> widths{};
     for (const Row& row : rows) {
         for (std::size_t column = 0; column < row.size(); ++column) {
             widths[column] = std::max(widths[column], displayWidth(row[column]));
@@ -105,6 +115,10 @@ Text resultTable(std::span<const RegionCheck> checks) {
         for (std::size_t column = 0; column < row.size(); ++column) {
             const bool last = column + 1 == row.size();
             line += last ? row[column] : padToWidth(row[column], widths[column]) + Text{columnGap};
+        }
+        // No blanks after the last text of a row without a title.
+        while (line.ends_with(' ')) {
+            line.pop_back();
         }
         table += line + "\n";
     }
@@ -119,15 +133,26 @@ Text summaryLine(std::span<const RegionCheck> checks) {
 }
 
 Text jsonLine(const RegionCheck& check) {
-    std::array<char, 32> seconds{};
-    std::snprintf(seconds.data(), seconds.size(), "%.3f", check.seconds);
-    const bool unreadable = check.outcome.result == CheckResult::unreadable;
-    return "{\"index\":" + std::to_string(check.index + 1) + ",\"region\":" + jsonString(check.region) +
-           ",\"address\":" + jsonString(check.address) +
-           ",\"newestDate\":" + jsonStringOrNull(check.outcome.newestDate) +
-           ",\"today\":" + (check.outcome.result == CheckResult::today ? "true" : "false") +
-           ",\"error\":" + (unreadable ? jsonString(check.outcome.reason) : Text{"null"}) +
-           ",\"seconds\":" + seconds.data() + newEntriesMember(check) + "}";
+    const monitor::CheckOutcome& outcome = check.outcome;
+    Json line{
+        {"index", check.index + 1},
+        {"region", check.region},
+        {"address", check.address},
+        {"newestDate", textOrNull(outcome.newestDate)},
+        {"today", outcome.result == CheckResult::today},
+        {"error", outcome.result == CheckResult::unreadable ? Json(outcome.reason) : Json{}},
+        // Milliseconds are all a check's time is worth.
+        {"seconds", std::round(check.seconds * 1000.0) / 1000.0},
+        {"dateFrom", readerName(outcome.reader)},
+        {"todayCount", entriesToday(check)},
+        {"entries", entriesJson(outcome.entries)},
+        {"checkedAt", textOrNull(check.checkedAt)},
+    };
+    if (check.newEntries) {
+        line["newEntries"] = entriesJson(*check.newEntries);
+    }
+    // A page's text that is not valid UTF-8 must not end the output.
+    return line.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 int exitStatus(std::span<const RegionCheck> checks) {
@@ -139,15 +164,30 @@ int exitStatus(std::span<const RegionCheck> checks) {
 
 std::optional<Notification> notificationFor(std::span<const RegionCheck> checks) {
     Text regions;
+    Text titles;
+    std::size_t titlesToday = 0;
     for (const RegionCheck& check : checks) {
-        if (check.outcome.result == CheckResult::today) {
-            regions += (regions.empty() ? Text{} : Text{texts::sweepRegionSeparator}) + check.region;
+        if (check.outcome.result != CheckResult::today) {
+            continue;
         }
+        regions += (regions.empty() ? Text{} : Text{texts::sweepRegionSeparator}) + check.region;
+        for (const monitor::ListEntry& entry : check.outcome.entries) {
+            if (entry.date != check.outcome.newestDate) {
+                continue;
+            }
+            if (++titlesToday <= namedTitles) {
+                titles += "\n" + check.region + Text{texts::sweepTitleSeparator} + entry.title;
+            }
+        }
+    }
+    if (titlesToday > namedTitles) {
+        titles += "\n" + Text{texts::sweepMoreBefore} + std::to_string(titlesToday) + Text{texts::sweepMoreAfter};
     }
     const std::size_t unreadable = countOf(checks, CheckResult::unreadable);
     const Text unreadableLine = std::to_string(unreadable) + Text{texts::sweepUnreadableCount};
     if (!regions.empty()) {
-        return Notification{Text{texts::updateNotice}, unreadable == 0 ? regions : regions + "\n" + unreadableLine};
+        return Notification{Text{texts::updateNotice},
+                            regions + titles + (unreadable == 0 ? Text{} : "\n" + unreadableLine)};
     }
     // An unattended run that could not read a region must not look like a
     // quiet day.

@@ -3,7 +3,10 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
+
+#include "platform/gtk/glib_ownership.hpp"
 
 namespace csrc::sweep::webkit {
 
@@ -19,5 +22,15 @@ void GlibClock::after(std::int32_t milliseconds, std::function<void()> call) {
 }
 
 double GlibClock::seconds() const { return static_cast<double>(g_get_monotonic_time()) / 1e6; }
+
+Text GlibClock::localTimestamp() const {
+    struct DateTimeUnref {
+        void operator()(GDateTime* time) const { g_date_time_unref(time); }
+    };
+    const std::unique_ptr<GDateTime, DateTimeUnref> now{g_date_time_new_now_local()};
+    // Whole seconds, and the offset as +08:00, never the zone's name.
+    const gtk::CharPtr text{g_date_time_format(now.get(), "%Y-%m-%dT%H:%M:%S%:z")};
+    return text ? Text{text.get()} : Text{};
+}
 
 }  // namespace csrc::sweep::webkit

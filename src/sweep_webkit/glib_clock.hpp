@@ -18,6 +18,7 @@ public:
 
     void after(std::int32_t milliseconds, std::function<void()> call) override;
     double seconds() const override;
+    Text localTimestamp() const override;
 
 private:
     // Calls not yet made; each forgets itself when made. Those left are

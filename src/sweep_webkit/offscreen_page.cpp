@@ -31,10 +31,8 @@ struct OffscreenPage::PendingScript {
     OffscreenPage* page;
 };
 
-OffscreenPage::OffscreenPage(const browser::webkit::WebKitComponent& component, browser::webkit::LiveViews& registry,
-                             browser::webkit::PopupWindows& popups)
-    : component_{component},
-      window_{gtk_offscreen_window_new()},
+OffscreenPage::OffscreenPage(browser::webkit::LiveViews& registry, browser::webkit::PopupWindows& popups)
+    : window_{gtk_offscreen_window_new()},
       control_{std::make_unique<browser::webkit::WebKitBrowserControl>(registry, popups, Text{},
                                                                        [this] { engineFailed(); })} {
     GtkWidget* const view = control_->widget();
@@ -84,13 +82,7 @@ browser::PageLoadReport OffscreenPage::loadReport() const {
     return control_->loadReport();
 }
 
-std::optional<browser::Origin> OffscreenPage::shownOrigin() const {
-    const Text address = control_->currentAddress();
-    if (address.empty()) {
-        return std::nullopt;
-    }
-    return component_.originOf(address);
-}
+Text OffscreenPage::shownAddress() const { return control_->currentAddress(); }
 
 void OffscreenPage::runScript(const Text& code, std::function<void(browser::ScriptResult)> answered) {
     scriptAnswered_ = std::move(answered);

@@ -13,7 +13,6 @@
 #include "browser/webkit/live_views.hpp"
 #include "browser/webkit/popup_windows.hpp"
 #include "browser/webkit/webkit_browser_control.hpp"
-#include "browser/webkit/webkit_component.hpp"
 #include "platform/gtk/glib_ownership.hpp"
 #include "platform/gtk/scheduled_call.hpp"
 #include "sweep/sweep_page.hpp"
@@ -22,17 +21,15 @@ namespace csrc::sweep::webkit {
 
 class OffscreenPage final : public SweepPage {
 public:
-    // The component answers for origins; registry and popups are the sweep's
-    // own, shared by its pages.
-    OffscreenPage(const browser::webkit::WebKitComponent& component, browser::webkit::LiveViews& registry,
-                  browser::webkit::PopupWindows& popups);
+    // Registry and popups are the sweep's own, shared by its pages.
+    OffscreenPage(browser::webkit::LiveViews& registry, browser::webkit::PopupWindows& popups);
     OffscreenPage(const OffscreenPage&) = delete;
     OffscreenPage& operator=(const OffscreenPage&) = delete;
     ~OffscreenPage() override;
 
     void load(const Text& address, std::function<void()> finished) override;
     browser::PageLoadReport loadReport() const override;
-    std::optional<browser::Origin> shownOrigin() const override;
+    Text shownAddress() const override;
     void runScript(const Text& code, std::function<void(browser::ScriptResult)> answered) override;
 
 private:
@@ -45,7 +42,6 @@ private:
     void answerScript(browser::ScriptResult result);
     void engineFailed();
 
-    const browser::webkit::WebKitComponent& component_;
     struct WindowDestroy {
         void operator()(GtkWidget* window) const { gtk_widget_destroy(window); }
     };

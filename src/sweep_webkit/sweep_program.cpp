@@ -97,14 +97,14 @@ std::vector<RegionCheck> runChecks(const SweepOptions& options, const Text& site
     std::vector<std::unique_ptr<OffscreenPage>> pages;
     std::vector<SweepPage*> pageViews;
     for (std::size_t i = 0; i < pageCount; ++i) {
-        pages.push_back(std::make_unique<OffscreenPage>(component, registry, popups));
+        pages.push_back(std::make_unique<OffscreenPage>(registry, popups));
         pageViews.push_back(pages.back().get());
     }
 
     SweepPlan plan;
     plan.regions = options.regions;
     plan.siteHost = siteHost;
-    plan.siteOrigin = component.originOf(siteHost);
+    plan.originOf = [&component](const Text& address) { return component.originOf(address); };
     plan.todayText = monitor::makeDateTexts(gtk::localDate()).today;
     plan.settleMilliseconds = options.settleMilliseconds;
     plan.loadBoundSeconds = CSRC_LOAD_BOUND_SECONDS;

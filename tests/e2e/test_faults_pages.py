@@ -80,6 +80,9 @@ def pick_and_expect(app, site, path: str, region: str, alerts: bool, notice: str
         assert holds_for(lambda: not app.alerts(), 5.0), "no alert: the page does not show today's entry first"
 
 
+# 北京's list at another address of the site: the same channel.
+MOVED_BEIJING = "/beijing/moved/zfxxgk_zdgk.shtml?channelid=" + BEIJING.split("channelid=")[1]
+
 # Each case: what the page at 北京 does, whether the check may alert on it,
 # the reason its notice gives when no date could be read (t: today's date),
 # and whether the page has a date for the check to read.
@@ -100,8 +103,12 @@ PAGE_CASES = [
     pytest.param(lambda t, y: dict(page=dict(dates=[y, t])), False, None, True, id="second-entry-today"),
     pytest.param(lambda t, y: dict(page=dict(dates=[]), fault=dict(script=huge_first_date(t))), False,
                  "页面上的日期格式不对：{t}" + "x" * 29 + "…", True, id="huge-date-text"),
-    pytest.param(lambda t, y: dict(page=dict(dates=[t]), fault=dict(redirect_to=f"http://127.0.0.1:{PORT}{SHANGHAI}"),
-                                   shanghai_today=True), True, None, True, id="control-redirect-within-site"),
+    pytest.param(lambda t, y: dict(page=dict(dates=[t]), fault=dict(redirect_to=f"http://127.0.0.1:{PORT}{MOVED_BEIJING}"),
+                                   moved_today=True), True, None, True, id="control-redirect-within-site"),
+    # Another region's list, dated today, is not this region's news.
+    pytest.param(lambda t, y: dict(page=dict(dates=[y]), fault=dict(redirect_to=f"http://127.0.0.1:{PORT}{SHANGHAI}"),
+                                   shanghai_today=True), False, "显示的不是该地区的列表页", True,
+                 id="redirect-to-another-regions-list"),
 ]
 
 
@@ -113,6 +120,8 @@ def test_region_page_fault(site, app, today, yesterday, case, alerts, notice, re
         site.set_fault(BEIJING, **setup["fault"])
     if setup.get("shanghai_today"):
         site.set_page(SHANGHAI, dates=[today])
+    if setup.get("moved_today"):
+        site.set_page(MOVED_BEIJING, dates=[today])
     app.start()
     app.wait_main_window(START_TIMEOUT)
 

@@ -21,6 +21,12 @@ ALERT_TEXT = "证监会总站证监会今日有处罚更新"
         pytest.param(dict(dates=[_yesterday(), _today()]), False, None, id="only-second-entry-today"),
         pytest.param(dict(dates=["2023-11-20"]), False, None, id="old-entries"),
         pytest.param(dict(dates=[_today()], status=500), False, "网页返回 HTTP 500", id="server-error"),
+        # The site's disclosure lists are tables filled by script, with no span of class date.
+        pytest.param(dict(dates=[_today(), _today(), _yesterday()], layout="table"), True, None,
+                     id="table-first-entry-today"),
+        pytest.param(dict(dates=[_yesterday(), _today()], layout="table"), False, None, id="table-earlier-day"),
+        pytest.param(dict(layout="short"), False, "网页上没有找到处罚列表（网站可能暂时限流，或页面已改版）",
+                     id="throttled-short-page"),
     ],
 )
 def test_start_check(site, app, caption, page, alerts, notice):
@@ -44,6 +50,10 @@ def test_start_check(site, app, caption, page, alerts, notice):
     assert site.page_requests()[0] == HEAD_OFFICE[1]
     if not alerts:
         assert not app.alerts() and not app.windows(title="信息：", viewable=True)
+    if page.get("layout") == "table":
+        # The log line tells which reader found the date.
+        wait_until(lambda: "(from the list's table)" in app.log_path.read_text(errors="replace"), timeouts.CONTROL,
+                   "the check's line naming the table")
 
 
 def test_alert_dismissed_with_enter(site, app, caption, today):

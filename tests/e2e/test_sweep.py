@@ -1,6 +1,7 @@
 """The sweep, `csrc-monitor --check-all`: every region checked without a window, reported as a
 table or JSON lines, an exit status that tells the outcome, and a desktop notification."""
 
+import datetime
 import json
 import os
 import pty
@@ -11,7 +12,7 @@ import time
 
 import pytest
 
-from conftest import BEIJING, HEAD_OFFICE, SHANGHAI
+from conftest import BEIJING, HEAD_OFFICE, PROGRAM, SHANGHAI
 from csrc_testing.processes import end_process
 from csrc_testing.program import App
 from csrc_testing.waits import wait_until
@@ -20,6 +21,14 @@ TIANJIN = "/tianjin/c103608/zfxxgk_zdgk.shtml?channelid=8dce98784326429e9c97515b
 SWEEP_TIMEOUT = 120
 USAGE = "usage: csrc-monitor --check-all"
 NOTICE = "证监会今日有处罚更新"
+HEADINGS = ["序号", "区域", "最新日期", "今日条数", "结果", "今日第一条"]
+JSON_FIELDS = {"index", "region", "address", "newestDate", "today", "error", "seconds", "dateFrom", "todayCount",
+               "entries", "checkedAt"}
+
+
+def serial_title(date: str, serial: int) -> str:
+    """The fixture site's title of the entry with this serial (counted from the oldest)."""
+    return f"行政处罚决定书〔{date[:4]}〕{serial}号"
 
 
 def sweep(desktop, program_path, *arguments, env=None, timeout=SWEEP_TIMEOUT) -> subprocess.CompletedProcess:
@@ -31,7 +40,7 @@ def sweep(desktop, program_path, *arguments, env=None, timeout=SWEEP_TIMEOUT) ->
 def table_rows(stdout: str) -> dict[str, list[str]]:
     """The table's rows by region: the cells split on runs of two or more spaces."""
     lines = stdout.splitlines()
-    assert lines[0].split() == ["序号", "区域", "最新日期", "结果"], stdout
+    assert lines[0].split() == HEADINGS, stdout
     rows = {}
     for line in lines[1:-1]:
         cells = [cell for cell in line.split("  ") if cell.strip()]
@@ -68,17 +77,18 @@ def test_a_mix_of_regions_gives_its_rows_in_the_table(desktop, program_path, mix
     assert run.returncode == 3, run.stderr
     rows = table_rows(run.stdout)
     assert list(rows) == ["证监会总站", "北京", "天津", "上海"], run.stdout
-    assert rows["证监会总站"] == ["1", "证监会总站", today, "今日有更新"]
-    assert rows["北京"] == ["2", "北京", "2024-05-06", "无"]
-    assert rows["天津"] == ["3", "天津", "-", "未能读取：页面上没有找到日期"]
-    assert rows["上海"] == ["10", "上海", "-", "未能读取：网页返回 HTTP 404"]
+    assert rows["证监会总站"] == ["1", "证监会总站", today, "1", "今日有更新", serial_title(today, 2)]
+    assert rows["北京"] == ["2", "北京", "2024-05-06", "0", "无"]
+    assert rows["天津"] == ["3", "天津", "-", "-", "未能读取：页面上没有找到日期"]
+    assert rows["上海"] == ["10", "上海", "-", "-", "未能读取：网页返回 HTTP 404"]
     assert run.stdout.splitlines()[-1] == "4 个区域：今日有更新 1 个，无更新 1 个，未能读取 2 个"
     # Every row's cells start where the heading's do, counted in screen columns.
     lines = run.stdout.splitlines()[:-1]
     heading = column_starts(lines[0])
-    assert len(heading) == 4
+    assert len(heading) == len(HEADINGS)
     for line in lines[1:]:
-        assert column_starts(line)[:3] == heading[:3], run.stdout
+        assert column_starts(line)[:4] == heading[:4], run.stdout
+    assert column_starts(lines[1])[5] == heading[5], "the title stands under its heading"
     # One English line per check on standard error, which is not a terminal here.
     assert "[1/4]" not in run.stderr and "\r" not in run.stderr
     for address in (HEAD_OFFICE[1], BEIJING, TIANJIN, SHANGHAI):
@@ -98,9 +108,67 @@ def test_a_mix_of_regions_gives_one_json_object_a_region(desktop, program_path, 
     ]
     assert [(o["index"], o["region"], o["address"], o["newestDate"], o["today"], o["error"]) for o in objects] == expected
     for found in objects:
-        assert set(found) == {"index", "region", "address", "newestDate", "today", "error", "seconds"}
+        assert set(found) == JSON_FIELDS
         # Each check waits at least the settle delay of 1 s.
         assert 1.0 <= found["seconds"] < SWEEP_TIMEOUT
+        # Local time with its offset, e.g. 2026-12-18T09:30:05+08:00.
+        assert datetime.datetime.fromisoformat(found["checkedAt"]).utcoffset() is not None, found["checkedAt"]
+    head, beijing = objects[0], objects[1]
+    assert (head["dateFrom"], head["todayCount"]) == ("span", 1)
+    assert head["entries"] == [
+        {"date": today, "title": serial_title(today, 2), "number": None,
+         "url": f"{base}/csrc/c101971/t{today.replace('-', '')}_2.shtml"},
+        {"date": "2023-01-01", "title": serial_title("2023-01-01", 1), "number": None,
+         "url": f"{base}/csrc/c101971/t20230101_1.shtml"}]
+    assert (beijing["todayCount"], len(beijing["entries"])) == (0, 1)
+    assert [o["entries"] for o in objects[2:]] == [[], []], "a check that read no date reads no entries"
+
+
+# Each region a page of another kind: both layouts, dated today, earlier or not at all; the answers a
+# throttling site gives; another region's list.
+LAYOUT_CASES = [
+    ("证监会总站", dict(layout="table", dates=["{today}", "{today}", "2026-01-02"]), "table", True, None),
+    ("北京", dict(layout="span", dates=["{today}"]), "span", True, None),
+    ("天津", dict(layout="span", dates=["2026-01-02", "{today}"]), "span", False, None),
+    ("河北", dict(layout="span", dates=[]), None, False, "页面上没有找到日期"),
+    ("山西", dict(layout="table", dates=["2026-01-02"]), "table", False, None),
+    ("内蒙古", dict(layout="table", dates=[]), None, False, "页面上没有找到日期"),
+    ("辽宁", dict(layout="both", dates=["{today}"]), "span", True, None),
+    ("吉林", dict(layout="empty"), None, False, "网页上没有找到处罚列表（网站可能暂时限流，或页面已改版）"),
+    ("黑龙江", dict(layout="short"), None, False, "网页上没有找到处罚列表（网站可能暂时限流，或页面已改版）"),
+    ("上海", dict(layout="home"), None, False, "网页上没有找到处罚列表（网站可能暂时限流，或页面已改版）"),
+    ("江苏", dict(layout="table", status=403), None, False, "网页返回 HTTP 403"),
+    ("浙江", dict(layout="table", dates=["{today}"], channel_meta="0c1b68108fca4de0b240caaa32f901ed"), None, False,
+     "显示的不是该地区的列表页"),
+]
+
+
+def test_every_layout_and_throttled_answer_gives_its_outcome(desktop, program_path, site, today):
+    for name, page, _, _, _ in LAYOUT_CASES:
+        settings = dict(page)
+        if "dates" in settings:
+            settings["dates"] = [d.format(today=today) for d in settings["dates"]]
+        site.set_page(PROGRAM.region(name).path, **settings)
+    arguments = [part for name, *_ in LAYOUT_CASES for part in ("--region", name)]
+    run = sweep(desktop, program_path, "-a", "--json", *arguments)
+    assert run.returncode == 3, run.stderr
+    found = {o["region"]: o for o in map(json.loads, run.stdout.splitlines())}
+    assert [(name, found[name]["dateFrom"], found[name]["today"], found[name]["error"]) for name, *_ in LAYOUT_CASES] \
+        == [(name, reader, is_today, error) for name, _, reader, is_today, error in LAYOUT_CASES]
+
+    # The table's entries: titles, 文号 and the protocol-relative links made absolute.
+    base = f"http://127.0.0.1:{site.port}"
+    head = found["证监会总站"]
+    compact = today.replace("-", "")
+    assert head["todayCount"] == 2
+    assert head["entries"][:2] == [
+        {"date": today, "title": serial_title(today, 3), "url": f"{base}/csrc/c101971/t{compact}_3.shtml",
+         "number": f"〔{today[:4]}〕3号"},
+        {"date": today, "title": serial_title(today, 2), "url": f"{base}/csrc/c101971/t{compact}_2.shtml",
+         "number": f"〔{today[:4]}〕2号"}]
+    assert len(head["entries"]) == 3
+    assert any("check of 证监会总站 at " in line and "(from the list's table), today" in line
+               for line in run.stderr.splitlines()), run.stderr
 
 
 @pytest.mark.parametrize("regions, status, summary", [
@@ -133,8 +201,8 @@ def test_all_regions_are_checked_in_directory_order(desktop, program_path, site,
     lines = stdout.splitlines()
     assert len(lines) == 1 + 37 + 1
     assert [line.split()[0] for line in lines[1:-1]] == [str(n) for n in range(1, 38)]
-    assert [line.split()[3] for line in lines[1:-1]].count("今日有更新") == 1
-    assert lines[10].split()[1:] == ["上海", today, "今日有更新"]
+    assert [line.split()[4] for line in lines[1:-1]].count("今日有更新") == 1
+    assert lines[10].split()[1:] == ["上海", today, "1", "今日有更新", serial_title(today, 1)]
     assert lines[-1] == "37 个区域：今日有更新 1 个，无更新 36 个，未能读取 0 个"
     assert len(set(site.page_requests())) == 37
 
@@ -265,8 +333,10 @@ def test_notify_tells_the_desktop_which_regions_are_today(desktop, program_path,
                 "--region", "上海")
     assert run.returncode == 3, run.stderr
     wait_until(lambda: notification_server(), 10, "the notification to arrive")
+    title = serial_title(today, 1)
     assert notification_server() == [
-        {"summary": NOTICE, "body": "证监会总站、上海\n1 个区域未能读取最新日期", "appname": "csrc-monitor"}]
+        {"summary": NOTICE, "body": f"证监会总站、上海\n证监会总站：{title}\n上海：{title}\n1 个区域未能读取最新日期",
+         "appname": "csrc-monitor"}]
 
 
 def test_notify_is_silent_when_there_is_nothing_to_tell(desktop, program_path, site, today, notification_server):

@@ -3,16 +3,31 @@
 #include <ostream>
 #include <vector>
 
+#include "list_page.hpp"
 #include "monitor/check_outcome.hpp"
+#include "plain_origin.hpp"
 
 namespace csrc::monitor {
+
+void PrintTo(const ListEntry& entry, std::ostream* out) {
+    *out << "{" << entry.date << ", " << entry.title << ", " << entry.url << ", " << entry.number << "}";
+}
+
 namespace {
+
+using testing::bothLayouts;
+using testing::ListPage;
+using testing::noList;
+using testing::spanList;
+using testing::tableList;
 
 using browser::PageLoadReport;
 using Failure = PageLoadReport::Failure;
 
 const Text today = "2026-01-05";
 const Text site = "https://www.csrc.gov.cn";
+const Text channel = "c8318fc200764e38b30116c2d5f72b4b";
+const Text listPage = site + "/shanghai/c103874/zfxxgk_zdgk.shtml?channelid=" + channel;
 
 struct OutcomeCase {
     const char* name;
@@ -20,15 +35,51 @@ struct OutcomeCase {
     CheckResult result;
     Text newestDate;
     Text reason;
+    DateReader reader = DateReader::none;
+    int loadBoundSeconds = 30;
 };
 
 void PrintTo(const OutcomeCase& c, std::ostream* out) { *out << c.name; }
 
+CheckContext context(int loadBoundSeconds = 30, Text requested = listPage) {
+    return CheckContext{today, site, loadBoundSeconds, std::move(requested), testing::plainOrigin};
+}
+
+CheckOutcome classified(const PageEvidence& evidence) { return classifyCheck(evidence, context()); }
+
 // Set member by member: GCC 12 misreads designated initialisers that skip
 // a member with a string in it.
-PageEvidence answering(Text text) {
+PageEvidence showing(const ListPage& list, Text dateAnswer) {
     PageEvidence evidence;
-    evidence.queryText = std::move(text);
+    evidence.shownAddress = listPage;
+    evidence.dateAnswer.text = std::move(dateAnswer);
+    evidence.surveyAnswer.text = list.surveyAnswer();
+    return evidence;
+}
+
+// The date query answers `text` on a span list that has no entry the survey
+// could take.
+PageEvidence answering(Text text) {
+    ListPage list;
+    list.survey.spanList = true;
+    return showing(list, std::move(text));
+}
+
+constexpr std::string_view noElement = "TypeError: undefined is not an object (evaluating '$(\"span.date\")[0]')";
+
+// The date query finds no element; the survey reports `list`.
+PageEvidence surveyed(const ListPage& list) { return showing(list, Text{noElement}); }
+
+PageEvidence withChannel(PageEvidence evidence, Text pageChannel) {
+    ListPage list = tableList({today}, listPage);
+    list.survey.channel = std::move(pageChannel);
+    PageEvidence changed = showing(list, evidence.dateAnswer.text);
+    return changed;
+}
+
+PageEvidence rawSurvey(Text dateAnswer, Text surveyAnswer, bool surveyAnswered = true) {
+    PageEvidence evidence = answering(std::move(dateAnswer));
+    evidence.surveyAnswer = browser::ScriptResult{std::move(surveyAnswer), surveyAnswered};
     return evidence;
 }
 
@@ -38,19 +89,20 @@ PageEvidence loaded(PageLoadReport report, Text text = today) {
     return evidence;
 }
 
-PageEvidence offSite(PageEvidence evidence) {
-    evidence.onSite = false;
+PageEvidence shownAt(PageEvidence evidence, Text address) {
+    evidence.shownAddress = std::move(address);
     return evidence;
 }
+
+PageEvidence offSite(PageEvidence evidence) { return shownAt(std::move(evidence), "https://elsewhere.test/list"); }
 
 PageEvidence unanswered(PageEvidence evidence) {
-    evidence.queryAnswered = false;
+    evidence.dateAnswer.answered = false;
     return evidence;
 }
 
-PageEvidence unfinished(PageEvidence evidence, int boundSeconds = 30) {
+PageEvidence unfinished(PageEvidence evidence) {
     evidence.loadFinished = false;
-    evidence.loadBoundSeconds = boundSeconds;
     return evidence;
 }
 
@@ -75,17 +127,23 @@ const Text fortyChinese = "2026年1月5日发布的行政处罚决定书，共45
 class Classification : public ::testing::TestWithParam<OutcomeCase> {};
 
 TEST_P(Classification, GivesTheFirstReasonThatApplies) {
-    const CheckOutcome outcome = classifyCheck(GetParam().evidence, today, site);
+    const CheckOutcome outcome = classifyCheck(GetParam().evidence, context(GetParam().loadBoundSeconds));
     EXPECT_EQ(outcome.result, GetParam().result);
     EXPECT_EQ(outcome.newestDate, GetParam().newestDate);
     EXPECT_EQ(outcome.reason, GetParam().reason);
     EXPECT_EQ(outcome.reasonEnglish.empty(), GetParam().result != CheckResult::unreadable);
+    if (GetParam().result != CheckResult::unreadable) {
+        EXPECT_EQ(outcome.reader, GetParam().reader);
+    } else {
+        EXPECT_TRUE(outcome.entries.empty()) << "a check that read no date reads no entries";
+    }
 }
 
 std::vector<OutcomeCase> outcomeCases() {
     return {
-        OutcomeCase{"Today", answering(today), CheckResult::today, today, ""},
-        OutcomeCase{"AnotherDay", answering("2025-12-31"), CheckResult::otherDay, "2025-12-31", ""},
+        OutcomeCase{"Today", answering(today), CheckResult::today, today, "", DateReader::dateQuery},
+        OutcomeCase{"AnotherDay", answering("2025-12-31"), CheckResult::otherDay, "2025-12-31", "",
+                    DateReader::dateQuery},
         OutcomeCase{"ShortMonthAndDay", answering("2026-1-5"), CheckResult::unreadable, "",
                     "页面上的日期格式不对：2026-1-5"},
         OutcomeCase{"TrailingBlank", answering(today + " "), CheckResult::unreadable, "",
@@ -122,7 +180,7 @@ std::vector<OutcomeCase> outcomeCases() {
                     CheckResult::unreadable, "", "网站证书无效"},
         OutcomeCase{"NotFoundPageShowingToday", loaded(status(404)), CheckResult::unreadable, "", "网页返回 HTTP 404"},
         OutcomeCase{"ServerError", loaded(status(503)), CheckResult::unreadable, "", "网页返回 HTTP 503"},
-        OutcomeCase{"StatusBelow400", loaded(status(399)), CheckResult::today, today, ""},
+        OutcomeCase{"StatusBelow400", loaded(status(399)), CheckResult::today, today, "", DateReader::dateQuery},
         OutcomeCase{"HttpStatusBeforeSite", offSite(loaded(status(500))), CheckResult::unreadable, "",
                     "网页返回 HTTP 500"},
         OutcomeCase{"OffSite", offSite(answering(today)), CheckResult::unreadable, "",
@@ -130,13 +188,82 @@ std::vector<OutcomeCase> outcomeCases() {
         OutcomeCase{"OffSiteBeforeUnanswered", offSite(unanswered(answering(""))), CheckResult::unreadable, "",
                     "显示的网页不在 https://www.csrc.gov.cn 上"},
         OutcomeCase{"Unanswered", unanswered(answering(today)), CheckResult::unreadable, "", "网页没有响应"},
-        OutcomeCase{"UnfinishedButDated", unfinished(loaded(status(200))), CheckResult::today, today, ""},
+        OutcomeCase{"UnfinishedButDated", unfinished(loaded(status(200))), CheckResult::today, today, "",
+                    DateReader::dateQuery},
         OutcomeCase{"UnfinishedBeforeAnyResponse", unfinished(answering(today)), CheckResult::unreadable, "",
                     "网页在 30 秒内没有加载完成"},
         OutcomeCase{"UnfinishedWithoutDate", unfinished(loaded(status(200), "undefined")), CheckResult::unreadable, "",
                     "网页在 30 秒内没有加载完成"},
-        OutcomeCase{"UnfinishedWithOtherText", unfinished(loaded(status(200), "加载中"), 5), CheckResult::unreadable,
-                    "", "网页在 5 秒内没有加载完成"}};
+        OutcomeCase{"UnfinishedWithOtherText", unfinished(loaded(status(200), "加载中")), CheckResult::unreadable, "",
+                    "网页在 5 秒内没有加载完成", DateReader::none, 5},
+        OutcomeCase{"NoPageShown", shownAt(answering(today), ""), CheckResult::unreadable, "", "网页没有响应"},
+        OutcomeCase{"NoPageShownBeforeUnanswered", shownAt(unanswered(answering(today)), ""), CheckResult::unreadable,
+                    "", "网页没有响应"},
+        OutcomeCase{"UpgradedToHttps", shownAt(answering(today), "https://www.csrc.gov.cn/moved"), CheckResult::today,
+                    today, "", DateReader::dateQuery},
+
+        // The list's table, read where the date query found no element.
+        OutcomeCase{"TableToday", surveyed(tableList({today, "2025-12-30"}, listPage)), CheckResult::today, today, "",
+                    DateReader::table},
+        OutcomeCase{"TableAnotherDay", surveyed(tableList({"2025-12-30", today}, listPage)), CheckResult::otherDay,
+                    "2025-12-30", "", DateReader::table},
+        OutcomeCase{"TableDateWithTime", surveyed(tableList({today + " 09:30:00"}, listPage)), CheckResult::today,
+                    today, "", DateReader::table},
+        OutcomeCase{"TableDateAmongBlanks", surveyed(tableList({"\n\t" + today + "\xC2\xA0 "}, listPage)),
+                    CheckResult::today, today, "", DateReader::table},
+        OutcomeCase{"TableAfterUndefined", showing(tableList({today}, listPage), "undefined"), CheckResult::today,
+                    today, "", DateReader::table},
+        OutcomeCase{"TableAfterEmptyAnswer", showing(tableList({today}, listPage), ""), CheckResult::today, today, "",
+                    DateReader::table},
+        OutcomeCase{"TableHeaderOnly", surveyed(tableList({}, listPage)), CheckResult::unreadable, "",
+                    "页面上没有找到日期"},
+        OutcomeCase{"TableDateOfAnotherForm", surveyed(tableList({"2026年1月5日"}, listPage)), CheckResult::unreadable,
+                    "", "页面上的日期格式不对：2026年1月5日"},
+        OutcomeCase{"TableDateGluedToText", surveyed(tableList({today + "发布"}, listPage)), CheckResult::unreadable,
+                    "", "页面上的日期格式不对：2026-01-05发布"},
+        OutcomeCase{"SpanWinsOverTable", showing(bothLayouts({"2025-12-30"}, {today}, listPage), "2025-12-30"),
+                    CheckResult::otherDay, "2025-12-30", "", DateReader::dateQuery},
+        OutcomeCase{"QueryFoundAMalformedDateTableNotAsked", showing(tableList({today}, listPage), today + " "),
+                    CheckResult::unreadable, "", "页面上的日期格式不对：2026-01-05 "},
+        OutcomeCase{"UnfinishedTableDated", unfinished(loaded(status(200), Text{noElement})), CheckResult::unreadable,
+                    "", "网页在 30 秒内没有加载完成"},
+        OutcomeCase{"UnfinishedButTableDated",
+                    [] {
+                        PageEvidence evidence = surveyed(tableList({today}, listPage));
+                        evidence.loadFinished = false;
+                        evidence.load.httpStatus = 200;
+                        return evidence;
+                    }(),
+                    CheckResult::today, today, "", DateReader::table},
+
+        // Whether the page shows a list at all.
+        OutcomeCase{"NeitherList", surveyed(noList()), CheckResult::unreadable, "",
+                    "网页上没有找到处罚列表（网站可能暂时限流，或页面已改版）"},
+        OutcomeCase{"EmptySpanList", answering("undefined"), CheckResult::unreadable, "", "页面上没有找到日期"},
+        OutcomeCase{"SurveyNotJson", rawSurvey(Text{noElement}, "SyntaxError: JSON.stringify is not a function"),
+                    CheckResult::unreadable, "", "页面上的列表无法读取"},
+        OutcomeCase{"SurveyOfAnotherShape", rawSurvey("undefined", R"({"spanList":"yes"})"), CheckResult::unreadable,
+                    "", "页面上的列表无法读取"},
+        OutcomeCase{"SurveyUnanswered", rawSurvey(Text{noElement}, "", false), CheckResult::unreadable, "",
+                    "网页没有响应"},
+        OutcomeCase{"DateReadDespiteABrokenSurvey", rawSurvey(today, "[object Object]"), CheckResult::today, today, "",
+                    DateReader::dateQuery},
+
+        // The page's own channel against the region's.
+        OutcomeCase{"AnotherRegionsList", withChannel(surveyed(noList()), "0c1b68108fca4de0b240caaa32f901ed"),
+                    CheckResult::unreadable, "", "显示的不是该地区的列表页"},
+        OutcomeCase{"AnotherRegionsListDatedTodayBySpan",
+                    withChannel(answering(today), "0c1b68108fca4de0b240caaa32f901ed"), CheckResult::unreadable, "",
+                    "显示的不是该地区的列表页"},
+        OutcomeCase{"ThisRegionsChannel", withChannel(surveyed(noList()), channel), CheckResult::today, today, "",
+                    DateReader::table},
+        OutcomeCase{"NotFoundBeforeChannel",
+                    [] {
+                        PageEvidence evidence = withChannel(surveyed(noList()), "other");
+                        evidence.load.httpStatus = 404;
+                        return evidence;
+                    }(),
+                    CheckResult::unreadable, "", "网页返回 HTTP 404"}};
 }
 
 INSTANTIATE_TEST_SUITE_P(Evidence, Classification, ::testing::ValuesIn(outcomeCases()),
@@ -151,23 +278,59 @@ TEST(CheckOutcomeDateForm, IsFourTwoTwoAsciiDigits) {
 }
 
 TEST(CheckOutcomeNotice, NamesTheRegionAndTheReasonAndHintsAtTheSettleDelayWhenNoDateWasFound) {
-    const CheckOutcome noDate = classifyCheck(answering("undefined"), today, site);
+    const CheckOutcome noDate = classified(answering("undefined"));
     EXPECT_EQ(noticeText("上海", noDate),
               "上海：未能读取最新日期（页面上没有找到日期）。\n网速慢或列表出现得晚时，请把等待秒数调大。");
-    const CheckOutcome notFound = classifyCheck(loaded(status(404)), today, site);
+    const CheckOutcome notFound = classified(loaded(status(404)));
     EXPECT_EQ(noticeText("北京", notFound), "北京：未能读取最新日期（网页返回 HTTP 404）。");
 }
 
-TEST(CheckOutcomeLog, IsOneEnglishLineWithRegionAddressAndOutcome) {
+TEST(CheckOutcomeLog, IsOneEnglishLineWithRegionAddressOutcomeAndReader) {
     const Text address = site + "/shanghai/list.shtml";
-    EXPECT_EQ(checkLogLine("上海", address, classifyCheck(answering(today), today, site)),
-              "check of 上海 at " + address + ": newest date 2026-01-05, today");
-    EXPECT_EQ(checkLogLine("上海", address, classifyCheck(answering("2025-12-31"), today, site)),
-              "check of 上海 at " + address + ": newest date 2025-12-31, not today");
+    EXPECT_EQ(checkLogLine("上海", address, classified(answering(today))),
+              "check of 上海 at " + address + ": newest date 2026-01-05 (from span.date), today");
+    EXPECT_EQ(checkLogLine("上海", address, classified(surveyed(tableList({"2025-12-31"}, listPage)))),
+              "check of 上海 at " + address + ": newest date 2025-12-31 (from the list's table), not today");
     const PageEvidence refused = loaded(failed(Failure::connection, "Could not connect:\nrefused"));
     EXPECT_EQ(
-        checkLogLine("上海", address, classifyCheck(refused, today, site)),
+        checkLogLine("上海", address, classified(refused)),
         "check of 上海 at " + address + ": no date read: the page could not be opened: Could not connect: refused");
+}
+
+TEST(CheckOutcomeEntries, KeepsTheSitesDatedEntriesOfEitherLayout) {
+    ListPage list = tableList({today, "2025-12-30"}, listPage);
+    list.survey.entries.push_back({"2025-12-29", "外站的链接", "https://elsewhere.test/x.shtml", ""});
+    list.survey.entries.push_back({"2025-12-28", "脚本链接", "javascript:void(0)", ""});
+    list.survey.entries.push_back({"待定", "没有日期", site + "/y.shtml", ""});
+    list.survey.entries.push_back(
+        {"2025-12-27 10:00:00", "  带\n换行的\t标题 ", "http://www.csrc.gov.cn/z.shtml", " 〔2025〕1号 "});
+    const CheckOutcome outcome = classified(surveyed(list));
+    const Text folder = site + "/shanghai/c103874";
+    EXPECT_EQ(outcome.entries,
+              (std::vector<ListEntry>{
+                  {today, "行政处罚决定书（2号）", folder + "/t2026-01-05_2.shtml", "〔2026〕2号"},
+                  {"2025-12-30", "行政处罚决定书（1号）", folder + "/t2025-12-30_1.shtml", "〔2026〕1号"},
+                  {"2025-12-27", "带 换行的 标题", "https://www.csrc.gov.cn/z.shtml", "〔2025〕1号"},
+              }))
+        << "off-site links, links that are not web addresses and texts that are not dates are dropped; "
+           "a plain link to the site's page is kept as the HTTPS address the site serves";
+
+    const CheckOutcome spans = classified(showing(bothLayouts({"2025-12-30"}, {today}, listPage), "2025-12-30"));
+    ASSERT_EQ(spans.entries.size(), 1U);
+    EXPECT_EQ(spans.entries[0].number, "") << "the span layout's entries win, and they have no 文号";
+}
+
+TEST(CheckOutcomeChannel, IsReadFromTheQueryOfTheAddress) {
+    EXPECT_EQ(channelOf(listPage), channel);
+    EXPECT_EQ(channelOf(site + "/x.shtml?a=1&channelid=abc&b=2#top"), "abc");
+    EXPECT_EQ(channelOf(site + "/x.shtml?xchannelid=abc"), "");
+    EXPECT_EQ(channelOf(site + "/csrc/c101971/zfxxgk_zdgk.shtml"), "");
+    EXPECT_EQ(channelOf(site + "/x.shtml#channelid=abc"), "");
+    // The head office's address names no channel, so its page's own is not held against it.
+    ListPage list = tableList({today}, listPage);
+    list.survey.channel = "anything";
+    EXPECT_EQ(classifyCheck(surveyed(list), context(30, site + "/csrc/c101971/zfxxgk_zdgk.shtml")).result,
+              CheckResult::today);
 }
 
 }  // namespace

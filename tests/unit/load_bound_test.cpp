@@ -33,8 +33,8 @@ TEST(LoadBound, StalledPageWithoutADateNamesTheUnfinishedLoadWithTheBoundsSecond
     s.run();
     EXPECT_EQ(s.lines("notice"), (std::vector<std::string>{noticeFor("上海", "网页在 5 秒内没有加载完成")}));
     const std::vector<std::uint64_t>& scripts = s.layer.browser().scriptTimes();
-    ASSERT_EQ(scripts.size(), 2 * (monitor::pageCleanupScripts.size() + 1));
-    const std::uint64_t shanghaiStart = scripts[monitor::pageCleanupScripts.size() + 1];
+    ASSERT_EQ(scripts.size(), 2 * (monitor::pageCleanupScripts.size() + readingScripts));
+    const std::uint64_t shanghaiStart = scripts[monitor::pageCleanupScripts.size() + readingScripts];
     EXPECT_GE(shanghaiStart, 3000u + 5000u) << "the bound runs from the address write";
     EXPECT_LT(shanghaiStart, 3000u + 5000u + 1000u);
 }
@@ -70,12 +70,14 @@ TEST(LoadBound, EveryCheckWritesOneLogLineWithRegionAddressAndOutcome) {
     s.layer.acceptsItemAt(6000, "北京");
     s.layer.closesWindowAt(9000);
     s.run();
-    EXPECT_EQ(s.lines("log "),
-              (std::vector<std::string>{
-                  "log check of 证监会总站 at " + addressOf("证监会总站") + ": newest date 2020-01-02, not today",
-                  "log check of 上海 at " + addressOf("上海") + ": newest date " + scenarioToday + ", today",
-                  "log check of 北京 at " + addressOf("北京") + ": no date read: no date was found on the page",
-              }));
+    EXPECT_EQ(
+        s.lines("log "),
+        (std::vector<std::string>{
+            "log check of 证监会总站 at " + addressOf("证监会总站") +
+                ": newest date 2020-01-02 (from span.date), not today",
+            "log check of 上海 at " + addressOf("上海") + ": newest date " + scenarioToday + " (from span.date), today",
+            "log check of 北京 at " + addressOf("北京") + ": no date read: no date was found on the page",
+        }));
 }
 
 }  // namespace

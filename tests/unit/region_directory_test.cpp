@@ -17,8 +17,14 @@ TEST(RegionDirectory, HoldsTheHeadOfficeThenTheBureausInOrder) {
               "/shanghai/c103874/zfxxgk_zdgk.shtml?channelid=c8318fc200764e38b30116c2d5f72b4b");
     EXPECT_EQ(regionDirectory[4].pagePath.substr(0, 8), "/shanxi/");
     EXPECT_EQ(regionDirectory[27].pagePath.substr(0, 9), "/shaanxi/");
+    // The site's own addresses for these two bureaus: the path segment of
+    // 西藏 is xizang, and 甘肃 has its own code and channel.
     EXPECT_EQ(regionDirectory[26].displayName, "西藏");
-    EXPECT_EQ(regionDirectory[26].pagePath.substr(0, 7), "/tibet/");
+    EXPECT_EQ(regionDirectory[26].pagePath,
+              "/xizang/c104710/zfxxgk_zdgk.shtml?channelid=10f9fd2824c444ffafeaed5192682d55");
+    EXPECT_EQ(regionDirectory[28].displayName, "甘肃");
+    EXPECT_EQ(regionDirectory[28].pagePath,
+              "/gansu/c104596/zfxxgk_zdgk.shtml?channelid=8e13b6a296324a60bc247a4a8a1df6a6");
     EXPECT_EQ(regionDirectory[36].displayName, "青岛");
 }
 

@@ -35,6 +35,12 @@ inline Text dateQueryOn(std::string_view region) {
     return "script " + Text{monitor::newestDateQuery} + " on " + addressOf(region);
 }
 
+// How the scripted browser logs the list survey, which follows the date query.
+inline Text listSurveyOn(std::string_view region) { return "script (list survey) on " + addressOf(region); }
+
+// The scripts of one check after its clean-up: the date query and the list survey.
+inline constexpr std::size_t readingScripts = 2;
+
 struct Scenario {
     int loadBoundSeconds = 30;
     EventLog log;

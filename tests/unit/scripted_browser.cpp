@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "monitor/page_scripts.hpp"
+#include "plain_origin.hpp"
 
 namespace csrc::testing {
 
@@ -66,21 +67,7 @@ browser::PageLoadReport ScriptedBrowser::loadReport() const {
     return viewHandle_ != 0 ? currentPage().report : browser::PageLoadReport{};
 }
 
-std::optional<browser::Origin> ScriptedBrowser::originOf(const Text& address) const {
-    const std::size_t schemeEnd = address.find("://");
-    if (schemeEnd == Text::npos) return std::nullopt;
-    const Text scheme = address.substr(0, schemeEnd);
-    const std::size_t hostStart = schemeEnd + 3;
-    const std::size_t hostEnd = std::min(address.find_first_of("/?#", hostStart), address.size());
-    Text host = address.substr(hostStart, hostEnd - hostStart);
-    int port = scheme == "https" ? 443 : 80;
-    if (const std::size_t colon = host.find(':'); colon != Text::npos) {
-        port = std::stoi(host.substr(colon + 1));
-        host.resize(colon);
-    }
-    if (host.empty()) return std::nullopt;
-    return browser::Origin{scheme, host, port};
-}
+std::optional<browser::Origin> ScriptedBrowser::originOf(const Text& address) const { return plainOrigin(address); }
 
 bool ScriptedBrowser::setNewWindowNavigation(std::optional<bool> enable) {
     if (viewHandle_ == 0) return false;
@@ -105,15 +92,22 @@ browser::ScriptResult ScriptedBrowser::answer(browser::ViewHandle view, const Te
     if (view == 0 || view != viewHandle_) return {};
     scriptTimes_.push_back(clock_());
     if (clock_() - loadStartedAt_ < currentPage().loadMilliseconds) ++scriptRunsWhileLoading_;
-    log_.add("script " + code + " on " + address_);
+    log_.add("script " + Text{code == monitor::listSurveyScript ? "(list survey)" : code} + " on " + address_);
     const ScriptedPage& page = currentPage();
     if (isCleanupStatement(code)) {
         return {page.hasJquery ? "[object Object]" : "ReferenceError: Can't find variable: $"};
     }
+    const ListPage list =
+        page.list ? *page.list
+                  : spanList(page.firstDate ? std::vector<Text>{*page.firstDate} : std::vector<Text>{}, address_);
     if (code == monitor::newestDateQuery) {
         if (!page.answersDateQuery) return {"Error: the page did not answer", false};
         if (!page.hasJquery) return {"ReferenceError: Can't find variable: $"};
-        return {page.firstDate ? *page.firstDate : "TypeError: undefined is not an object"};
+        return {list.firstSpanDate ? *list.firstSpanDate : "TypeError: undefined is not an object"};
+    }
+    if (code == monitor::listSurveyScript) {
+        if (!page.answersDateQuery) return {"Error: the page did not answer", false};
+        return {list.surveyAnswer()};
     }
     return {"ReferenceError: unknown script"};
 }

@@ -13,6 +13,7 @@
 
 #include "core/browser_component.hpp"
 #include "event_log.hpp"
+#include "list_page.hpp"
 
 namespace csrc::testing {
 
@@ -24,6 +25,9 @@ struct ScriptedPage {
     std::optional<Text> shownAt = std::nullopt;
     browser::PageLoadReport report = {};
     bool answersDateQuery = true;  // false: the query's bound passes unanswered
+    // The page's list for both reading scripts; none: a span list whose
+    // first date is firstDate.
+    std::optional<ListPage> list = std::nullopt;
 };
 
 class ScriptedBrowser final : public browser::BrowserControl, public browser::BrowserComponent {

@@ -25,7 +25,9 @@ TEST(StartUp, FirstCheckRunsHiddenAndAlertsBeforeTheWindowAppears) {
         expected.push_back("script " + Text{statement} + " on " + headOffice);
     }
     expected.push_back(dateQueryOn("证监会总站"));
-    expected.push_back("log check of 证监会总站 at " + headOffice + ": newest date " + scenarioToday + ", today");
+    expected.push_back(listSurveyOn("证监会总站"));
+    expected.push_back("log check of 证监会总站 at " + headOffice + ": newest date " + scenarioToday +
+                       " (from span.date), today");
     expected.push_back(alertFor("证监会总站") + " (MainWindow hidden)");
     expected.push_back("new-window navigation on");
     expected.push_back("MainWindow shown");
@@ -48,7 +50,7 @@ TEST(StartUp, PollsAtOnceThenEvery500MsAndSettlesOneSecond) {
     // A wait of 500 ms ends once more than 500 ms have passed.
     EXPECT_EQ(s.layer.browser().pollTimes(), (std::vector<std::uint64_t>{0, 501, 1002, 1503}));
     const std::vector<std::uint64_t>& scripts = s.layer.browser().scriptTimes();
-    ASSERT_EQ(scripts.size(), pageCleanupScripts.size() + 1);
+    ASSERT_EQ(scripts.size(), pageCleanupScripts.size() + readingScripts);
     EXPECT_EQ(scripts.front(), 1503u);
     EXPECT_EQ(scripts.back(), 2504u) << "the date is read after the 1 s settle delay";
 }
@@ -70,7 +72,7 @@ TEST(StartUp, PageWithoutJqueryStillRunsEveryStatementAndTheCheck) {
     s.page("证监会总站", {.firstDate = scenarioToday, .hasJquery = false});
     s.layer.closesWindowAt(3000);
     s.run();
-    EXPECT_EQ(s.lines("script ").size(), pageCleanupScripts.size() + 1);
+    EXPECT_EQ(s.lines("script ").size(), pageCleanupScripts.size() + readingScripts);
     EXPECT_TRUE(s.lines("alert").empty());
 }
 

@@ -9,8 +9,10 @@ side by side. The X servers' sockets get a folder of their own too: an X
 server listens on an abstract socket, which is the network namespace's, and
 on /tmp/.X11-unix/X<n>, which would otherwise be shared, so two servers in
 two namespaces would take the same number and the later one would take over
-the earlier one's socket file. Needs root, or user namespaces for an
-ordinary user.
+the earlier one's socket file. So does the folder where an X server writes
+the keymap it compiles at start (server-<n>.xkm): servers of two namespaces
+writing the same file at once fail to start. Needs root, or user namespaces
+for an ordinary user.
 """
 
 from __future__ import annotations
@@ -22,6 +24,7 @@ import sys
 
 INSIDE = "--inside"
 X_SOCKETS = "/tmp/.X11-unix"
+X_KEYMAPS = "/var/lib/xkb"
 
 
 def _fail(message: str) -> int:
@@ -43,6 +46,11 @@ def main(argv: list[str]) -> int:
                                  capture_output=True, text=True)
         if mounted.returncode != 0:
             return _fail(f"cannot give the X servers a socket folder of their own: {mounted.stderr.strip()}")
+        if os.path.isdir(X_KEYMAPS):
+            mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "mode=0755", "tmpfs", X_KEYMAPS],
+                                     capture_output=True, text=True)
+            if mounted.returncode != 0:
+                return _fail(f"cannot give the X servers a keymap folder of their own: {mounted.stderr.strip()}")
         ip = shutil.which("ip") or "/usr/sbin/ip"
         up = subprocess.run([ip, "link", "set", "lo", "up"], capture_output=True, text=True)
         if up.returncode != 0:

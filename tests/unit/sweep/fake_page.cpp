@@ -1,6 +1,8 @@
 #include "fake_page.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <utility>
 
 #include "monitor/page_scripts.hpp"
@@ -40,19 +42,39 @@ void FakePage::load(const Text& address, std::function<void()> finished) {
     }
 }
 
+Text FakeClock::localTimestamp() const {
+    const std::int64_t seconds = 9 * 3600 + 30 * 60 + now_ / 1000;
+    std::array<char, 40> text{};
+    std::snprintf(text.data(), text.size(), "2026-12-18T%02d:%02d:%02d+08:00", static_cast<int>(seconds / 3600 % 24),
+                  static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+    return text.data();
+}
+
 void FakePage::runScript(const Text& code, std::function<void(browser::ScriptResult)> answered) {
-    events_.push_back({clock_.now(), id_, "script " + code});
+    events_.push_back(
+        {clock_.now(), id_, "script " + Text{code == monitor::listSurveyScript ? "(list survey)" : code}});
     const ScriptedPage& page = current();
+    if (code == monitor::listSurveyScript) {
+        const ListPage list =
+            page.list ? *page.list
+                      : spanList(page.newestDate ? std::vector<Text>{*page.newestDate} : std::vector<Text>{}, address_);
+        clock_.after(page.scriptAnswersAfter, [answer = list.surveyAnswer(), answered = std::move(answered)] {
+            answered({answer, true});
+        });
+        return;
+    }
     if (code != monitor::newestDateQuery) {
         clock_.after(page.scriptAnswersAfter, [answered = std::move(answered)] { answered({"undefined", true}); });
         return;
     }
-    if (!page.newestDate) {
+    const std::optional<Text> date =
+        page.list ? page.list->firstSpanDate.value_or("TypeError: undefined") : page.newestDate;
+    if (!date) {
         // As the engine side does when its bound has passed.
         clock_.after(10'000, [answered = std::move(answered)] { answered({"Error: no answer", false}); });
         return;
     }
-    clock_.after(page.scriptAnswersAfter, [this, text = *page.newestDate, answered = std::move(answered)] {
+    clock_.after(page.scriptAnswersAfter, [this, text = *date, answered = std::move(answered)] {
         events_.push_back({clock_.now(), id_, "answer " + text});
         answered({text, true});
     });

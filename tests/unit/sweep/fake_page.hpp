@@ -12,14 +12,20 @@
 #include <vector>
 
 #include "core/text.hpp"
+#include "list_page.hpp"
 #include "sweep/sweep_page.hpp"
 
 namespace csrc::sweep::testing {
+
+using csrc::testing::ListPage;
+using csrc::testing::spanList;
 
 class FakeClock final : public SweepClock {
 public:
     void after(std::int32_t milliseconds, std::function<void()> call) override;
     double seconds() const override { return static_cast<double>(now_) / 1000.0; }
+    // Virtual milliseconds as seconds past 09:30 of a day in UTC+8.
+    Text localTimestamp() const override;
 
     std::int64_t now() const { return now_; }
     // Makes the calls due in time order until none is left (or the limit).
@@ -41,10 +47,15 @@ private:
 struct ScriptedPage {
     std::optional<std::int32_t> finishesAfter = 300;  // nothing: never finishes
     browser::PageLoadReport report{};
-    std::optional<browser::Origin> shown = browser::Origin{"http", "127.0.0.1", 47831};
+    // Where the page ends up after redirects, if not at its own address; ""
+    // when the view shows no page.
+    std::optional<Text> shownAt = std::nullopt;
     std::int32_t scriptAnswersAfter = 5;
     // The date query's answer; nothing: it never answers.
     std::optional<Text> newestDate = Text{"2023-11-20"};
+    // The page's list as the survey reports it; none: a span list whose first
+    // date is the date query's answer.
+    std::optional<ListPage> list = std::nullopt;
 };
 
 struct PageEvent {
@@ -60,7 +71,7 @@ public:
 
     void load(const Text& address, std::function<void()> finished) override;
     browser::PageLoadReport loadReport() const override { return current().report; }
-    std::optional<browser::Origin> shownOrigin() const override { return current().shown; }
+    Text shownAddress() const override { return current().shownAt.value_or(address_); }
     void runScript(const Text& code, std::function<void(browser::ScriptResult)> answered) override;
 
 private:

@@ -18,6 +18,17 @@ RegionCheck checked(std::size_t index, Text region, CheckOutcome outcome, double
 }
 
 CheckOutcome onToday() { return {CheckResult::today, "2026-12-18", "", ""}; }
+
+// Today, with the list's entries: `today` of them dated today, then one older.
+CheckOutcome withEntries(std::vector<Text> titles, std::size_t today, monitor::DateReader reader) {
+    CheckOutcome outcome{CheckResult::today, "2026-12-18", "", "", reader};
+    for (std::size_t n = 0; n < titles.size(); ++n) {
+        outcome.entries.push_back(monitor::ListEntry{n < today ? "2026-12-18" : "2026-12-01", titles[n],
+                                                     "https://www.csrc.gov.cn/t" + std::to_string(n) + ".shtml",
+                                                     n % 2 == 0 ? "〔2026〕" + std::to_string(n) + "号" : ""});
+    }
+    return outcome;
+}
 CheckOutcome onOtherDay() { return {CheckResult::otherDay, "2023-11-20", "", ""}; }
 CheckOutcome unreadable(Text reason) { return {CheckResult::unreadable, "", std::move(reason), "English reason"}; }
 
@@ -28,11 +39,25 @@ TEST(ResultTable, AlignsColumnsByDisplayWidth) {
         checked(9, "上海", unreadable("网页返回 HTTP 404")),
     };
     EXPECT_EQ(resultTable(checks),
-              "序号  区域        最新日期    结果\n"
-              "1     证监会总站  2026-12-18  今日有更新\n"
-              "9     黑龙江      2023-11-20  无\n"
-              "10    上海        -           未能读取：网页返回 HTTP 404\n"
+              "序号  区域        最新日期    今日条数  结果                         今日第一条\n"
+              "1     证监会总站  2026-12-18  0         今日有更新\n"
+              "9     黑龙江      2023-11-20  0         无\n"
+              "10    上海        -           -         未能读取：网页返回 HTTP 404\n"
               "3 个区域：今日有更新 1 个，无更新 1 个，未能读取 1 个\n");
+}
+
+TEST(ResultTable, CountsTodaysEntriesAndShortensTheFirstTitleToThirtyColumns) {
+    const std::vector<RegionCheck> checks{
+        checked(0, "证监会总站",
+                withEntries({"中国证监会行政处罚决定书（某某科技股份有限公司及相关责任人员）", "第二条", "旧的"}, 2,
+                            monitor::DateReader::table)),
+        checked(9, "上海", withEntries({"上海短标题"}, 1, monitor::DateReader::dateQuery)),
+    };
+    EXPECT_EQ(resultTable(checks),
+              "序号  区域        最新日期    今日条数  结果        今日第一条\n"
+              "1     证监会总站  2026-12-18  2         今日有更新  中国证监会行政处罚决定书（某…\n"
+              "10    上海        2026-12-18  1         今日有更新  上海短标题\n"
+              "2 个区域：今日有更新 2 个，无更新 0 个，未能读取 0 个\n");
 }
 
 TEST(ResultTable, StartsEveryColumnAtTheSameScreenColumn) {
@@ -89,15 +114,38 @@ INSTANTIATE_TEST_SUITE_P(
         SummaryCase{{}, "0 个区域：今日有更新 0 个，无更新 0 个，未能读取 0 个", 0}));
 
 TEST(JsonLine, WritesEveryFieldWithNullsAndEscapes) {
-    EXPECT_EQ(jsonLine(checked(0, "证监会总站", onToday(), 2.5)),
+    RegionCheck today = checked(0, "证监会总站", onToday(), 2.5);
+    today.checkedAt = "2026-12-18T09:30:05+08:00";
+    EXPECT_EQ(jsonLine(today),
               R"({"index":1,"region":"证监会总站","address":"http://127.0.0.1:47831/r0","newestDate":"2026-12-18",)"
-              R"("today":true,"error":null,"seconds":2.500})");
+              R"("today":true,"error":null,"seconds":2.5,"dateFrom":null,"todayCount":0,"entries":[],)"
+              R"("checkedAt":"2026-12-18T09:30:05+08:00"})");
     EXPECT_EQ(jsonLine(checked(36, "青岛", unreadable("页面上的日期格式不对：\"a\\b\"\n\t\x01"), 0.0004)),
               R"({"index":37,"region":"青岛","address":"http://127.0.0.1:47831/r36","newestDate":null,)"
-              R"("today":false,"error":"页面上的日期格式不对：\"a\\b\"\n\t\u0001","seconds":0.000})");
-    EXPECT_EQ(jsonLine(checked(9, "上海", onOtherDay(), 12)),
+              R"("today":false,"error":"页面上的日期格式不对：\"a\\b\"\n\t\u0001","seconds":0.0,"dateFrom":null,)"
+              R"("todayCount":0,"entries":[],"checkedAt":null})");
+    EXPECT_EQ(jsonLine(checked(9, "上海", onOtherDay(), 12.3456)),
               R"({"index":10,"region":"上海","address":"http://127.0.0.1:47831/r9","newestDate":"2023-11-20",)"
-              R"("today":false,"error":null,"seconds":12.000})");
+              R"("today":false,"error":null,"seconds":12.346,"dateFrom":null,"todayCount":0,"entries":[],)"
+              R"("checkedAt":null})");
+}
+
+TEST(JsonLine, ListsTheEntriesWithTheReaderAndTodaysCount) {
+    EXPECT_EQ(jsonLine(checked(0, "证监会总站", withEntries({"甲", "乙\"", "丙"}, 2, monitor::DateReader::table), 1)),
+              R"({"index":1,"region":"证监会总站","address":"http://127.0.0.1:47831/r0","newestDate":"2026-12-18",)"
+              R"("today":true,"error":null,"seconds":1.0,"dateFrom":"table","todayCount":2,"entries":[)"
+              R"({"date":"2026-12-18","title":"甲","url":"https://www.csrc.gov.cn/t0.shtml","number":"〔2026〕0号"},)"
+              R"({"date":"2026-12-18","title":"乙\"","url":"https://www.csrc.gov.cn/t1.shtml","number":null},)"
+              R"({"date":"2026-12-01","title":"丙","url":"https://www.csrc.gov.cn/t2.shtml","number":"〔2026〕2号"}],)"
+              R"("checkedAt":null})");
+    EXPECT_NE(jsonLine(checked(9, "上海", withEntries({"甲"}, 1, monitor::DateReader::dateQuery)))
+                  .find(R"("dateFrom":"span")"),
+              Text::npos);
+}
+
+TEST(JsonLine, ReplacesBytesThatAreNotUtf8) {
+    const Text line = jsonLine(checked(1, "北京", unreadable("页面上的日期格式不对：\xff")));
+    EXPECT_NE(line.find("页面上的日期格式不对：\xEF\xBF\xBD"), Text::npos) << line;
 }
 
 struct NotificationCase {
@@ -132,6 +180,17 @@ INSTANTIATE_TEST_SUITE_P(
                          {checked(0, "证监会总站", onToday()), checked(5, "内蒙古", unreadable("网页没有响应")),
                           checked(9, "上海", onToday())},
                          Notification{"证监会今日有处罚更新", "证监会总站、上海\n1 个区域未能读取最新日期"}},
+        NotificationCase{"titles of today, three named",
+                         {checked(0, "证监会总站", withEntries({"甲", "乙", "旧"}, 2, monitor::DateReader::table)),
+                          checked(9, "上海", withEntries({"丙", "丁"}, 2, monitor::DateReader::dateQuery))},
+                         Notification{"证监会今日有处罚更新",
+                                      "证监会总站、上海\n证监会总站：甲\n证监会总站：乙\n上海：丙\n等 4 条"}},
+        NotificationCase{
+            "three titles, all named",
+            {checked(0, "证监会总站", withEntries({"甲", "乙", "丙", "旧"}, 3, monitor::DateReader::table)),
+             checked(5, "内蒙古", unreadable("网页没有响应"))},
+            Notification{"证监会今日有处罚更新",
+                         "证监会总站\n证监会总站：甲\n证监会总站：乙\n证监会总站：丙\n1 个区域未能读取最新日期"}},
         NotificationCase{
             "none today, two unread",
             {checked(1, "北京", unreadable("网页没有响应")), checked(9, "上海", unreadable("网页返回 HTTP 404"))},

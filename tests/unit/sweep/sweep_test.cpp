@@ -9,6 +9,7 @@
 #include "fake_page.hpp"
 #include "monitor/page_scripts.hpp"
 #include "monitor/region_directory.hpp"
+#include "plain_origin.hpp"
 #include "sweep/sweep.hpp"
 
 namespace csrc::sweep {
@@ -30,7 +31,7 @@ struct SweepRun {
     explicit SweepRun(std::vector<std::size_t> regions, int pageCount = 4, std::int32_t settle = 1000) {
         plan.regions = std::move(regions);
         plan.siteHost = Text{siteHost};
-        plan.siteOrigin = browser::Origin{"http", "127.0.0.1", 47831};
+        plan.originOf = csrc::testing::plainOrigin;
         plan.todayText = Text{today};
         plan.settleMilliseconds = settle;
         plan.loadBoundSeconds = 30;
@@ -83,6 +84,7 @@ TEST(Sweep, RunsTheStepsOfAWindowCheckInOrder) {
     }
     expected.push_back("script " + Text{monitor::newestDateQuery});
     expected.push_back("answer 2023-11-20");
+    expected.push_back("script (list survey)");
     std::vector<Text> seen;
     for (const PageEvent& event : sweep.events) {
         seen.push_back(event.what);
@@ -97,7 +99,8 @@ TEST(Sweep, RunsTheStepsOfAWindowCheckInOrder) {
     EXPECT_EQ(results[0].address, addressOf(9));
     EXPECT_EQ(results[0].outcome.result, CheckResult::otherDay);
     EXPECT_EQ(results[0].outcome.newestDate, "2023-11-20");
-    EXPECT_DOUBLE_EQ(results[0].seconds, (300 + 7 * 5 + 1500 + 5) / 1000.0);
+    EXPECT_DOUBLE_EQ(results[0].seconds, (300 + 7 * 5 + 1500 + 2 * 5) / 1000.0);
+    EXPECT_EQ(results[0].checkedAt, "2026-12-18T09:30:01+08:00") << "the local time the outcome came";
     EXPECT_EQ(sweep.sweepsEnded, 1);
 }
 
@@ -227,14 +230,14 @@ INSTANTIATE_TEST_SUITE_P(
                     CheckResult::unreadable, "网页打不开：Could not connect"},
         OutcomeCase{"today, but off the site", with([](ScriptedPage& p) {
                         p.newestDate = Text{today};
-                        p.shown = browser::Origin{"http", "127.0.0.2", 47831};
+                        p.shownAt = "http://127.0.0.2:47831/list.shtml";
                     }),
                     CheckResult::unreadable, "显示的网页不在 http://127.0.0.1:47831 上"},
         OutcomeCase{"no page shown", with([](ScriptedPage& p) {
                         p.newestDate = Text{today};
-                        p.shown = std::nullopt;
+                        p.shownAt = "";
                     }),
-                    CheckResult::unreadable, "显示的网页不在 http://127.0.0.1:47831 上"},
+                    CheckResult::unreadable, "网页没有响应"},
         OutcomeCase{"query never answers", with([](ScriptedPage& p) { p.newestDate = std::nullopt; }),
                     CheckResult::unreadable, "网页没有响应"},
         OutcomeCase{"never finishes, no date", with([](ScriptedPage& p) {

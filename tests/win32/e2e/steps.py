@@ -11,6 +11,9 @@ ALERT_TITLE = PROGRAM.alert_title
 NOTICE = PROGRAM.notice
 CLEANUP = PROGRAM.cleanup_scripts
 DATE_QUERY = PROGRAM.date_query
+# What a check runs once the settle wait is over: the date query, then the list
+# survey (which the stand-in engine records under this name).
+READING = [DATE_QUERY, "(list survey)"]
 
 
 def shown_main_window(desktop, caption: str, timeout: float = timeouts.PROBE) -> Window:

@@ -5,8 +5,8 @@ import time
 import pytest
 
 from csrc_testing import timeouts
-from steps import (ALERT_TITLE, BEIJING, CLEANUP, DATE_QUERY, HEAD_OFFICE, NOTICE, SHANGHAI, box_shown, dismiss_box,
-                   page_loads, select_region, shown_main_window)
+from steps import (ALERT_TITLE, BEIJING, CLEANUP, DATE_QUERY, HEAD_OFFICE, NOTICE, READING, SHANGHAI, box_shown,
+                   dismiss_box, page_loads, select_region, shown_main_window)
 from csrc_testing.wine import wait_until
 
 
@@ -22,7 +22,7 @@ def test_selecting_shanghai_loads_its_page_and_alerts(make_app, desktop, today, 
     assert box_shown(desktop, ALERT_TITLE) == "上海" + NOTICE
     after = app.events()[first:]
     assert [d for e, d in after if e == "load"] == [site_host + SHANGHAI]
-    assert [d for e, d in after if e == "script"] == CLEANUP + [DATE_QUERY]
+    assert [d for e, d in after if e == "script"] == CLEANUP + READING
     assert desktop.main_window().child("ComboBox").text == "上海"
     dismiss_box(desktop, ALERT_TITLE)
     # The other 36 rows match nothing: no further load, no further alert.

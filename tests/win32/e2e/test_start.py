@@ -1,8 +1,8 @@
 """Start-up: the first check runs on the head-office page before the window is first seen."""
 
 from csrc_testing import timeouts
-from steps import (ALERT_TITLE, CLEANUP, DATE_QUERY, HEAD_OFFICE, NOTICE, box_shown, dismiss_box, focused_control,
-                   shown_main_window)
+from steps import (ALERT_TITLE, CLEANUP, DATE_QUERY, HEAD_OFFICE, NOTICE, READING, box_shown, dismiss_box,
+                   focused_control, shown_main_window)
 from csrc_testing.wine import wait_until
 
 
@@ -20,7 +20,7 @@ def test_alert_of_the_first_check_comes_while_the_window_is_hidden(make_app, des
     assert events[:4] == [("initialize", "defaults"), ("create", "2 0 0 742 690"), ("show", "1"),
                           ("load", site_host + HEAD_OFFICE)]
     scripts = [detail for event, detail in events if event == "script"]
-    assert scripts == CLEANUP + [DATE_QUERY]
+    assert scripts == CLEANUP + READING
     # The first check runs with new-window navigation off; it goes on only after it.
     assert ("navigation", "0") in events and ("navigation", "1") not in events
 

@@ -2,7 +2,8 @@
 
 // How the stand-in's pages answer a script: a jQuery-like hide() of any
 // selector gives a jQuery object, the first date span's text gives the page's
-// date, and everything else throws.
+// date, the list survey a span list with or without a date (recorded as
+// "(list survey)"), and everything else throws.
 
 #include <optional>
 #include <string>

@@ -1,0 +1,162 @@
+#include "monitor/list_survey.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <limits>
+
+#include "monitor/check_outcome.hpp"
+
+namespace csrc::monitor {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::size_t maximumEntries = 20;
+
+// Reads member `name` of `object` into `out` when it has the JSON type the
+// survey writes; false otherwise. Nothing here throws.
+bool readBool(const Json& object, const char* name, bool& out) {
+    const auto found = object.find(name);
+    if (found == object.end() || !found->is_boolean()) {
+        return false;
+    }
+    out = found->get<bool>();
+    return true;
+}
+
+bool readText(const Json& object, const char* name, Text& out) {
+    const auto found = object.find(name);
+    if (found == object.end() || !found->is_string()) {
+        return false;
+    }
+    out = found->get<Text>();
+    return true;
+}
+
+bool readOptionalText(const Json& object, const char* name, std::optional<Text>& out) {
+    const auto found = object.find(name);
+    if (found == object.end()) {
+        return false;
+    }
+    if (found->is_null()) {
+        out.reset();
+        return true;
+    }
+    if (!found->is_string()) {
+        return false;
+    }
+    out = found->get<Text>();
+    return true;
+}
+
+bool readCount(const Json& object, const char* name, int& out) {
+    const auto found = object.find(name);
+    if (found == object.end() || !found->is_number_unsigned() ||
+        found->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+        return false;
+    }
+    out = static_cast<int>(found->get<std::uint64_t>());
+    return true;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// Blanks and no-break spaces (U+00A0, which a cell's &nbsp; renders as) at
+// either end.
+std::string_view trimmed(std::string_view text) {
+    constexpr std::string_view noBreakSpace = "\xC2\xA0";
+    for (;;) {
+        if (!text.empty() && isBlank(text.front())) {
+            text.remove_prefix(1);
+        } else if (text.starts_with(noBreakSpace)) {
+            text.remove_prefix(noBreakSpace.size());
+        } else if (!text.empty() && isBlank(text.back())) {
+            text.remove_suffix(1);
+        } else if (text.ends_with(noBreakSpace)) {
+            text.remove_suffix(noBreakSpace.size());
+        } else {
+            return text;
+        }
+    }
+}
+
+// Inner line breaks and runs of blanks read as one space.
+Text oneLine(std::string_view text) {
+    Text line;
+    bool blank = false;
+    for (const char c : trimmed(text)) {
+        if (isBlank(c)) {
+            blank = true;
+            continue;
+        }
+        if (blank) {
+            line += ' ';
+            blank = false;
+        }
+        line += c;
+    }
+    return line;
+}
+
+bool isWebAddress(const Text& url) { return url.starts_with("https://") || url.starts_with("http://"); }
+
+}  // namespace
+
+std::optional<ListSurvey> parseListSurvey(std::string_view answer) {
+    const Json json = Json::parse(answer.begin(), answer.end(), nullptr, false);
+    if (!json.is_object()) {
+        return std::nullopt;
+    }
+    ListSurvey survey;
+    if (!readBool(json, "spanList", survey.spanList) || !readBool(json, "table", survey.table) ||
+        !readCount(json, "spanDates", survey.spanDates) || !readOptionalText(json, "tableDate", survey.tableDate) ||
+        !readOptionalText(json, "channel", survey.channel)) {
+        return std::nullopt;
+    }
+    const auto entries = json.find("entries");
+    if (entries == json.end() || !entries->is_array()) {
+        return std::nullopt;
+    }
+    for (const Json& item : *entries) {
+        ListSurvey::RawEntry entry;
+        if (!item.is_object() || !readText(item, "date", entry.date) || !readText(item, "title", entry.title) ||
+            !readText(item, "url", entry.url) || !readText(item, "number", entry.number)) {
+            return std::nullopt;
+        }
+        survey.entries.push_back(std::move(entry));
+    }
+    return survey;
+}
+
+std::optional<Text> listedDate(std::string_view cellText) {
+    const std::string_view text = trimmed(cellText);
+    constexpr std::size_t dateLength = 10;
+    if (text.size() < dateLength || !hasDateForm(text.substr(0, dateLength))) {
+        return std::nullopt;
+    }
+    if (text.size() > dateLength && text[dateLength] != ' ' && text[dateLength] != 'T') {
+        return std::nullopt;
+    }
+    return Text{text.substr(0, dateLength)};
+}
+
+std::vector<ListEntry> siteEntries(const ListSurvey& survey,
+                                   const std::function<std::optional<Text>(const Text& url)>& siteAddress) {
+    std::vector<ListEntry> entries;
+    for (const ListSurvey::RawEntry& raw : survey.entries) {
+        if (entries.size() == maximumEntries) {
+            break;
+        }
+        const std::optional<Text> date = listedDate(raw.date);
+        const std::optional<Text> address = isWebAddress(raw.url) ? siteAddress(raw.url) : std::nullopt;
+        if (!date || !address) {
+            continue;
+        }
+        entries.push_back(ListEntry{*date, oneLine(raw.title), *address, oneLine(raw.number)});
+    }
+    return entries;
+}
+
+}  // namespace csrc::monitor

@@ -1,0 +1,36 @@
+// Fuzzes the reading of the list survey's answer, which a page can shape as
+// it likes: it must never crash, and whatever it accepts must keep the rules
+// a check relies on (at most 20 entries, each with a YYYY-MM-DD date and a
+// web address).
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+
+#include "monitor/check_outcome.hpp"
+#include "monitor/list_survey.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view answer{reinterpret_cast<const char*>(data), size};
+    const std::optional<csrc::monitor::ListSurvey> survey = csrc::monitor::parseListSurvey(answer);
+    if (!survey) {
+        return 0;
+    }
+    if (survey->spanDates < 0) std::abort();
+    const auto entries =
+        csrc::monitor::siteEntries(*survey, [](const csrc::Text& url) -> std::optional<csrc::Text> { return url; });
+    if (entries.size() > 20) std::abort();
+    for (const csrc::monitor::ListEntry& entry : entries) {
+        if (!csrc::monitor::hasDateForm(entry.date)) std::abort();
+        if (!entry.url.starts_with("http://") && !entry.url.starts_with("https://")) std::abort();
+    }
+    if (survey->tableDate) {
+        if (const std::optional<csrc::Text> date = csrc::monitor::listedDate(*survey->tableDate);
+            date && !csrc::monitor::hasDateForm(*date)) {
+            std::abort();
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+// A list page as the two reading scripts see it: the text of the first
+// span.date for the date query, and what the list survey reports, written as
+// the survey script writes it. Shared by the window's and the sweep's tests.
+
+#include <optional>
+#include <vector>
+
+#include "core/text.hpp"
+
+namespace csrc::testing {
+
+struct SurveyEntry {
+    Text date;
+    Text title;
+    Text url;
+    Text number;
+};
+
+struct ListSurveyAnswer {
+    bool spanList = false;
+    bool table = false;
+    int spanDates = 0;
+    std::optional<Text> tableDate;
+    std::optional<Text> channel;
+    std::vector<SurveyEntry> entries;
+
+    Text json() const;
+};
+
+struct ListPage {
+    std::optional<Text> firstSpanDate;  // none: the page has no span.date
+    ListSurveyAnswer survey;
+    std::optional<Text> rawSurveyAnswer = std::nullopt;  // instead of survey's JSON: a malformed answer
+
+    Text surveyAnswer() const { return rawSurveyAnswer ? *rawSurveyAnswer : survey.json(); }
+};
+
+// The span layout (ul#list > li > a + span.date) with these dates, newest
+// first; links are pageAddress's folder followed by "/t<date>_<n>.shtml".
+ListPage spanList(const std::vector<Text>& dates, const Text& pageAddress);
+
+// The table layout (#codeId_list table): a header row, then a row per date.
+ListPage tableList(const std::vector<Text>& dates, const Text& pageAddress);
+
+// Both layouts on one page.
+ListPage bothLayouts(const std::vector<Text>& spanDates, const std::vector<Text>& tableDates, const Text& pageAddress);
+
+// A page with neither list: an empty body, a short page, the home page.
+ListPage noList();
+
+}  // namespace csrc::testing

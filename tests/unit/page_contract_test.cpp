@@ -1,0 +1,181 @@
+// One table of what a list page shows, and the outcome it must give, run
+// through the window's check and through the sweep's: the two flows share
+// one reading of the page and one classification, so they must agree row by
+// row.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+#include "list_page.hpp"
+#include "monitor/check_outcome.hpp"
+#include "plain_origin.hpp"
+#include "scenario.hpp"
+#include "sweep/fake_page.hpp"
+#include "sweep/sweep.hpp"
+
+namespace csrc::testing {
+namespace {
+
+using monitor::CheckResult;
+using monitor::DateReader;
+
+constexpr std::string_view region = "上海";
+const Text yesterday = "2024-03-06";
+const Text noListReason = "网页上没有找到处罚列表（网站可能暂时限流，或页面已改版）";
+
+// What a page shows, given its address.
+struct PageShown {
+    std::function<ListPage(const Text& address)> list;
+    browser::PageLoadReport report{};
+    std::optional<Text> shownAt = std::nullopt;  // "" for no page at all
+    bool answers = true;
+};
+
+struct ContractCase {
+    const char* name;
+    PageShown page;
+    CheckResult result;
+    Text reason;  // unreadable only
+    DateReader reader = DateReader::none;
+};
+
+void PrintTo(const ContractCase& c, std::ostream* out) { *out << c.name; }
+
+PageShown listed(std::function<ListPage(const Text&)> list) { return PageShown{std::move(list)}; }
+
+PageShown withReport(PageShown page, browser::PageLoadReport report) {
+    page.report = std::move(report);
+    return page;
+}
+
+PageShown shownAt(PageShown page, Text address) {
+    page.shownAt = std::move(address);
+    return page;
+}
+
+std::vector<ContractCase> contractCases() {
+    const auto span = [](std::vector<Text> dates) {
+        return listed([dates](const Text& address) { return spanList(dates, address); });
+    };
+    const auto table = [](std::vector<Text> dates) {
+        return listed([dates](const Text& address) { return tableList(dates, address); });
+    };
+    const auto otherChannel = listed([](const Text& address) {
+        ListPage page = tableList({scenarioToday}, address);
+        page.survey.channel = "0c1b68108fca4de0b240caaa32f901ed";
+        return page;
+    });
+    const auto malformed = listed([](const Text&) {
+        ListPage page;
+        page.rawSurveyAnswer = R"({"spanList":true,"entries":"none"})";
+        return page;
+    });
+    browser::PageLoadReport forbidden;
+    forbidden.httpStatus = 403;
+    PageShown unanswered = span({scenarioToday});
+    unanswered.answers = false;
+    return {
+        {"SpanToday", span({scenarioToday, yesterday}), CheckResult::today, "", DateReader::dateQuery},
+        {"SpanAnotherDay", span({yesterday, scenarioToday}), CheckResult::otherDay, "", DateReader::dateQuery},
+        {"SpanWithoutEntries", span({}), CheckResult::unreadable, "页面上没有找到日期"},
+        {"TableToday", table({scenarioToday, scenarioToday}), CheckResult::today, "", DateReader::table},
+        {"TableAnotherDay", table({yesterday}), CheckResult::otherDay, "", DateReader::table},
+        {"TableHeaderOnly", table({}), CheckResult::unreadable, "页面上没有找到日期"},
+        {"BothLayoutsTheSpanWins",
+         listed([](const Text& address) { return bothLayouts({yesterday}, {scenarioToday}, address); }),
+         CheckResult::otherDay, "", DateReader::dateQuery},
+        {"NoListAtAll", listed([](const Text&) { return noList(); }), CheckResult::unreadable, noListReason},
+        {"ThrottledWith403", withReport(table({scenarioToday}), forbidden), CheckResult::unreadable,
+         "网页返回 HTTP 403"},
+        {"AnotherChannelsList", otherChannel, CheckResult::unreadable, "显示的不是该地区的列表页"},
+        {"MalformedListAnswer", malformed, CheckResult::unreadable, "页面上的列表无法读取"},
+        {"NoPageShown", shownAt(span({scenarioToday}), ""), CheckResult::unreadable, "网页没有响应"},
+        {"AnotherHost", shownAt(table({scenarioToday}), "http://elsewhere.test/list.shtml"), CheckResult::unreadable,
+         "显示的网页不在 http://site.test 上"},
+        {"NoAnswer", unanswered, CheckResult::unreadable, "网页没有响应"},
+    };
+}
+
+class WindowCheck : public ::testing::TestWithParam<ContractCase> {};
+
+TEST_P(WindowCheck, GivesTheContractsOutcome) {
+    const ContractCase& c = GetParam();
+    const Text address = addressOf(region);
+    Scenario s;
+    s.page(region, {.firstDate = std::nullopt,
+                    .shownAt = c.page.shownAt,
+                    .report = c.page.report,
+                    .answersDateQuery = c.page.answers,
+                    .list = c.page.list(address)});
+    s.layer.acceptsItemAt(3000, region);
+    s.layer.closesWindowAt(30'000);
+    s.run();
+    const std::vector<std::string> logged = s.lines("log check of 上海");
+    ASSERT_EQ(logged.size(), 1U);
+    switch (c.result) {
+        case CheckResult::today:
+            EXPECT_EQ(s.lines("alert"), std::vector<std::string>{alertFor(region)});
+            EXPECT_TRUE(s.lines("notice").empty());
+            break;
+        case CheckResult::otherDay:
+            EXPECT_TRUE(s.lines("alert").empty());
+            EXPECT_TRUE(s.lines("notice").empty());
+            break;
+        case CheckResult::unreadable:
+            EXPECT_TRUE(s.lines("alert").empty());
+            ASSERT_EQ(s.lines("notice").size(), 1U);
+            EXPECT_EQ(s.lines("notice")[0].substr(0, noticeFor(region, c.reason).size()), noticeFor(region, c.reason));
+            break;
+    }
+    const bool fromTable = logged[0].find("(from the list's table)") != std::string::npos;
+    const bool fromSpan = logged[0].find("(from span.date)") != std::string::npos;
+    EXPECT_EQ(fromTable, c.reader == DateReader::table) << logged[0];
+    EXPECT_EQ(fromSpan, c.reader == DateReader::dateQuery) << logged[0];
+}
+
+class SweepCheck : public ::testing::TestWithParam<ContractCase> {};
+
+TEST_P(SweepCheck, GivesTheContractsOutcome) {
+    const ContractCase& c = GetParam();
+    const Text address = addressOf(region);
+    sweep::testing::FakeClock clock;
+    std::vector<sweep::testing::PageEvent> events;
+    std::map<Text, sweep::testing::ScriptedPage> pages;
+    sweep::testing::ScriptedPage& page = pages[address];
+    page.report = c.page.report;
+    page.shownAt = c.page.shownAt;
+    page.list = c.page.list(address);
+    if (!c.page.answers) {
+        page.newestDate = std::nullopt;
+        page.list.reset();
+    }
+    sweep::testing::FakePage fake{0, clock, pages, events};
+    std::vector<sweep::SweepPage*> views{&fake};
+
+    sweep::SweepPlan plan;
+    plan.regions = {9};
+    plan.siteHost = siteHost;
+    plan.originOf = plainOrigin;
+    plan.todayText = scenarioToday;
+    sweep::Sweep run{plan, views, clock, [](const sweep::RegionCheck&, std::size_t) {}, [] {}};
+    run.start();
+    clock.run();
+    ASSERT_TRUE(run.ended());
+    const monitor::CheckOutcome outcome = run.results().at(0).outcome;
+    EXPECT_EQ(outcome.result, c.result);
+    EXPECT_EQ(outcome.reason, c.reason);
+    EXPECT_EQ(outcome.reader, c.reader);
+}
+
+const auto caseName = [](const auto& info) { return std::string{info.param.name}; };
+INSTANTIATE_TEST_SUITE_P(Pages, WindowCheck, ::testing::ValuesIn(contractCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Pages, SweepCheck, ::testing::ValuesIn(contractCases()), caseName);
+
+}  // namespace
+}  // namespace csrc::testing
