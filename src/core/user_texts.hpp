@@ -73,18 +73,14 @@ inline constexpr std::string_view sweepUnreadableSummary = "证监会处罚更�
 
 // What the sweep remembers between runs (--new, --atom) and how it tells what
 // is new. The summary of a notification of new entries: newsSummaryBefore,
-// their count, newsSummaryAfter; each body line is the region,
-// newsRegionSeparator and the title; after the first few, newsMoreBefore, the
-// count of all, newsMoreAfter ("等 8 条").
+// their count, newsSummaryAfter; its body lines are those of the titles above
+// (sweepTitleSeparator, sweepMoreBefore, sweepMoreAfter).
 inline constexpr std::string_view firstRunNotice = "首次运行：已记录现有条目，之后只报告新条目";
 // Around the regions named when only some of them were new to the memory.
 inline constexpr std::string_view firstRunRegionsBefore = "（";
 inline constexpr std::string_view firstRunRegionsAfter = "）";
 inline constexpr std::string_view newsSummaryBefore = "证监会有 ";
 inline constexpr std::string_view newsSummaryAfter = " 条新的处罚信息";
-inline constexpr std::string_view newsRegionSeparator = "：";
-inline constexpr std::string_view newsMoreBefore = "等 ";
-inline constexpr std::string_view newsMoreAfter = " 条";
 // The list of new entries that follows the table.
 inline constexpr std::string_view newsListHeading = "新条目：";
 inline constexpr std::string_view newsListNone = "没有新条目";

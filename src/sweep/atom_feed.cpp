@@ -78,7 +78,7 @@ Text atomFeed(const SeenEntries& memory, const FeedSource& source, std::size_t l
         const SeenEntry& entry = *item.entry;
         feed += "  <entry>\n";
         feed += "    " + element("id", entry.url) + "\n";
-        feed += "    " + element("title", *item.region + Text{texts::newsRegionSeparator} + entry.title) + "\n";
+        feed += "    " + element("title", *item.region + Text{texts::sweepTitleSeparator} + entry.title) + "\n";
         feed += "    <link rel=\"alternate\" href=\"" + xmlEscaped(entry.url) + "\"/>\n";
         if (monitor::hasDateForm(entry.date)) {
             feed += "    " + element("published", entry.date + Text{publishedTime}) + "\n";

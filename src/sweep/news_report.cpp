@@ -90,7 +90,7 @@ std::optional<NewsNotification> newsNotification(std::span<const RegionCheck> ch
                 break;
             }
             ++named;
-            const Text heading = check.region + Text{texts::newsRegionSeparator};
+            const Text heading = check.region + Text{texts::sweepTitleSeparator};
             const Text title = xmlEscaped(entry.title);
             appendLine(
                 notice.body, heading + entry.title,
@@ -99,7 +99,7 @@ std::optional<NewsNotification> newsNotification(std::span<const RegionCheck> ch
         }
     }
     if (total > named) {
-        const Text more = Text{texts::newsMoreBefore} + std::to_string(total) + Text{texts::newsMoreAfter};
+        const Text more = Text{texts::sweepMoreBefore} + std::to_string(total) + Text{texts::sweepMoreAfter};
         appendLine(notice.body, more, xmlEscaped(more));
     }
     if (unreadable > 0) {

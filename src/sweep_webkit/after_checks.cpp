@@ -1,20 +1,17 @@
 #include "sweep_webkit/after_checks.hpp"
 
-#include <glib.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <memory>
 
 #include "core/user_texts.hpp"
-#include "platform/gtk/glib_ownership.hpp"
 #include "platform/posix/bounded_command.hpp"
 #include "sweep/keep_memory.hpp"
 #include "sweep/news_report.hpp"
 #include "sweep/sweep_report.hpp"
 #include "sweep_webkit/desktop_notification.hpp"
 #include "sweep_webkit/file_state_store.hpp"
+#include "sweep_webkit/glib_clock.hpp"
 
 namespace csrc::sweep::webkit {
 
@@ -24,15 +21,6 @@ void sayOnStderr(const Text& line) {
     const Text text = "csrc-monitor: " + line + "\n";
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
-}
-
-Text localNow() {
-    struct DateTimeUnref {
-        void operator()(GDateTime* time) const { g_date_time_unref(time); }
-    };
-    const std::unique_ptr<GDateTime, DateTimeUnref> now{g_date_time_new_now_local()};
-    const gtk::CharPtr text{g_date_time_format(now.get(), "%Y-%m-%dT%H:%M:%S%:z")};
-    return text ? Text{text.get()} : Text{};
 }
 
 bool reportsSomething(const SweepOptions& options, std::span<const RegionCheck> checks) {
@@ -65,7 +53,7 @@ bool rememberRun(const SweepOptions& options, std::vector<RegionCheck>& checks, 
         return true;
     }
     FileStateStore store{options.stateDir.empty() ? defaultStateFolder() : options.stateDir, options.atomFile};
-    MemoryRequest request{localNow(), std::nullopt};
+    MemoryRequest request{GlibClock{}.localTimestamp(), std::nullopt};
     if (!options.atomFile.empty()) {
         request.feed = FeedSource{siteHost, "csrc-monitor " CSRC_VERSION_TEXT, request.now};
     }
