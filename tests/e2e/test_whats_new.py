@@ -208,6 +208,12 @@ def test_exec_gets_the_runs_json_lines_only_when_something_is_new_and_a_failing_
     # The command's own output goes to standard error, never into the table.
     assert "refused" in failed.stderr.splitlines() and "refused" not in failed.stdout
 
+    # Without --new, a region dated today is what is reported.
+    got.unlink()
+    today_run = sweep(desktop, program_path, "--check-all", "--region", "上海", *QUICK, "--exec", receive)
+    assert today_run.returncode == 1, today_run.stderr
+    assert [line["today"] for line in map(json.loads, got.read_text(encoding="utf-8").splitlines())] == [True]
+
 
 class Robot:
     """A group robot's webhook on loopback: takes every POST, answers as the robot does, and notes
