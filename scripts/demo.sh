@@ -18,13 +18,8 @@ port=${CSRC_DEMO_PORT:-47841}
 build=${CSRC_DEMO_BUILD_DIR:-$root/build/demo}
 site_url="http://127.0.0.1:$port"
 
-bash "$root/scripts/install-deps.sh"
-# The tests' part of the tree writes the program's tables, which the walk below reads.
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCSRC_BUILD_TESTS=ON -DCSRC_WARNINGS_AS_ERRORS=OFF \
-    -DCSRC_SITE_HOST="$site_url"
-cmake --build "$build" -j"$(nproc)" --target csrc-monitor program_description
-program="$build/src/csrc-monitor"
-export PYTHONPATH="$root/tests/support${PYTHONPATH:+:$PYTHONPATH}" CSRC_PROGRAM_DESCRIPTION="$build/program_description.json"
+source "$root/scripts/lib/fixture_program.sh"
+fixture_program "$port" "$build"
 
 if [ -z "${DISPLAY:-}" ]; then
     # A private desktop, the site and the walk, all ended by the walk.

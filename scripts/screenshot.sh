@@ -10,11 +10,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 output=${1:-$root/docs/screenshot.png}
 port=${CSRC_SCREENSHOT_PORT:-47812}
-build=${CSRC_SCREENSHOT_BUILD:-$root/build/screenshot}
 
-bash "$root/scripts/install-deps.sh"
-# The tests' part of the tree writes the program's tables, which the script below reads.
-cmake -S "$root" -B "$build" -DCSRC_SITE_HOST="http://127.0.0.1:$port" -DCSRC_BUILD_TESTS=ON
-cmake --build "$build" -j"$(nproc)" --target csrc-monitor program_description
-export PYTHONPATH="$root/tests/support${PYTHONPATH:+:$PYTHONPATH}" CSRC_PROGRAM_DESCRIPTION="$build/program_description.json"
-exec /usr/bin/python3 "$root/scripts/lib/window_screenshot.py" "$build/src/csrc-monitor" "$port" "$output"
+source "$root/scripts/lib/fixture_program.sh"
+fixture_program "$port" "${CSRC_SCREENSHOT_BUILD:-$root/build/screenshot}"
+exec /usr/bin/python3 "$root/scripts/lib/window_screenshot.py" window "$program" "$port" "$output"

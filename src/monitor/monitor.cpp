@@ -57,8 +57,7 @@ private:
     // address): the page a check reads is the one asked for last.
     Text requestedAddress_;
     std::unique_ptr<browser::ScriptRunner> scriptRunner_;
-    Text monthText_;
-    Text dayText_;
+    // Today's date, from MainWindow's creation on: what every check compares with.
     Text todayText_;
 };
 
@@ -156,10 +155,7 @@ Monitor::LoadWait Monitor::waitUntilLoaded(std::uint32_t startTick) {
 }
 
 void Monitor::buildDateCaption() {
-    DateTexts texts = makeDateTexts(layer_.localDate());
-    monthText_ = std::move(texts.month);
-    dayText_ = std::move(texts.day);
-    todayText_ = std::move(texts.today);
+    todayText_ = makeDateTexts(layer_.localDate()).today;
     layer_.setCaption(dateCaption(todayText_));
 }
 
@@ -221,8 +217,6 @@ void Monitor::compareNewestDate(bool loadFinished) {
 }
 
 void Monitor::releaseAtExit() {
-    monthText_.clear();
-    dayText_.clear();
     todayText_.clear();
     scriptRunner_.reset();
 }

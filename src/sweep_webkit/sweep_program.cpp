@@ -13,6 +13,7 @@
 #include "browser/webkit/webkit_component.hpp"
 #include "monitor/check_outcome.hpp"
 #include "monitor/date_texts.hpp"
+#include "platform/gtk/local_clock.hpp"
 #include "sweep/news_report.hpp"
 #include "sweep/sweep.hpp"
 #include "sweep/sweep_options.hpp"
@@ -20,7 +21,6 @@
 #include "sweep_webkit/after_checks.hpp"
 #include "sweep_webkit/glib_clock.hpp"
 #include "sweep_webkit/offscreen_page.hpp"
-#include "ui/gtk/local_clock.hpp"
 
 namespace csrc::sweep::webkit {
 

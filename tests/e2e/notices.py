@@ -1,19 +1,21 @@
 """The notice of a check that could not read a date, as a person meets it."""
 
+from csrc_testing import description
 from csrc_testing.accessibility import texts
 from csrc_testing.waits import wait_until
 
-NOTICE_TITLE = "提示："
-SLOW_LIST_HINT = "网速慢或列表出现得晚时，请把等待秒数调大。"
+PROGRAM = description.program()
+NOTICE_TITLE = PROGRAM.notice_title
+SLOW_LIST_HINT = PROGRAM.slow_list_hint
 
 
 def notice_line(region: str, reason: str) -> str:
-    return f"{region}：未能读取最新日期（{reason}）。"
+    return PROGRAM.notice_line(region, reason)
 
 
 def notice_message(notice: dict) -> str:
     """The message of a notice: its text that names the failed check."""
-    found = [t for t in texts(notice) if "：未能读取最新日期（" in t]
+    found = [t for t in texts(notice) if PROGRAM.notice_opening in t]
     assert found, f"the notice should say which check failed; it reads {texts(notice)}"
     return found[0]
 
@@ -28,7 +30,7 @@ def expect_notice(app, timeout: float, region: str, reason: str | None = None) -
     Returns the notice's message."""
     notice = wait_notice(app, timeout)
     message = notice_message(notice)
-    assert message.startswith(f"{region}：未能读取最新日期（"), message
+    assert message.startswith(region + PROGRAM.notice_opening), message
     if reason is not None:
         assert message.split("\n")[0] == notice_line(region, reason), message
     app.dismiss_alert(notice)

@@ -5,7 +5,8 @@
 //
 //   describe_program SITE_HOST OUTPUT.json
 
-#include <cstdio>
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -20,36 +21,8 @@ namespace {
 
 using namespace csrc::monitor;
 namespace texts = csrc::texts;
-
-// A JSON string; the tables are UTF-8, which JSON takes as it is.
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escaped[8];
-                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-                    out += escaped;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    return out + "\"";
-}
+// Members keep the order they are written in.
+using Json = nlohmann::ordered_json;
 
 std::string_view kindName(ControlKind kind) {
     switch (kind) {
@@ -81,45 +54,51 @@ std::string_view alignmentName(TextAlignment alignment) {
     return alignment == TextAlignment::centre ? "centre" : "left";
 }
 
-template <typename Range, typename Write>
-void writeList(std::ostream& out, const Range& items, std::string_view indent, Write write) {
-    out << "[";
-    bool first = true;
-    for (const auto& item : items) {
-        out << (first ? "\n" : ",\n") << indent;
-        write(item);
-        first = false;
-    }
-    out << "\n" << indent.substr(0, indent.size() - 2) << "]";
-}
-
-void describe(std::ostream& out, std::string_view siteHost) {
+Json describe(std::string_view siteHost) {
     const MainWindowDescription& window = mainWindowDescription;
-    out << "{\n  \"siteHost\": " << quoted(siteHost) << ",\n  \"regions\": ";
-    writeList(out, regionDirectory, "    ", [&](const RegionEntry& region) {
-        out << "{\"displayName\": " << quoted(region.displayName) << ", \"pagePath\": " << quoted(region.pagePath)
-            << ", \"address\": " << quoted(std::string{siteHost} + std::string{region.pagePath}) << "}";
-    });
-    out << ",\n  \"cleanupScripts\": ";
-    writeList(out, pageCleanupScripts, "    ", [&](std::string_view script) { out << quoted(script); });
-    out << ",\n  \"newestDateQuery\": " << quoted(newestDateQuery)
-        << ",\n  \"caption\": {\"prefix\": " << quoted(texts::captionPrefix)
-        << ", \"suffix\": " << quoted(texts::captionSuffix)
-        << "},\n  \"alert\": {\"title\": " << quoted(texts::alertTitle)
-        << ", \"notice\": " << quoted(texts::updateNotice) << "},\n  \"window\": {\"outerWidth\": " << window.outerWidth
-        << ", \"outerHeight\": " << window.outerHeight << ", \"clientWidth\": " << window.clientWidth
-        << ", \"clientHeight\": " << window.clientHeight << ", \"formFontPixels\": " << window.formFontPixels
-        << "},\n  \"controlsInStackingOrder\": ";
-    writeList(out, window.controlsInStackingOrder, "    ", [&](const ControlDescription& control) {
-        out << "{\"name\": " << quoted(control.name) << ", \"kind\": " << quoted(kindName(control.kind))
-            << ", \"left\": " << control.left << ", \"top\": " << control.top << ", \"width\": " << control.width
-            << ", \"height\": " << control.height << ", \"text\": " << quoted(control.text)
-            << ", \"font\": " << quoted(fontName(control.font))
-            << ", \"alignment\": " << quoted(alignmentName(control.alignment)) << "}";
-    });
-    out << ",\n  \"focusOrder\": ";
-    writeList(out, window.focusOrder, "    ", [&](ControlKind kind) { out << quoted(kindName(kind)); });
-    out << "\n}\n";
+    Json regions = Json::array();
+    for (const RegionEntry& region : regionDirectory) {
+        regions.push_back({{"displayName", region.displayName},
+                           {"pagePath", region.pagePath},
+                           {"address", std::string{siteHost} + std::string{region.pagePath}}});
+    }
+    Json controls = Json::array();
+    for (const ControlDescription& control : window.controlsInStackingOrder) {
+        controls.push_back({{"name", control.name},
+                            {"kind", kindName(control.kind)},
+                            {"left", control.left},
+                            {"top", control.top},
+                            {"width", control.width},
+                            {"height", control.height},
+                            {"text", control.text},
+                            {"font", fontName(control.font)},
+                            {"alignment", alignmentName(control.alignment)}});
+    }
+    Json focusOrder = Json::array();
+    for (const ControlKind kind : window.focusOrder) {
+        focusOrder.push_back(kindName(kind));
+    }
+    return Json{
+        {"siteHost", siteHost},
+        {"regions", std::move(regions)},
+        {"cleanupScripts", pageCleanupScripts},
+        {"newestDateQuery", newestDateQuery},
+        {"caption", {{"prefix", texts::captionPrefix}, {"suffix", texts::captionSuffix}}},
+        {"alert", {{"title", texts::alertTitle}, {"notice", texts::updateNotice}}},
+        {"notice",
+         {{"title", texts::noticeTitle},
+          {"opening", texts::noticeOpening},
+          {"closing", texts::noticeClosing},
+          {"slowListHint", texts::slowListHint}}},
+        {"window",
+         {{"outerWidth", window.outerWidth},
+          {"outerHeight", window.outerHeight},
+          {"clientWidth", window.clientWidth},
+          {"clientHeight", window.clientHeight},
+          {"formFontPixels", window.formFontPixels}}},
+        {"controlsInStackingOrder", std::move(controls)},
+        {"focusOrder", std::move(focusOrder)},
+    };
 }
 
 }  // namespace
@@ -131,7 +110,7 @@ int main(int argc, char** argv) {
     }
     const std::string path = argv[2];
     std::ofstream out{path, std::ios::binary | std::ios::trunc};
-    describe(out, argv[1]);
+    out << describe(argv[1]).dump(2) << "\n";
     out.close();
     if (!out) {
         std::cerr << "describe_program: cannot write " << path << "\n";

@@ -6,9 +6,9 @@
 #include <iostream>
 
 #include "core/user_texts.hpp"
+#include "platform/gtk/local_clock.hpp"
 #include "platform/gtk/message_box.hpp"
 #include "ui/gtk/form_font.hpp"
-#include "ui/gtk/local_clock.hpp"
 #include "ui/gtk/window_placement.hpp"
 
 namespace csrc::gtk {

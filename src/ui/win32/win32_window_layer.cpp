@@ -3,11 +3,11 @@
 #include <commctrl.h>
 
 #include "core/user_texts.hpp"
+#include "platform/win32/local_clock.hpp"
 #include "platform/win32/message_box.hpp"
 #include "platform/win32/program_folder.hpp"
 #include "ui/win32/browser_host.hpp"
 #include "ui/win32/fixed_label.hpp"
-#include "ui/win32/local_clock.hpp"
 #include "ui/win32/resource_ids.hpp"
 #include "ui/win32/window_placement.hpp"
 

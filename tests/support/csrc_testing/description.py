@@ -64,6 +64,11 @@ class ProgramDescription:
         self.caption_suffix: str = data["caption"]["suffix"]
         self.alert_title: str = data["alert"]["title"]
         self.notice: str = data["alert"]["notice"]
+        notice = data["notice"]
+        self.notice_title: str = notice["title"]  # the title of a check's notice when no date was read
+        self.notice_opening: str = notice["opening"]
+        self.notice_closing: str = notice["closing"]
+        self.slow_list_hint: str = notice["slowListHint"]
         window = data["window"]
         self.outer_size = (window["outerWidth"], window["outerHeight"])
         self.client_size = (window["clientWidth"], window["clientHeight"])
@@ -88,6 +93,10 @@ class ProgramDescription:
 
     def alert_text(self, region_name: str) -> str:
         return region_name + self.notice
+
+    def notice_line(self, region_name: str, reason: str) -> str:
+        """The first line of the notice of a check that read no date."""
+        return region_name + self.notice_opening + reason + self.notice_closing
 
 
 def description_path() -> Path:

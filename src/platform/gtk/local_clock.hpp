@@ -1,5 +1,8 @@
 #pragma once
 
+// The clocks of the GTK platform: the tick count that waits measure, and
+// today's local date.
+
 #include <cstdint>
 
 #include "core/window_layer.hpp"

@@ -1,4 +1,4 @@
-#include "ui/gtk/local_clock.hpp"
+#include "platform/gtk/local_clock.hpp"
 
 #include <glib.h>
 

@@ -1,4 +1,4 @@
-#include "ui/win32/local_clock.hpp"
+#include "platform/win32/local_clock.hpp"
 
 #include <windows.h>
 
