@@ -181,7 +181,10 @@ std::optional<Notification> notificationFor(std::span<const RegionCheck> checks)
         }
     }
     if (titlesToday > namedTitles) {
-        titles += "\n" + Text{texts::sweepMoreBefore} + std::to_string(titlesToday) + Text{texts::sweepMoreAfter};
+        // Appended piece by piece: GCC 12 warns wrongly about overlapping
+        // copies in this chain of "+" in an optimised build.
+        titles.append("\n").append(texts::sweepMoreBefore).append(std::to_string(titlesToday));
+        titles.append(texts::sweepMoreAfter);
     }
     const std::size_t unreadable = countOf(checks, CheckResult::unreadable);
     const Text unreadableLine = std::to_string(unreadable) + Text{texts::sweepUnreadableCount};
