@@ -5,6 +5,7 @@
 #   share/icons/hicolor/<N>x<N>/apps/csrc-monitor.png   one per drawn size
 #   share/icons/hicolor/scalable/apps/csrc-monitor.svg
 #   lib/systemd/user/csrc-monitor-check.{service,timer}  the unattended sweep, not enabled
+#   share/csrc-monitor/recipes/                         the group-robot recipes of --exec
 # and the Debian package that `cpack -G DEB` builds from the same rules.
 
 include(GNUInstallDirs)
@@ -57,6 +58,11 @@ install(CODE "
 ")
 install(FILES ${_csrc_service} ${_csrc_units_source}/csrc-monitor-check.timer DESTINATION ${_csrc_units_dir})
 
+# The recipes that post a run's new entries to a WeCom or DingTalk group robot.
+install(PROGRAMS ${_csrc_data}/recipes/wecom-robot.sh ${_csrc_data}/recipes/dingtalk-robot.sh
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/csrc-monitor/recipes)
+install(FILES ${_csrc_data}/recipes/robot-message.jq DESTINATION ${CMAKE_INSTALL_DATADIR}/csrc-monitor/recipes)
+
 if(CSRC_BUILD_TESTS)
     find_program(CSRC_SYSTEMD_ANALYZE systemd-analyze)
     if(CSRC_SYSTEMD_ANALYZE)
@@ -66,7 +72,7 @@ if(CSRC_BUILD_TESTS)
         add_test(NAME systemd_units_verify
             COMMAND sh -c "rm -rf \"$2\" && mkdir -p \"$2/runtime\" && chmod 700 \"$2/runtime\" \
                 && \"$1\" --install \"$3\" --prefix \"$2/prefix\" >/dev/null \
-                && grep -qx \"ExecStart=$2/prefix/${CMAKE_INSTALL_BINDIR}/csrc-monitor --check-all --notify\" \"$2/prefix/$4/csrc-monitor-check.service\" \
+                && grep -qx \"ExecStart=$2/prefix/${CMAKE_INSTALL_BINDIR}/csrc-monitor --check-all --new --notify\" \"$2/prefix/$4/csrc-monitor-check.service\" \
                 && XDG_RUNTIME_DIR=\"$2/runtime\" \"$0\" verify --user \"$2/prefix/$4/csrc-monitor-check.service\" \"$2/prefix/$4/csrc-monitor-check.timer\""
                     ${CSRC_SYSTEMD_ANALYZE} ${CMAKE_COMMAND} ${_csrc_stage} ${PROJECT_BINARY_DIR} ${_csrc_units_dir})
         set_tests_properties(systemd_units_verify PROPERTIES RESOURCE_LOCK csrc_install_stage)

@@ -27,6 +27,8 @@ packages=(
     dpkg-dev desktop-file-utils gir1.2-gdkpixbuf-2.0 curl
     # the sweep: a desktop notification server to receive --notify, the timer units' checker
     dunst systemd
+    jq  # the group-robot recipes of --exec build their message with it (and post with curl)
+    python3-feedparser  # the test of --atom reads the feed as a feed reader does
 )
 
 as_root=()

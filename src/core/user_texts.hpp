@@ -71,6 +71,38 @@ inline constexpr std::string_view sweepMoreAfter = " 条";
 // The notification's summary when no region is today but some could not be read.
 inline constexpr std::string_view sweepUnreadableSummary = "证监会处罚更新：有区域未能读取";
 
+// What the sweep remembers between runs (--new, --atom) and how it tells what
+// is new. The summary of a notification of new entries: newsSummaryBefore,
+// their count, newsSummaryAfter; its body lines are those of the titles above
+// (sweepTitleSeparator, sweepMoreBefore, sweepMoreAfter).
+inline constexpr std::string_view firstRunNotice = "首次运行：已记录现有条目，之后只报告新条目";
+// Around the regions named when only some of them were new to the memory.
+inline constexpr std::string_view firstRunRegionsBefore = "（";
+inline constexpr std::string_view firstRunRegionsAfter = "）";
+inline constexpr std::string_view newsSummaryBefore = "证监会有 ";
+inline constexpr std::string_view newsSummaryAfter = " 条新的处罚信息";
+// The list of new entries that follows the table.
+inline constexpr std::string_view newsListHeading = "新条目：";
+inline constexpr std::string_view newsListNone = "没有新条目";
+// The Atom feed's title and its entries' author.
+inline constexpr std::string_view feedTitle = "证监会行政处罚信息（新条目）";
+inline constexpr std::string_view feedAuthor = "csrc-monitor";
+// Diagnostics on standard error, after "csrc-monitor: ".
+inline constexpr std::string_view memorySetAsideBefore = "the memory of seen entries could not be read (";
+inline constexpr std::string_view memorySetAsideMiddle = "); it was moved aside to ";
+inline constexpr std::string_view memorySetAsideAfter = " and the sweep starts afresh";
+inline constexpr std::string_view memoryNotSetAside =
+    "the memory of seen entries could not be read and could not be moved aside, so it is left as it is: ";
+inline constexpr std::string_view memoryNotLocked = "could not take the memory of seen entries: ";
+inline constexpr std::string_view memoryNotWritten = "could not write the memory of seen entries: ";
+inline constexpr std::string_view feedNotWritten = "could not write the Atom feed: ";
+inline constexpr std::string_view notificationFailed = "could not notify the desktop: ";
+inline constexpr std::string_view commandFailed = "the --exec command failed: ";
+inline constexpr std::string_view commandExited = "it exited with status ";
+inline constexpr std::string_view commandSignalled = "it was ended by signal ";
+inline constexpr std::string_view commandTimedOutBefore = "it did not end within ";
+inline constexpr std::string_view commandTimedOutAfter = " s, so it was stopped";
+
 // MainWindow could not be created.
 inline constexpr std::string_view windowFailureText = "主窗口无法创建，程序无法运行。";
 inline constexpr std::string_view windowFailureTitle = "错误";

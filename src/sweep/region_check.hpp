@@ -3,6 +3,8 @@
 // What one region's check gave, as the sweep reports it.
 
 #include <cstddef>
+#include <optional>
+#include <vector>
 
 #include "core/text.hpp"
 #include "monitor/check_outcome.hpp"
@@ -16,6 +18,8 @@ struct RegionCheck {
     monitor::CheckOutcome outcome;
     double seconds = 0;  // from writing the address to the outcome
     Text checkedAt{};    // when the outcome came, local time in ISO 8601 with its offset
+    // With --new: the entries read that had not been seen before.
+    std::optional<std::vector<monitor::ListEntry>> newEntries{};
 };
 
 }  // namespace csrc::sweep

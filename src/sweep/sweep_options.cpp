@@ -36,11 +36,14 @@ std::optional<std::size_t> regionIndexOf(std::string_view name) {
     return static_cast<std::size_t>(found - names.begin());
 }
 
-bool takesValue(std::string_view option) { return option == "--settle" || option == "--jobs" || option == "--region"; }
+bool takesValue(std::string_view option) {
+    return option == "--settle" || option == "--jobs" || option == "--region" || option == "--state-dir" ||
+           option == "--exec" || option == "--atom";
+}
 
 bool isKnownFlag(std::string_view option) {
     return option == "--check-all" || option == "-a" || option == "--json" || option == "--notify" ||
-           option == "--help" || option == "-h" || option == "--version";
+           option == "--new" || option == "--help" || option == "-h" || option == "--version";
 }
 
 }  // namespace
@@ -80,6 +83,16 @@ ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
             options.json = true;
         } else if (option == "--notify") {
             options.notify = true;
+        } else if (option == "--new") {
+            options.newOnly = true;
+        } else if (option == "--state-dir" || option == "--exec" || option == "--atom") {
+            if (value->empty()) {
+                return usageError("option " + Text{option} + " needs a value that is not empty");
+            }
+            Text& target = option == "--state-dir" ? options.stateDir
+                           : option == "--exec"    ? options.execCommand
+                                                   : options.atomFile;
+            target = Text{*value};
         } else if (option == "--help" || option == "-h") {
             help = true;
         } else if (option == "--version") {
@@ -112,6 +125,9 @@ ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
     }
     if (!checkAll) {
         return usageError("nothing to do: the options need --check-all");
+    }
+    if (!options.stateDir.empty() && !options.keepsMemory()) {
+        return usageError("--state-dir is for the memory of --new and --atom, and neither was given");
     }
     for (std::size_t index = 0; index < named.size(); ++index) {
         if (named[index] || !anyNamed) {

@@ -18,6 +18,7 @@ inline constexpr std::string_view defaultSettleText = "1";
 
 inline constexpr std::string_view usageText =
     "usage: csrc-monitor --check-all [--json] [--settle TEXT] [--jobs N] [--region NAME]... [--notify]\n"
+    "                                [--new] [--state-dir DIR] [--exec COMMAND] [--atom FILE]\n"
     "       csrc-monitor --help | --version\n";
 
 struct SweepOptions {
@@ -29,6 +30,13 @@ struct SweepOptions {
     // Indices into the region directory, in directory order, each once; all
     // of them when no region was named.
     std::vector<std::size_t> regions;
+    // Report the entries no run has seen before instead of those dated today.
+    bool newOnly = false;
+    Text stateDir;     // where the memory is kept; empty: the user's state folder
+    Text execCommand;  // run when something is reported; empty: none
+    Text atomFile;     // the feed to write; empty: none
+    // Whether this run reads and writes the memory of seen entries.
+    bool keepsMemory() const { return newOnly || !atomFile.empty(); }
 };
 
 struct ParsedCommand {

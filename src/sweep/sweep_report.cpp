@@ -66,6 +66,16 @@ Json readerName(monitor::DateReader reader) {
     return {};
 }
 
+// The entries in the shape every list of them has in the JSON lines.
+Json entriesJson(std::span<const monitor::ListEntry> entries) {
+    Json list = Json::array();
+    for (const monitor::ListEntry& entry : entries) {
+        list.push_back(Json{
+            {"date", entry.date}, {"title", entry.title}, {"url", entry.url}, {"number", textOrNull(entry.number)}});
+    }
+    return list;
+}
+
 }  // namespace
 
 Text resultText(const monitor::CheckOutcome& outcome) {
@@ -124,12 +134,7 @@ Text summaryLine(std::span<const RegionCheck> checks) {
 
 Text jsonLine(const RegionCheck& check) {
     const monitor::CheckOutcome& outcome = check.outcome;
-    Json entries = Json::array();
-    for (const monitor::ListEntry& entry : outcome.entries) {
-        entries.push_back(Json{
-            {"date", entry.date}, {"title", entry.title}, {"url", entry.url}, {"number", textOrNull(entry.number)}});
-    }
-    const Json line{
+    Json line{
         {"index", check.index + 1},
         {"region", check.region},
         {"address", check.address},
@@ -140,9 +145,12 @@ Text jsonLine(const RegionCheck& check) {
         {"seconds", std::round(check.seconds * 1000.0) / 1000.0},
         {"dateFrom", readerName(outcome.reader)},
         {"todayCount", entriesToday(check)},
-        {"entries", std::move(entries)},
+        {"entries", entriesJson(outcome.entries)},
         {"checkedAt", textOrNull(check.checkedAt)},
     };
+    if (check.newEntries) {
+        line["newEntries"] = entriesJson(*check.newEntries);
+    }
     // A page's text that is not valid UTF-8 must not end the output.
     return line.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
@@ -173,7 +181,10 @@ std::optional<Notification> notificationFor(std::span<const RegionCheck> checks)
         }
     }
     if (titlesToday > namedTitles) {
-        titles += "\n" + Text{texts::sweepMoreBefore} + std::to_string(titlesToday) + Text{texts::sweepMoreAfter};
+        // Appended piece by piece: GCC 12 warns wrongly about overlapping
+        // copies in this chain of "+" in an optimised build.
+        titles.append("\n").append(texts::sweepMoreBefore).append(std::to_string(titlesToday));
+        titles.append(texts::sweepMoreAfter);
     }
     const std::size_t unreadable = countOf(checks, CheckResult::unreadable);
     const Text unreadableLine = std::to_string(unreadable) + Text{texts::sweepUnreadableCount};

@@ -18,14 +18,42 @@ Text messageOf(const gtk::ErrorPtr& error) {
     return error && error->message != nullptr ? Text{error->message} : Text{"unknown error"};
 }
 
+// The body form the server reads; plain when it does not answer.
+const Text& bodyFor(GDBusConnection* bus, const NoticeBody& body) {
+    const std::unique_ptr<GVariant, VariantUnref> reply{
+        g_dbus_connection_call_sync(bus, "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+                                    "org.freedesktop.Notifications", "GetCapabilities", nullptr, G_VARIANT_TYPE("(as)"),
+                                    G_DBUS_CALL_FLAGS_NONE, replyLimitMilliseconds, nullptr, nullptr)};
+    if (!reply) {
+        return body.plain;
+    }
+    bool markup = false;
+    bool hyperlinks = false;
+    const std::unique_ptr<GVariant, VariantUnref> capabilities{g_variant_get_child_value(reply.get(), 0)};
+    GVariantIter each;
+    g_variant_iter_init(&each, capabilities.get());
+    const gchar* capability = nullptr;
+    while (g_variant_iter_next(&each, "&s", &capability)) {
+        markup = markup || g_strcmp0(capability, "body-markup") == 0;
+        hyperlinks = hyperlinks || g_strcmp0(capability, "body-hyperlinks") == 0;
+    }
+    // Links are markup: a server that takes them reads markup.
+    return hyperlinks ? body.linked : markup ? body.markup : body.plain;
+}
+
 }  // namespace
 
 std::optional<Text> notifyDesktop(const Text& summary, const Text& body) {
+    return notifyDesktop(summary, plainNoticeBody(body));
+}
+
+std::optional<Text> notifyDesktop(const Text& summary, const NoticeBody& noticeBody) {
     GError* rawError = nullptr;
     const gtk::ObjectRef<GDBusConnection> bus{g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &rawError)};
     if (!bus) {
         return "no session bus: " + messageOf(gtk::ErrorPtr{rawError});
     }
+    const Text& body = bodyFor(bus.get(), noticeBody);
     GVariantBuilder actions;
     g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
     GVariantBuilder hints;

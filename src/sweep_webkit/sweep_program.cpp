@@ -14,10 +14,11 @@
 #include "monitor/check_outcome.hpp"
 #include "monitor/date_texts.hpp"
 #include "platform/gtk/local_clock.hpp"
+#include "sweep/news_report.hpp"
 #include "sweep/sweep.hpp"
 #include "sweep/sweep_options.hpp"
 #include "sweep/sweep_report.hpp"
-#include "sweep_webkit/desktop_notification.hpp"
+#include "sweep_webkit/after_checks.hpp"
 #include "sweep_webkit/glib_clock.hpp"
 #include "sweep_webkit/offscreen_page.hpp"
 
@@ -38,12 +39,23 @@ constexpr std::string_view optionsHelp =
     "                     box reads them (default 1)\n"
     "      --jobs N       pages checked at once, 1 to 37 (default 4)\n"
     "      --region NAME  check only this region, as named in the drop-down; repeatable\n"
-    "      --notify       tell the desktop when a region has an update today\n"
+    "      --notify       tell the desktop when a region has an update today (with\n"
+    "                     --new: the region and title of each new entry)\n"
+    "      --new          report the entries no run has seen before, whatever their\n"
+    "                     date; the first run for a region only records its entries\n"
+    "      --state-dir DIR\n"
+    "                     keep the memory of seen entries in DIR (default\n"
+    "                     $XDG_STATE_HOME/csrc-monitor, else ~/.local/state/csrc-monitor)\n"
+    "      --exec COMMAND\n"
+    "                     run COMMAND with /bin/sh once when the run reports something,\n"
+    "                     the run's JSON lines on its standard input; bound to 30 s\n"
+    "      --atom FILE    write an Atom feed of the newest 200 entries seen to FILE\n"
     "  -h, --help         show this help\n"
     "      --version      show the version\n"
     "\n"
-    "Exit status: 0 no update today, 1 an update today, 3 a region could not be read,\n"
-    "2 a usage error or no display.\n";
+    "Exit status: 0 nothing to report, 1 an update today (with --new: a new entry),\n"
+    "3 a region could not be read, or the memory, the feed, the notification or the\n"
+    "command failed, 2 a usage error or no display.\n";
 
 void writeOut(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
@@ -139,24 +151,20 @@ int runSweepProgram(std::span<const std::string_view> arguments, const Text& sit
         return usageErrorStatus;
     }
 
-    const std::vector<RegionCheck> checks = runChecks(command.options, siteHost);
+    std::vector<RegionCheck> checks = runChecks(command.options, siteHost);
+    bool everythingDone = rememberRun(command.options, checks, siteHost);
+    Text lines;
+    for (const RegionCheck& check : checks) {
+        lines += jsonLine(check) + "\n";
+    }
     if (command.options.json) {
-        Text lines;
-        for (const RegionCheck& check : checks) {
-            lines += jsonLine(check) + "\n";
-        }
         writeOut(stdout, lines);
     } else {
-        writeOut(stdout, resultTable(checks));
+        writeOut(stdout, resultTable(checks) + (command.options.newOnly ? newsList(checks) : Text{}));
     }
-    if (command.options.notify) {
-        if (const std::optional<Notification> notice = notificationFor(checks)) {
-            if (const std::optional<Text> failure = notifyDesktop(notice->summary, notice->body)) {
-                writeOut(stderr, "csrc-monitor: could not notify the desktop: " + *failure + "\n");
-            }
-        }
-    }
-    return exitStatus(checks);
+    everythingDone = notifyRun(command.options, checks) && everythingDone;
+    everythingDone = runCommand(command.options, checks, lines) && everythingDone;
+    return runStatus(command.options, checks, everythingDone);
 }
 
 }  // namespace csrc::sweep::webkit

@@ -109,7 +109,58 @@ INSTANTIATE_TEST_SUITE_P(
         // Names are exact, as in the drop-down.
         RejectedCase{{"-a", "--region", "上海 "}, "unknown region"},
         RejectedCase{{"-a", "--region", "shanghai"}, "unknown region"}, RejectedCase{{"--json"}, "--check-all"},
-        RejectedCase{{"--region", "上海"}, "--check-all"}, RejectedCase{{"-h", "--bogus"}, "unknown option: --bogus"}));
+        RejectedCase{{"--region", "上海"}, "--check-all"}, RejectedCase{{"-h", "--bogus"}, "unknown option: --bogus"},
+        RejectedCase{{"-a", "--new=yes"}, "--new takes no value"},
+        RejectedCase{{"-a", "--exec"}, "--exec needs a value"}, RejectedCase{{"-a", "--atom"}, "--atom needs a value"},
+        RejectedCase{{"-a", "--new", "--exec", ""}, "--exec needs a value that is not empty"},
+        RejectedCase{{"-a", "--atom="}, "--atom needs a value that is not empty"},
+        RejectedCase{{"-a", "--new", "--state-dir", ""}, "--state-dir needs a value that is not empty"},
+        RejectedCase{{"-a", "--state-dir", "/tmp/s"}, "neither was given"}));
+
+struct MemoryOptionsCase {
+    std::vector<std::string_view> arguments;
+    bool newOnly;
+    std::string_view stateDir;
+    std::string_view execCommand;
+    std::string_view atomFile;
+    bool keepsMemory;
+};
+
+void PrintTo(const MemoryOptionsCase& c, std::ostream* out) {
+    for (const std::string_view argument : c.arguments) {
+        *out << '[' << argument << "] ";
+    }
+}
+
+class MemoryOptionsTest : public ::testing::TestWithParam<MemoryOptionsCase> {};
+
+TEST_P(MemoryOptionsTest, ReadsWhatToRememberAndWhereToDeliver) {
+    const MemoryOptionsCase& expected = GetParam();
+    const ParsedCommand parsed = parseCommand(expected.arguments);
+    ASSERT_EQ(parsed.action, Action::sweep) << parsed.error;
+    EXPECT_EQ(parsed.options.newOnly, expected.newOnly);
+    EXPECT_EQ(parsed.options.stateDir, expected.stateDir);
+    EXPECT_EQ(parsed.options.execCommand, expected.execCommand);
+    EXPECT_EQ(parsed.options.atomFile, expected.atomFile);
+    EXPECT_EQ(parsed.options.keepsMemory(), expected.keepsMemory);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, MemoryOptionsTest,
+    ::testing::Values(MemoryOptionsCase{{"-a"}, false, "", "", "", false},
+                      MemoryOptionsCase{{"-a", "--new"}, true, "", "", "", true},
+                      MemoryOptionsCase{
+                          {"-a", "--new", "--state-dir", "/srv/team state"}, true, "/srv/team state", "", "", true},
+                      MemoryOptionsCase{{"-a", "--atom=feed.xml", "--state-dir=s"}, false, "s", "", "feed.xml", true},
+                      // The command line is kept exactly as the user wrote it.
+                      MemoryOptionsCase{{"-a", "--new", "--exec", "post-to-chat --room 'a b' | tee log"},
+                                        true,
+                                        "",
+                                        "post-to-chat --room 'a b' | tee log",
+                                        "",
+                                        true},
+                      // Without --new, --exec runs when a region is dated today.
+                      MemoryOptionsCase{{"-a", "--exec", "true"}, false, "", "true", "", false}));
 
 TEST(SweepCommand, AMissingValueIsNotTakenFromTheNextOption) {
     // "--jobs --json": --json is the value, and not a number.
@@ -119,8 +170,8 @@ TEST(SweepCommand, AMissingValueIsNotTakenFromTheNextOption) {
 }
 
 TEST(SweepCommand, UsageNamesEveryOption) {
-    for (const std::string_view option :
-         {"--check-all", "--json", "--settle", "--jobs", "--region", "--notify", "--help", "--version"}) {
+    for (const std::string_view option : {"--check-all", "--json", "--settle", "--jobs", "--region", "--notify",
+                                          "--new", "--state-dir", "--exec", "--atom", "--help", "--version"}) {
         EXPECT_NE(usageText.find(option), std::string_view::npos) << option;
     }
 }

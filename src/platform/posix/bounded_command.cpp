@@ -1,0 +1,203 @@
+#include "platform/posix/bounded_command.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <optional>
+#include <system_error>
+
+#include "platform/posix/unique_fd.hpp"
+
+extern char** environ;
+
+namespace csrc::posix {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often the child is looked at while it runs.
+constexpr std::chrono::milliseconds pollStep{10};
+
+Text reason(int error) { return std::error_code{error, std::generic_category()}.message(); }
+
+class SpawnActions {
+public:
+    SpawnActions() { posix_spawn_file_actions_init(&actions_); }
+    ~SpawnActions() { posix_spawn_file_actions_destroy(&actions_); }
+    SpawnActions(const SpawnActions&) = delete;
+    SpawnActions& operator=(const SpawnActions&) = delete;
+    posix_spawn_file_actions_t* get() { return &actions_; }
+
+private:
+    posix_spawn_file_actions_t actions_{};
+};
+
+class SpawnAttributes {
+public:
+    SpawnAttributes() { posix_spawnattr_init(&attributes_); }
+    ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
+    SpawnAttributes(const SpawnAttributes&) = delete;
+    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+    posix_spawnattr_t* get() { return &attributes_; }
+
+private:
+    posix_spawnattr_t attributes_{};
+};
+
+// SIGPIPE blocked on this thread while it writes to a child that may have
+// closed its input; one raised meanwhile is taken back before the mask is.
+class PipeSignalHeld {
+public:
+    PipeSignalHeld() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+    }
+    ~PipeSignalHeld() {
+        sigset_t pending;
+        sigemptyset(&pending);
+        if (!sigismember(&previous_, SIGPIPE) && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE)) {
+            const timespec none{};
+            sigtimedwait(&pipe_, nullptr, &none);
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    PipeSignalHeld(const PipeSignalHeld&) = delete;
+    PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+    const sigset_t& previous() const { return previous_; }
+
+private:
+    sigset_t pipe_{};
+    sigset_t previous_{};
+};
+
+CommandEnd ended(int status) {
+    if (WIFSIGNALED(status)) {
+        return CommandEnd{CommandEnd::Kind::signalled, WTERMSIG(status), {}};
+    }
+    return CommandEnd{CommandEnd::Kind::exited, WEXITSTATUS(status), {}};
+}
+
+// The child's status once it has ended, else nothing.
+std::optional<int> endedStatus(pid_t child, bool wait) {
+    int status = 0;
+    while (true) {
+        const pid_t found = ::waitpid(child, &status, wait ? 0 : WNOHANG);
+        if (found == child) {
+            return status;
+        }
+        if (found < 0 && errno == EINTR) {
+            continue;
+        }
+        return std::nullopt;
+    }
+}
+
+void endGroup(pid_t group, std::chrono::milliseconds grace) {
+    ::kill(-group, SIGTERM);
+    const auto deadline = Clock::now() + grace;
+    while (Clock::now() < deadline) {
+        // The group lives on while any member does, even after its leader.
+        if (::kill(-group, 0) != 0) {
+            return;
+        }
+        ::poll(nullptr, 0, static_cast<int>(pollStep.count()));
+        // Reaping the leader lets the check above see an empty group.
+        int status = 0;
+        ::waitpid(group, &status, WNOHANG);
+    }
+    ::kill(-group, SIGKILL);
+}
+
+}  // namespace
+
+CommandEnd runBoundedCommand(const Text& commandLine, std::string_view input, std::chrono::milliseconds bound,
+                             std::chrono::milliseconds grace) {
+    std::array<int, 2> ends{};
+    if (::pipe2(ends.data(), O_CLOEXEC) != 0) {
+        return CommandEnd{CommandEnd::Kind::notStarted, 0, "no pipe: " + reason(errno)};
+    }
+    UniqueFd readEnd{ends[0]};
+    UniqueFd writeEnd{ends[1]};
+
+    SpawnActions actions;
+    posix_spawn_file_actions_adddup2(actions.get(), readEnd.get(), STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(actions.get(), STDERR_FILENO, STDOUT_FILENO);
+    posix_spawn_file_actions_addclosefrom_np(actions.get(), STDERR_FILENO + 1);
+
+    const PipeSignalHeld pipeSignal;
+    SpawnAttributes attributes;
+    posix_spawnattr_setflags(attributes.get(), POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(attributes.get(), 0);
+    posix_spawnattr_setsigmask(attributes.get(), &pipeSignal.previous());
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (const int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) {
+        sigaddset(&defaults, signal);
+    }
+    posix_spawnattr_setsigdefault(attributes.get(), &defaults);
+
+    Text shell = "/bin/sh";
+    Text option = "-c";
+    Text line = commandLine;
+    std::array<char*, 4> arguments{shell.data(), option.data(), line.data(), nullptr};
+    pid_t child = 0;
+    if (const int error =
+            posix_spawn(&child, shell.c_str(), actions.get(), attributes.get(), arguments.data(), environ);
+        error != 0) {
+        return CommandEnd{CommandEnd::Kind::notStarted, 0, "could not start /bin/sh: " + reason(error)};
+    }
+    readEnd.reset();
+    ::fcntl(writeEnd.get(), F_SETFL, O_NONBLOCK);
+    if (input.empty()) {
+        writeEnd.reset();
+    }
+
+    const auto deadline = Clock::now() + bound;
+    while (true) {
+        if (const std::optional<int> status = endedStatus(child, false)) {
+            return ended(*status);
+        }
+        const auto left = deadline - Clock::now();
+        if (left <= Clock::duration::zero()) {
+            endGroup(child, grace);
+            endedStatus(child, true);
+            return CommandEnd{CommandEnd::Kind::timedOut, 0, {}};
+        }
+        const int step = static_cast<int>(std::max<long>(
+            1, std::min<long>(pollStep.count(), std::chrono::duration_cast<std::chrono::milliseconds>(left).count())));
+        if (!writeEnd) {
+            ::poll(nullptr, 0, step);
+            continue;
+        }
+        pollfd watched{writeEnd.get(), POLLOUT, 0};
+        if (::poll(&watched, 1, step) <= 0) {
+            continue;
+        }
+        if ((watched.revents & POLLOUT) != 0) {
+            const ssize_t written = ::write(writeEnd.get(), input.data(), input.size());
+            if (written > 0) {
+                input.remove_prefix(static_cast<std::size_t>(written));
+            } else if (written < 0 && errno != EAGAIN && errno != EINTR) {
+                // The command closed its input without reading it all: its
+                // own affair.
+                input = {};
+            }
+        } else {
+            input = {};
+        }
+        if (input.empty()) {
+            writeEnd.reset();
+        }
+    }
+}
+
+}  // namespace csrc::posix

@@ -1,0 +1,227 @@
+#include "platform/posix/state_files.hpp"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace csrc::posix {
+
+namespace {
+
+constexpr std::chrono::milliseconds lockRetry{20};
+
+Text reason(int error) { return std::error_code{error, std::generic_category()}.message(); }
+
+FileFailure failure(std::string_view doing, const Text& path, int error) {
+    return FileFailure{Text{doing} + " " + path + ": " + reason(error)};
+}
+
+Text folderOf(const Text& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == Text::npos) {
+        return ".";
+    }
+    return slash == 0 ? Text{"/"} : path.substr(0, slash);
+}
+
+bool writeAll(int fd, std::string_view content) {
+    while (!content.empty()) {
+        const ssize_t written = ::write(fd, content.data(), content.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        content.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// So that the rename itself survives a crash.
+void syncFolder(const Text& folder) {
+    const UniqueFd fd{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (fd) {
+        ::fsync(fd.get());
+    }
+}
+
+}  // namespace
+
+std::variant<FileLock, FileFailure> FileLock::take(const Text& path, std::chrono::milliseconds bound) {
+    UniqueFd fd{::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666)};
+    if (!fd) {
+        return failure("could not open the lock", path, errno);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error == EINTR) {
+            continue;
+        }
+        if (error != EWOULDBLOCK) {
+            return failure("could not lock", path, error);
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return FileFailure{"another run has held " + path + " for " + std::to_string(bound.count() / 1000) +
+                               " s or more"};
+        }
+        std::this_thread::sleep_for(lockRetry);
+    }
+    return FileLock{std::move(fd)};
+}
+
+FileContent readWholeFile(const Text& path, std::size_t limit) {
+    const UniqueFd fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (!fd) {
+        if (errno == ENOENT) {
+            return FileContent{FileContent::Kind::absent, {}};
+        }
+        return FileContent{FileContent::Kind::failed, failure("could not open", path, errno).why};
+    }
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0) {
+        return FileContent{FileContent::Kind::failed, failure("could not look at", path, errno).why};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return FileContent{FileContent::Kind::failed, path + " is not a regular file"};
+    }
+    if (static_cast<std::size_t>(status.st_size) > limit) {
+        return FileContent{FileContent::Kind::failed, path + " is larger than " + std::to_string(limit) + " bytes (" +
+                                                          std::to_string(status.st_size) + ")"};
+    }
+    Text content;
+    std::vector<char> buffer(64 * 1024);
+    while (true) {
+        const ssize_t got = ::read(fd.get(), buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return FileContent{FileContent::Kind::failed, failure("could not read", path, errno).why};
+        }
+        if (got == 0) {
+            break;
+        }
+        content.append(buffer.data(), static_cast<std::size_t>(got));
+        if (content.size() > limit) {
+            return FileContent{FileContent::Kind::failed, path + " grew beyond " + std::to_string(limit) + " bytes"};
+        }
+    }
+    return FileContent{FileContent::Kind::read, std::move(content)};
+}
+
+std::optional<FileFailure> replaceFile(const Text& path, std::string_view content) {
+    // A name of this process's own, so that writers of the same file do not
+    // meet in it.
+    Text temporary;
+    UniqueFd fd;
+    for (int attempt = 0; !fd; ++attempt) {
+        temporary = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        fd.reset(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+        if (!fd && (errno != EEXIST || attempt == 100)) {
+            return failure("could not create", temporary, errno);
+        }
+    }
+    const auto fail = [&temporary](std::string_view doing, const Text& what) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return failure(doing, what, error);
+    };
+    if (!writeAll(fd.get(), content)) {
+        return fail("could not write", temporary);
+    }
+    if (::fsync(fd.get()) != 0) {
+        return fail("could not sync", temporary);
+    }
+    if (!fd.close()) {
+        return fail("could not close", temporary);
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        return fail("could not rename the new file to", path);
+    }
+    syncFolder(folderOf(path));
+    return std::nullopt;
+}
+
+std::variant<Text, FileFailure> renameAside(const Text& path, const Text& target) {
+    for (int number = 1; number <= 100; ++number) {
+        const Text candidate = number == 1 ? target : target + "-" + std::to_string(number);
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) == 0) {
+            syncFolder(folderOf(path));
+            return candidate;
+        }
+        int error = errno;
+        // A file system without RENAME_NOREPLACE: a hard link fails as well
+        // when the name is taken.
+        if (error == EINVAL || error == ENOSYS) {
+            if (::link(path.c_str(), candidate.c_str()) == 0) {
+                if (::unlink(path.c_str()) != 0) {
+                    const int unlinkError = errno;
+                    ::unlink(candidate.c_str());
+                    return failure("could not move aside", path, unlinkError);
+                }
+                syncFolder(folderOf(path));
+                return candidate;
+            }
+            error = errno;
+        }
+        if (error != EEXIST) {
+            return failure("could not move aside", path, error);
+        }
+    }
+    return FileFailure{"could not move aside " + path + ": 100 names beside it are taken"};
+}
+
+std::optional<FileFailure> makeFolders(const Text& path, mode_t mode) {
+    for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const Text folder = path.substr(0, end);
+        if (!folder.empty() && ::mkdir(folder.c_str(), mode) != 0 && errno != EEXIST) {
+            return failure("could not create the folder", folder, errno);
+        }
+        if (end == Text::npos) {
+            break;
+        }
+    }
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return failure("could not look at", path, errno);
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        return FileFailure{path + " is not a folder"};
+    }
+    return std::nullopt;
+}
+
+std::optional<Text> userStateHome() {
+    if (const char* const state = std::getenv("XDG_STATE_HOME"); state != nullptr && state[0] == '/') {
+        return Text{state};
+    }
+    Text home;
+    if (const char* const fromEnvironment = std::getenv("HOME"); fromEnvironment != nullptr && fromEnvironment[0]) {
+        home = fromEnvironment;
+    } else {
+        struct passwd entry {};
+        struct passwd* found = nullptr;
+        std::vector<char> buffer(16 * 1024);
+        if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+            found->pw_dir != nullptr) {
+            home = found->pw_dir;
+        }
+    }
+    if (home.empty()) {
+        return std::nullopt;
+    }
+    return home + "/.local/state";
+}
+
+}  // namespace csrc::posix

@@ -1,0 +1,92 @@
+#include "sweep/atom_feed.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/user_texts.hpp"
+#include "monitor/check_outcome.hpp"
+#include "monitor/region_directory.hpp"
+#include "sweep/xml_text.hpp"
+
+namespace csrc::sweep {
+
+namespace {
+
+// The lists' dates are the regulator's, in China time.
+constexpr std::string_view publishedTime = "T00:00:00+08:00";
+
+struct FeedItem {
+    const Text* region;
+    const SeenEntry* entry;
+    std::size_t regionOrder;
+    std::size_t position;
+};
+
+std::size_t directoryOrder(const Text& region) {
+    const auto& names = monitor::regionDisplayNames;
+    return static_cast<std::size_t>(std::find(names.begin(), names.end(), region) - names.begin());
+}
+
+bool newerFirst(const FeedItem& a, const FeedItem& b) {
+    if (a.entry->firstSeen != b.entry->firstSeen) {
+        return a.entry->firstSeen > b.entry->firstSeen;
+    }
+    if (a.entry->date != b.entry->date) {
+        return a.entry->date > b.entry->date;
+    }
+    if (a.regionOrder != b.regionOrder) {
+        return a.regionOrder < b.regionOrder;
+    }
+    if (*a.region != *b.region) {
+        return *a.region < *b.region;
+    }
+    return a.position < b.position;
+}
+
+Text element(std::string_view name, std::string_view text) {
+    // Appended piece by piece: GCC 12 warns wrongly about overlapping copies
+    // in a chain of "+" once it is inlined.
+    Text written = "<";
+    written.append(name).append(">").append(xmlEscaped(text)).append("</").append(name).append(">");
+    return written;
+}
+
+}  // namespace
+
+Text atomFeed(const SeenEntries& memory, const FeedSource& source, std::size_t limit) {
+    std::vector<FeedItem> items;
+    for (const auto& [region, seen] : memory) {
+        const std::size_t order = directoryOrder(region);
+        for (std::size_t position = 0; position < seen.entries.size(); ++position) {
+            items.push_back(FeedItem{&region, &seen.entries[position], order, position});
+        }
+    }
+    const std::size_t kept = std::min(limit, items.size());
+    std::partial_sort(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(kept), items.end(), newerFirst);
+    items.resize(kept);
+
+    const Text siteAddress = source.siteHost + "/";
+    const Text updated = items.empty() ? source.now : items.front().entry->firstSeen;
+    Text feed = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<feed xmlns=\"http://www.w3.org/2005/Atom\">\n";
+    feed += "  " + element("id", siteAddress) + "\n";
+    feed += "  " + element("title", texts::feedTitle) + "\n";
+    feed += "  " + element("updated", updated) + "\n";
+    feed += "  <link rel=\"alternate\" href=\"" + xmlEscaped(siteAddress) + "\"/>\n";
+    feed += "  <author>" + element("name", texts::feedAuthor) + "</author>\n";
+    feed += "  " + element("generator", source.generatorText) + "\n";
+    for (const FeedItem& item : items) {
+        const SeenEntry& entry = *item.entry;
+        feed += "  <entry>\n";
+        feed += "    " + element("id", entry.url) + "\n";
+        feed += "    " + element("title", *item.region + Text{texts::sweepTitleSeparator} + entry.title) + "\n";
+        feed += "    <link rel=\"alternate\" href=\"" + xmlEscaped(entry.url) + "\"/>\n";
+        if (monitor::hasDateForm(entry.date)) {
+            feed += "    " + element("published", entry.date + Text{publishedTime}) + "\n";
+        }
+        feed += "    " + element("updated", entry.firstSeen) + "\n";
+        feed += "  </entry>\n";
+    }
+    return feed + "</feed>\n";
+}
+
+}  // namespace csrc::sweep

@@ -1,0 +1,38 @@
+#pragma once
+
+// One run's visit to the memory of seen entries: under the store's hold, read
+// it (setting an unreadable one aside), record what the checks read, write it
+// back whole, and write the feed from it. Holding the store from the read to
+// the last write is what keeps two runs at once from losing each other's
+// entries.
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "core/text.hpp"
+#include "sweep/atom_feed.hpp"
+#include "sweep/region_check.hpp"
+#include "sweep/seen_entries.hpp"
+#include "sweep/state_store.hpp"
+
+namespace csrc::sweep {
+
+struct MemoryRequest {
+    Text now;                        // the run's local time, ISO 8601 with its offset
+    std::optional<FeedSource> feed;  // with --atom
+};
+
+struct KeptMemory {
+    std::vector<RegionNews> news;  // one a check; nothing new when the memory could not be read
+    std::vector<Text> messages;    // for standard error, one line each, in order
+    bool failed = false;           // the memory or the feed could not be kept
+};
+
+KeptMemory keepMemory(StateStore& store, std::span<const RegionCheck> checks, const MemoryRequest& request);
+
+// The part of a set-aside file's name that dates it: "20261218-093002" for
+// "2026-12-18T09:30:02+08:00".
+Text asideStamp(const Text& now);
+
+}  // namespace csrc::sweep

@@ -1,0 +1,111 @@
+#include "sweep/news_report.hpp"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "core/user_texts.hpp"
+#include "sweep/xml_text.hpp"
+
+namespace csrc::sweep {
+
+namespace {
+
+constexpr std::string_view columnGap = "  ";
+
+std::size_t unreadableCount(std::span<const RegionCheck> checks) {
+    return static_cast<std::size_t>(std::count_if(checks.begin(), checks.end(), [](const RegionCheck& check) {
+        return check.outcome.result == monitor::CheckResult::unreadable;
+    }));
+}
+
+std::span<const monitor::ListEntry> newOf(const RegionCheck& check) {
+    return check.newEntries ? std::span<const monitor::ListEntry>{*check.newEntries}
+                            : std::span<const monitor::ListEntry>{};
+}
+
+bool isWebAddress(std::string_view url) { return url.starts_with("https://") || url.starts_with("http://"); }
+
+void appendLine(NoticeBody& body, const Text& plain, const Text& linked) {
+    for (Text* const form : {&body.plain, &body.markup, &body.linked}) {
+        if (!form->empty()) {
+            *form += "\n";
+        }
+    }
+    body.plain += plain;
+    body.markup += xmlEscaped(plain);
+    body.linked += linked;
+}
+
+}  // namespace
+
+std::size_t newEntryCount(std::span<const RegionCheck> checks) {
+    std::size_t count = 0;
+    for (const RegionCheck& check : checks) {
+        count += check.newEntries ? check.newEntries->size() : 0;
+    }
+    return count;
+}
+
+int newsExitStatus(std::span<const RegionCheck> checks) {
+    if (unreadableCount(checks) > 0) {
+        return 3;
+    }
+    return newEntryCount(checks) > 0 ? 1 : 0;
+}
+
+Text newsList(std::span<const RegionCheck> checks) {
+    if (newEntryCount(checks) == 0) {
+        return Text{texts::newsListNone} + "\n";
+    }
+    Text list = Text{texts::newsListHeading} + "\n";
+    for (const RegionCheck& check : checks) {
+        for (const monitor::ListEntry& entry : newOf(check)) {
+            list.append(check.region).append(columnGap).append(entry.date).append(columnGap);
+            list.append(entry.title).append(columnGap).append(entry.url).append("\n");
+        }
+    }
+    return list;
+}
+
+NoticeBody plainNoticeBody(const Text& plain) { return NoticeBody{plain, xmlEscaped(plain), xmlEscaped(plain)}; }
+
+std::optional<NewsNotification> newsNotification(std::span<const RegionCheck> checks) {
+    const std::size_t total = newEntryCount(checks);
+    const std::size_t unreadable = unreadableCount(checks);
+    const Text unreadableLine = std::to_string(unreadable) + Text{texts::sweepUnreadableCount};
+    if (total == 0) {
+        // An unattended run that could not read a region must not look like
+        // a quiet day.
+        if (unreadable > 0) {
+            return NewsNotification{Text{texts::sweepUnreadableSummary}, plainNoticeBody(unreadableLine)};
+        }
+        return std::nullopt;
+    }
+    NewsNotification notice{Text{texts::newsSummaryBefore} + std::to_string(total) + Text{texts::newsSummaryAfter}, {}};
+    std::size_t named = 0;
+    for (const RegionCheck& check : checks) {
+        for (const monitor::ListEntry& entry : newOf(check)) {
+            if (named == notifiedEntryLimit) {
+                break;
+            }
+            ++named;
+            const Text heading = check.region + Text{texts::sweepTitleSeparator};
+            const Text title = xmlEscaped(entry.title);
+            appendLine(
+                notice.body, heading + entry.title,
+                xmlEscaped(heading) +
+                    (isWebAddress(entry.url) ? "<a href=\"" + xmlEscaped(entry.url) + "\">" + title + "</a>" : title));
+        }
+    }
+    if (total > named) {
+        const Text more = Text{texts::sweepMoreBefore} + std::to_string(total) + Text{texts::sweepMoreAfter};
+        appendLine(notice.body, more, xmlEscaped(more));
+    }
+    if (unreadable > 0) {
+        appendLine(notice.body, unreadableLine, xmlEscaped(unreadableLine));
+    }
+    return notice;
+}
+
+}  // namespace csrc::sweep

@@ -1,0 +1,49 @@
+#pragma once
+
+// What a run with --new reports: the entries no run had seen before, as a
+// list after the table, as the exit status and as one desktop notification.
+// The checks carry their new entries (RegionCheck::newEntries).
+
+#include <cstddef>
+#include <optional>
+#include <span>
+
+#include "core/text.hpp"
+#include "sweep/region_check.hpp"
+
+namespace csrc::sweep {
+
+// A notification names this many entries, then how many there are in all.
+inline constexpr std::size_t notifiedEntryLimit = 5;
+
+std::size_t newEntryCount(std::span<const RegionCheck> checks);
+
+// 3 when any region could not be read, else 1 when anything is new, else 0.
+int newsExitStatus(std::span<const RegionCheck> checks);
+
+// "新条目：" and one line a new entry (region, date, title, link), or
+// "没有新条目"; every line ends in a newline.
+Text newsList(std::span<const RegionCheck> checks);
+
+// A notification's body in the three forms a server may take: plain text,
+// markup (the server announces body-markup), and markup whose titles link to
+// their entries (it announces body-hyperlinks).
+struct NoticeBody {
+    Text plain;
+    Text markup;
+    Text linked;
+};
+
+struct NewsNotification {
+    Text summary;
+    NoticeBody body;
+};
+
+// Nothing when nothing is new and every region was read. When nothing is new
+// but some region could not be read, the same notice as a run without --new.
+std::optional<NewsNotification> newsNotification(std::span<const RegionCheck> checks);
+
+// A plain body as a server that reads markup must be given it.
+NoticeBody plainNoticeBody(const Text& plain);
+
+}  // namespace csrc::sweep

@@ -1,0 +1,129 @@
+#include "sweep/seen_entries.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <iterator>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace csrc::sweep {
+
+namespace {
+
+std::optional<std::chrono::sys_days> dayOf(std::string_view text) {
+    if (text.size() < 10 || text[4] != '-' || text[7] != '-') {
+        return std::nullopt;
+    }
+    const auto number = [&text](std::size_t from, std::size_t length) -> std::optional<int> {
+        int value = 0;
+        const char* const begin = text.data() + from;
+        const auto [end, failure] = std::from_chars(begin, begin + length, value);
+        if (failure != std::errc{} || end != begin + length) {
+            return std::nullopt;
+        }
+        return value;
+    };
+    const std::optional<int> year = number(0, 4);
+    const std::optional<int> month = number(5, 2);
+    const std::optional<int> day = number(8, 2);
+    if (!year || !month || !day) {
+        return std::nullopt;
+    }
+    const std::chrono::year_month_day date{std::chrono::year{*year}, std::chrono::month{static_cast<unsigned>(*month)},
+                                           std::chrono::day{static_cast<unsigned>(*day)}};
+    if (!date.ok()) {
+        return std::nullopt;
+    }
+    return std::chrono::sys_days{date};
+}
+
+char lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+Text entryIdentity(std::string_view url) {
+    if (const std::size_t fragment = url.find('#'); fragment != url.npos) {
+        url = url.substr(0, fragment);
+    }
+    Text identity;
+    if (const std::size_t colon = url.find(':'); colon != url.npos && url.substr(colon + 1).starts_with("//")) {
+        Text scheme{url.substr(0, colon)};
+        std::transform(scheme.begin(), scheme.end(), scheme.begin(), lowered);
+        if (scheme == "http" || scheme == "https") {
+            url = url.substr(colon + 1);
+        }
+    }
+    if (url.starts_with("//")) {
+        const std::size_t hostEnd = std::min(url.find('/', 2), url.size());
+        identity = "//";
+        std::transform(url.begin() + 2, url.begin() + static_cast<std::ptrdiff_t>(hostEnd),
+                       std::back_inserter(identity), lowered);
+        url = url.substr(hostEnd);
+    }
+    return identity.append(url);
+}
+
+std::optional<long> daysBetween(std::string_view earlier, std::string_view later) {
+    const std::optional<std::chrono::sys_days> from = dayOf(earlier);
+    const std::optional<std::chrono::sys_days> to = dayOf(later);
+    if (!from || !to) {
+        return std::nullopt;
+    }
+    return static_cast<long>((*to - *from).count());
+}
+
+std::vector<RegionNews> rememberChecks(SeenEntries& memory, std::span<const RegionCheck> checks, const Text& now) {
+    std::vector<RegionNews> told;
+    for (const RegionCheck& check : checks) {
+        RegionNews news;
+        const std::vector<monitor::ListEntry>& read = check.outcome.entries;
+        if (check.outcome.result == monitor::CheckResult::unreadable || read.empty()) {
+            told.push_back(std::move(news));
+            continue;
+        }
+        news.remembered = true;
+        news.firstRun = !memory.contains(check.region);
+        SeenRegion& region = memory[check.region];
+        if (news.firstRun) {
+            region.firstRun = now;
+        }
+
+        std::unordered_map<Text, std::size_t> known;
+        for (std::size_t at = 0; at < region.entries.size(); ++at) {
+            known.emplace(entryIdentity(region.entries[at].url), at);
+        }
+        std::unordered_set<Text> readNow;
+        std::vector<SeenEntry> added;
+        for (const monitor::ListEntry& entry : read) {
+            Text identity = entryIdentity(entry.url);
+            // An entry without a link cannot be told apart from the next.
+            if (entry.url.empty() || !readNow.insert(identity).second) {
+                continue;
+            }
+            if (const auto found = known.find(identity); found != known.end()) {
+                SeenEntry& seen = region.entries[found->second];
+                seen.title = entry.title;
+                seen.date = entry.date;
+                seen.lastSeen = now;
+                continue;
+            }
+            added.push_back(SeenEntry{entry.url, entry.title, entry.date, now, now});
+            if (!news.firstRun) {
+                news.newEntries.push_back(entry);
+            }
+        }
+        region.entries.insert(region.entries.begin(), std::make_move_iterator(added.begin()),
+                              std::make_move_iterator(added.end()));
+        // Only a region read now is pruned: one that cannot be read keeps all
+        // it knew, however long that lasts.
+        std::erase_if(region.entries, [&now](const SeenEntry& seen) {
+            const std::optional<long> days = daysBetween(seen.lastSeen, now);
+            return days && *days > retentionDays;
+        });
+        told.push_back(std::move(news));
+    }
+    return told;
+}
+
+}  // namespace csrc::sweep

@@ -1,0 +1,63 @@
+#pragma once
+
+// The sweep's memory of the list entries it has read, region by region, and
+// what one run adds to it: the entries it had not seen before. An entry is
+// known by its link alone, so a seen entry stays seen when it moves down the
+// list or its date or title changes.
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "core/text.hpp"
+#include "monitor/list_entry.hpp"
+#include "sweep/region_check.hpp"
+
+namespace csrc::sweep {
+
+// An entry not on its region's list for this long is forgotten, so that the
+// memory stays bounded.
+inline constexpr int retentionDays = 400;
+
+struct SeenEntry {
+    Text url;
+    Text title;      // as last read
+    Text date;       // YYYY-MM-DD, as last read
+    Text firstSeen;  // local time, ISO 8601 with its offset
+    Text lastSeen;   // the last run that read it on the list
+    bool operator==(const SeenEntry&) const = default;
+};
+
+struct SeenRegion {
+    Text firstRun;                   // when the region's entries were first recorded
+    std::vector<SeenEntry> entries;  // the most recently first seen first
+    bool operator==(const SeenRegion&) const = default;
+};
+
+// By region name, as the drop-down names it.
+using SeenEntries = std::map<Text, SeenRegion>;
+
+// What a run tells of one region.
+struct RegionNews {
+    bool remembered = false;                     // the check read entries, and the memory took them
+    bool firstRun = false;                       // recorded as the baseline: nothing is reported
+    std::vector<monitor::ListEntry> newEntries;  // in the list's order
+};
+
+// The identity of a link: the same for http: and https:, for the host in any
+// case, and with or without a fragment.
+Text entryIdentity(std::string_view url);
+
+// Records what each check read and tells, check by check, what was new. A
+// check that could not be read, or read no entry, leaves its region's memory
+// as it was. `now` is the run's local time, ISO 8601 with its offset.
+std::vector<RegionNews> rememberChecks(SeenEntries& memory, std::span<const RegionCheck> checks, const Text& now);
+
+// Days from the date at the start of `earlier` to the date at the start of
+// `later` (both begin YYYY-MM-DD); nothing when either does not.
+std::optional<long> daysBetween(std::string_view earlier, std::string_view later);
+
+}  // namespace csrc::sweep

@@ -1,0 +1,98 @@
+#include "sweep/atom_feed.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "sweep/xml_text.hpp"
+
+namespace csrc::sweep {
+namespace {
+
+const FeedSource source{"https://www.csrc.gov.cn", "csrc-monitor 0.1.0", "2026-12-18T09:30:02+08:00"};
+
+SeenEntry seen(std::string_view url, std::string_view title, std::string_view date, std::string_view firstSeen) {
+    return SeenEntry{Text{url}, Text{title}, Text{date}, Text{firstSeen}, Text{firstSeen}};
+}
+
+// The titles of the feed's entries, in order.
+std::vector<Text> titles(const Text& feed) {
+    std::vector<Text> found;
+    for (std::size_t at = feed.find("<entry>"); at != Text::npos; at = feed.find("<entry>", at + 1)) {
+        const std::size_t start = feed.find("<title>", at) + 7;
+        found.push_back(feed.substr(start, feed.find("</title>", start) - start));
+    }
+    return found;
+}
+
+TEST(AtomFeed, WritesEachEntryWithItsLinkRegionTitleAndDates) {
+    SeenEntries memory;
+    memory["上海"] = SeenRegion{"2026-12-01T09:30:00+08:00",
+                                {seen("https://www.csrc.gov.cn/shanghai/c1/content_2.shtml?a=1&b=2", "关于<某>公司",
+                                      "2026-12-17", "2026-12-18T09:30:02+08:00")}};
+    EXPECT_EQ(atomFeed(memory, source),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+              "<feed xmlns=\"http://www.w3.org/2005/Atom\">\n"
+              "  <id>https://www.csrc.gov.cn/</id>\n"
+              "  <title>证监会行政处罚信息（新条目）</title>\n"
+              "  <updated>2026-12-18T09:30:02+08:00</updated>\n"
+              "  <link rel=\"alternate\" href=\"https://www.csrc.gov.cn/\"/>\n"
+              "  <author><name>csrc-monitor</name></author>\n"
+              "  <generator>csrc-monitor 0.1.0</generator>\n"
+              "  <entry>\n"
+              "    <id>https://www.csrc.gov.cn/shanghai/c1/content_2.shtml?a=1&amp;b=2</id>\n"
+              "    <title>上海：关于&lt;某&gt;公司</title>\n"
+              "    <link rel=\"alternate\" href=\"https://www.csrc.gov.cn/shanghai/c1/content_2.shtml?a=1&amp;b=2\"/>\n"
+              "    <published>2026-12-17T00:00:00+08:00</published>\n"
+              "    <updated>2026-12-18T09:30:02+08:00</updated>\n"
+              "  </entry>\n"
+              "</feed>\n");
+}
+
+TEST(AtomFeed, PutsTheEntriesFirstSeenMostRecentlyFirstAndKeepsTheNewest) {
+    SeenEntries memory;
+    // The baseline of two regions, then one new entry with an older date.
+    memory["北京"] = SeenRegion{"",
+                                {seen("https://x/b2", "b2", "2026-12-10", "2026-12-01T09:30:00+08:00"),
+                                 seen("https://x/b1", "b1", "2026-11-01", "2026-12-01T09:30:00+08:00")}};
+    memory["证监会总站"] = SeenRegion{"", {seen("https://x/h1", "h1", "2026-12-10", "2026-12-01T09:30:00+08:00")}};
+    memory["上海"] = SeenRegion{"", {seen("https://x/s9", "s9", "2025-06-30", "2026-12-18T09:30:02+08:00")}};
+    EXPECT_EQ(titles(atomFeed(memory, source)),
+              (std::vector<Text>{"上海：s9", "证监会总站：h1", "北京：b2", "北京：b1"}));
+    EXPECT_EQ(titles(atomFeed(memory, source, 2)), (std::vector<Text>{"上海：s9", "证监会总站：h1"}));
+}
+
+TEST(AtomFeed, HoldsTwoHundredEntriesAtMost) {
+    SeenEntries memory;
+    for (int region = 0; region < 37; ++region) {
+        SeenRegion& seenRegion = memory["r" + std::to_string(region)];
+        for (int n = 0; n < 20; ++n) {
+            seenRegion.entries.push_back(seen("https://x/" + std::to_string(region) + "/" + std::to_string(n), "t",
+                                              "2026-12-18", "2026-12-18T09:30:02+08:00"));
+        }
+    }
+    EXPECT_EQ(titles(atomFeed(memory, source)).size(), feedEntryLimit);
+}
+
+TEST(AtomFeed, AnEmptyMemoryIsAFeedOfNowWithoutEntries) {
+    const Text feed = atomFeed({}, source);
+    EXPECT_NE(feed.find("<updated>2026-12-18T09:30:02+08:00</updated>"), Text::npos);
+    EXPECT_EQ(feed.find("<entry>"), Text::npos);
+    EXPECT_TRUE(feed.ends_with("</feed>\n"));
+}
+
+TEST(AtomFeed, LeavesOutAPublishedDateItCannotRead) {
+    SeenEntries memory;
+    memory["上海"] = SeenRegion{"", {seen("https://x/1", "t", "2026-12", "2026-12-18T09:30:02+08:00")}};
+    EXPECT_EQ(atomFeed(memory, source).find("<published>"), Text::npos);
+}
+
+TEST(XmlText, EscapesMarkupAndDropsWhatXmlCannotHold) {
+    EXPECT_EQ(xmlEscaped("a&b<c>d\"e'f"), "a&amp;b&lt;c&gt;d&quot;e'f");
+    EXPECT_EQ(xmlEscaped("tab\tline\ncr\r|\x01\x1f|\xEF\xBF\xBE|\xEF\xBF\xBF|\xEF\xBF\xBD"),
+              "tab\tline\ncr\r||||\xEF\xBF\xBD");
+    EXPECT_EQ(xmlEscaped("沪〔2026〕1号"), "沪〔2026〕1号");
+}
+
+}  // namespace
+}  // namespace csrc::sweep

@@ -1,0 +1,243 @@
+#include "sweep/seen_entries.hpp"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+namespace csrc::sweep {
+namespace {
+
+using monitor::CheckResult;
+using monitor::ListEntry;
+
+constexpr std::string_view site = "https://www.csrc.gov.cn/shanghai/c103813/";
+constexpr std::string_view earlier = "2026-12-17T18:30:04+08:00";
+constexpr std::string_view now = "2026-12-18T09:30:02+08:00";
+
+Text link(std::string_view page) { return Text{site} + Text{page}; }
+
+ListEntry listed(std::string_view page, std::string_view date) {
+    return ListEntry{Text{date}, "决定书 " + Text{page}, link(page), ""};
+}
+
+SeenEntry remembered(std::string_view page, std::string_view date, std::string_view lastSeen = earlier) {
+    return SeenEntry{link(page), "决定书 " + Text{page}, Text{date}, Text{earlier}, Text{lastSeen}};
+}
+
+RegionCheck readCheck(std::vector<ListEntry> entries) {
+    RegionCheck check{9, "上海", "https://www.csrc.gov.cn/shanghai/", {CheckResult::otherDay, "2026-12-16", "", ""}};
+    check.outcome.entries = std::move(entries);
+    return check;
+}
+
+RegionCheck unreadCheck() {
+    return RegionCheck{9,
+                       "上海",
+                       "https://www.csrc.gov.cn/shanghai/",
+                       {CheckResult::unreadable, "", "网页返回 HTTP 404", "the page answered HTTP 404"}};
+}
+
+struct MemoryCase {
+    const char* what;
+    std::optional<std::vector<SeenEntry>> before;  // nothing: the region is not in the memory
+    RegionCheck check;
+    bool remembered;
+    bool firstRun;
+    std::vector<Text> reported;  // the new entries' links, in the list's order
+    std::vector<Text> after;     // the region's remembered links, in their order
+};
+
+void PrintTo(const MemoryCase& c, std::ostream* out) { *out << c.what; }
+
+class MemoryTest : public ::testing::TestWithParam<MemoryCase> {};
+
+TEST_P(MemoryTest, ReportsWhatWasNotSeenAndRemembersIt) {
+    const MemoryCase& c = GetParam();
+    SeenEntries memory;
+    memory["北京"] = SeenRegion{
+        Text{earlier},
+        {SeenEntry{"https://www.csrc.gov.cn/beijing/1", "北京的决定", "2026-01-05", Text{earlier}, Text{earlier}}}};
+    if (c.before) {
+        memory["上海"] = SeenRegion{Text{earlier}, *c.before};
+    }
+    const SeenEntries untouched = memory;
+
+    const std::vector<RegionCheck> checks{c.check};
+    const std::vector<RegionNews> news = rememberChecks(memory, checks, Text{now});
+
+    ASSERT_EQ(news.size(), 1U);
+    EXPECT_EQ(news[0].remembered, c.remembered);
+    EXPECT_EQ(news[0].firstRun, c.firstRun);
+    std::vector<Text> reported;
+    for (const ListEntry& entry : news[0].newEntries) {
+        reported.push_back(entry.url);
+    }
+    EXPECT_EQ(reported, c.reported);
+    // Another region's memory is never touched by this region's check.
+    EXPECT_EQ(memory.at("北京"), untouched.at("北京"));
+    if (!c.remembered) {
+        EXPECT_EQ(memory, untouched);
+        return;
+    }
+    std::vector<Text> after;
+    for (const SeenEntry& entry : memory.at("上海").entries) {
+        after.push_back(entry.url);
+    }
+    EXPECT_EQ(after, c.after);
+    EXPECT_EQ(memory.at("上海").firstRun, c.firstRun ? Text{now} : Text{earlier});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, MemoryTest,
+    ::testing::Values(
+        MemoryCase{"first run: a baseline, nothing reported",
+                   std::nullopt,
+                   readCheck({listed("3", "2026-12-16"), listed("2", "2026-11-02")}),
+                   true,
+                   true,
+                   {},
+                   {link("3"), link("2")}},
+        MemoryCase{"the same entries again: nothing",
+                   std::vector{remembered("3", "2026-12-16"), remembered("2", "2026-11-02")},
+                   readCheck({listed("3", "2026-12-16"), listed("2", "2026-11-02")}),
+                   true,
+                   false,
+                   {},
+                   {link("3"), link("2")}},
+        MemoryCase{"one entry added on top: exactly that one",
+                   std::vector{remembered("3", "2026-12-16"), remembered("2", "2026-11-02")},
+                   readCheck({listed("4", "2026-12-18"), listed("3", "2026-12-16"), listed("2", "2026-11-02")}),
+                   true,
+                   false,
+                   {link("4")},
+                   {link("4"), link("3"), link("2")}},
+        MemoryCase{"an older-dated entry that appears later is reported",
+                   std::vector{remembered("3", "2026-12-16"), remembered("2", "2026-11-02")},
+                   readCheck({listed("3", "2026-12-16"), listed("9", "2026-12-01"), listed("2", "2026-11-02")}),
+                   true,
+                   false,
+                   {link("9")},
+                   {link("9"), link("3"), link("2")}},
+        MemoryCase{"seen entries that moved down and changed their date stay seen",
+                   std::vector{remembered("3", "2026-12-16"), remembered("2", "2026-11-02")},
+                   readCheck({listed("5", "2026-12-18"), listed("4", "2026-12-18"), listed("2", "2026-12-17"),
+                              listed("3", "2026-12-15")}),
+                   true,
+                   false,
+                   {link("5"), link("4")},
+                   {link("5"), link("4"), link("3"), link("2")}},
+        MemoryCase{"a seen entry that left the list is not reported when it comes back",
+                   std::vector{remembered("3", "2026-12-16"), remembered("2", "2026-11-02")},
+                   readCheck({listed("2", "2026-11-02")}),
+                   true,
+                   false,
+                   {},
+                   {link("3"), link("2")}},
+        MemoryCase{"the same link by http:, with the host in capitals or a fragment, is the same entry",
+                   std::vector{remembered("3", "2026-12-16")},
+                   readCheck({ListEntry{"2026-12-16", "决定书", "http://WWW.CSRC.GOV.CN/shanghai/c103813/3#top", ""},
+                              listed("3", "2026-12-16")}),
+                   true,
+                   false,
+                   {},
+                   {link("3")}},
+        MemoryCase{"a link twice on one page is reported once",
+                   std::vector{remembered("3", "2026-12-16")},
+                   readCheck({listed("4", "2026-12-18"), listed("4", "2026-12-18"), listed("3", "2026-12-16")}),
+                   true,
+                   false,
+                   {link("4")},
+                   {link("4"), link("3")}},
+        MemoryCase{"an entry without a link is neither reported nor kept",
+                   std::vector{remembered("3", "2026-12-16")},
+                   readCheck({ListEntry{"2026-12-18", "无链接", "", ""}, listed("3", "2026-12-16")}),
+                   true,
+                   false,
+                   {},
+                   {link("3")}},
+        MemoryCase{"a region that cannot be read keeps its memory",
+                   std::vector{remembered("3", "2026-12-16")},
+                   unreadCheck(),
+                   false,
+                   false,
+                   {},
+                   {}},
+        MemoryCase{
+            "a region first met unreadable is no baseline yet", std::nullopt, unreadCheck(), false, false, {}, {}},
+        MemoryCase{"a page read with no entry changes nothing",
+                   std::vector{remembered("3", "2026-12-16")},
+                   readCheck({}),
+                   false,
+                   false,
+                   {},
+                   {}},
+        MemoryCase{"a region whose memory was pruned empty is no first run",
+                   std::vector<SeenEntry>{},
+                   readCheck({listed("3", "2026-12-16")}),
+                   true,
+                   false,
+                   {link("3")},
+                   {link("3")}},
+        MemoryCase{
+            "off the list for more than 400 days: forgotten; for 400 days: kept",
+            std::vector{remembered("3", "2026-12-16"), remembered("2", "2025-11-13", "2025-11-13T09:30:00+08:00"),
+                        remembered("1", "2025-11-12", "2025-11-12T23:59:00+08:00")},
+            readCheck({listed("3", "2026-12-16")}),
+            true,
+            false,
+            {},
+            {link("3"), link("2")}},
+        MemoryCase{"on the list, an entry first seen long ago is kept",
+                   std::vector{remembered("1", "2024-01-02", "2024-01-02T09:30:00+08:00")},
+                   readCheck({listed("1", "2024-01-02")}),
+                   true,
+                   false,
+                   {},
+                   {link("1")}}));
+
+TEST(Memory, KeepsWhenEachEntryWasFirstAndLastSeenAndItsLatestTitleAndDate) {
+    SeenEntries memory;
+    memory["上海"] = SeenRegion{Text{earlier}, {remembered("3", "2026-12-16")}};
+    const std::vector<RegionCheck> checks{
+        readCheck({listed("4", "2026-12-18"), ListEntry{"2026-12-15", "更正后的标题", link("3"), "沪〔2026〕3号"}})};
+    rememberChecks(memory, checks, Text{now});
+    EXPECT_EQ(memory.at("上海").entries,
+              (std::vector<SeenEntry>{SeenEntry{link("4"), "决定书 4", "2026-12-18", Text{now}, Text{now}},
+                                      SeenEntry{link("3"), "更正后的标题", "2026-12-15", Text{earlier}, Text{now}}}));
+}
+
+TEST(Memory, TellsEachCheckOfARunOnItsOwn) {
+    SeenEntries memory;
+    memory["上海"] = SeenRegion{Text{earlier}, {remembered("3", "2026-12-16")}};
+    RegionCheck beijing = readCheck({ListEntry{"2026-12-18", "北京的决定", "https://www.csrc.gov.cn/beijing/7", ""}});
+    beijing.index = 1;
+    beijing.region = "北京";
+    const std::vector<RegionCheck> checks{beijing, unreadCheck(),
+                                          readCheck({listed("4", "2026-12-18"), listed("3", "2026-12-16")})};
+    const std::vector<RegionNews> news = rememberChecks(memory, checks, Text{now});
+    ASSERT_EQ(news.size(), 3U);
+    EXPECT_TRUE(news[0].firstRun);
+    EXPECT_FALSE(news[1].remembered);
+    ASSERT_EQ(news[2].newEntries.size(), 1U);
+    EXPECT_EQ(news[2].newEntries[0].url, link("4"));
+    EXPECT_EQ(memory.size(), 2U);
+}
+
+TEST(EntryIdentity, IgnoresOnlyTheSchemeTheHostsCaseAndTheFragment) {
+    EXPECT_EQ(entryIdentity("https://www.csrc.gov.cn/a/B.shtml"), entryIdentity("HTTP://WWW.csrc.gov.cn/a/B.shtml#x"));
+    EXPECT_NE(entryIdentity("https://www.csrc.gov.cn/a/B.shtml"), entryIdentity("https://www.csrc.gov.cn/a/b.shtml"));
+    EXPECT_NE(entryIdentity("https://www.csrc.gov.cn/a?id=1"), entryIdentity("https://www.csrc.gov.cn/a?id=2"));
+    EXPECT_NE(entryIdentity("https://www.csrc.gov.cn/a"), entryIdentity("ftp://www.csrc.gov.cn/a"));
+}
+
+TEST(DaysBetween, CountsCalendarDaysAcrossMonthsYearsAndLeapDays) {
+    EXPECT_EQ(daysBetween("2024-02-28T23:00:00+08:00", "2024-03-01T01:00:00+08:00"), 2);
+    EXPECT_EQ(daysBetween("2025-11-13", "2026-12-18T09:30:02+08:00"), 400);
+    EXPECT_EQ(daysBetween("2026-12-18", "2026-12-17"), -1);
+    EXPECT_EQ(daysBetween("2026-02-30", "2026-12-18"), std::nullopt);
+    EXPECT_EQ(daysBetween("yesterday", "2026-12-18"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace csrc::sweep
