@@ -1,30 +1,45 @@
 # What `cmake --install` puts where, in the freedesktop places under the
 # prefix (/usr/local by default, /usr in the Debian package):
 #   bin/csrc-monitor
-#   share/applications/csrc-monitor.desktop
-#   share/icons/hicolor/<N>x<N>/apps/csrc-monitor.png   one per drawn size
+#   share/applications/org.csrcmonitor.monitor.desktop
+#   share/metainfo/org.csrcmonitor.monitor.metainfo.xml   what software centres list
+#   share/icons/hicolor/<N>x<N>/apps/csrc-monitor.png      one per drawn size
 #   share/icons/hicolor/scalable/apps/csrc-monitor.svg
+#   share/man/man1/csrc-monitor.1.gz, share/man/zh_CN/man1/csrc-monitor.1.gz
+#   share/bash-completion/completions/csrc-monitor
+#   share/doc/csrc-monitor/{copyright,changelog.gz}
 #   lib/systemd/user/csrc-monitor-check.{service,timer}  the unattended sweep, not enabled
 # and the Debian package that `cpack -G DEB` builds from the same rules.
 
 include(GNUInstallDirs)
 
-set(CSRC_APP_ID csrc-monitor)
+set(CSRC_ICON_NAME csrc-monitor)
 set(_csrc_data ${PROJECT_SOURCE_DIR}/data)
 set(_csrc_icon_dir ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+set(_csrc_generated ${PROJECT_BINARY_DIR}/installed)
 
 install(TARGETS csrc-monitor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped install (the package's) also drops what Debian's own stripping
+# drops: the compilers' version notes.
+install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/csrc-monitor\"
+            COMMAND_ERROR_IS_FATAL ANY)
+    endif()
+")
 install(FILES ${_csrc_data}/${CSRC_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${_csrc_data}/${CSRC_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The icon: the drawing and its rendered sizes. A missing drawing is a
 # configuration error, so that no package ever ships without its icon.
-set(_csrc_svg ${_csrc_data}/icons/${CSRC_APP_ID}.svg)
+set(_csrc_svg ${_csrc_data}/icons/${CSRC_ICON_NAME}.svg)
 if(NOT EXISTS ${_csrc_svg})
     message(FATAL_ERROR "The application icon ${_csrc_svg} is missing")
 endif()
 install(FILES ${_csrc_svg} DESTINATION ${_csrc_icon_dir}/scalable/apps)
 
-file(GLOB _csrc_pngs CONFIGURE_DEPENDS ${_csrc_data}/icons/${CSRC_APP_ID}-*.png)
+file(GLOB _csrc_pngs CONFIGURE_DEPENDS ${_csrc_data}/icons/${CSRC_ICON_NAME}-*.png)
 set(_csrc_sizes)
 foreach(_png IN LISTS _csrc_pngs)
     get_filename_component(_name ${_png} NAME_WE)
@@ -34,7 +49,7 @@ foreach(_png IN LISTS _csrc_pngs)
     endif()
     set(_size ${CMAKE_MATCH_1})
     list(APPEND _csrc_sizes ${_size})
-    install(FILES ${_png} DESTINATION ${_csrc_icon_dir}/${_size}x${_size}/apps RENAME ${CSRC_APP_ID}.png)
+    install(FILES ${_png} DESTINATION ${_csrc_icon_dir}/${_size}x${_size}/apps RENAME ${CSRC_ICON_NAME}.png)
 endforeach()
 list(SORT _csrc_sizes COMPARE NATURAL)
 foreach(_needed 16 32 48 256)
@@ -43,6 +58,51 @@ foreach(_needed 16 32 48 256)
     endif()
 endforeach()
 set(CSRC_ICON_SIZES ${_csrc_sizes} CACHE INTERNAL "Sizes of the installed PNG icons")
+
+# The manual pages, English and Chinese, compressed as Debian keeps them: at
+# the highest level and without the file's name and time, so that a build is
+# repeatable.
+set(_csrc_man_pages)
+foreach(_language IN ITEMS "" zh_CN)
+    set(_source ${_csrc_data}/man/${_language}/csrc-monitor.1)
+    set(_compressed ${_csrc_generated}/man/${_language}/csrc-monitor.1.gz)
+    add_custom_command(OUTPUT ${_compressed}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${_csrc_generated}/man/${_language}
+        COMMAND sh -c "gzip -9n < \"$0\" > \"$1\"" ${_source} ${_compressed}
+        DEPENDS ${_source}
+        VERBATIM)
+    list(APPEND _csrc_man_pages ${_compressed})
+    if(_language)
+        install(FILES ${_compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/${_language}/man1)
+    else()
+        install(FILES ${_compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    endif()
+endforeach()
+
+# The Debian package's history, compressed the same way, beside its copyright.
+set(_csrc_changelog ${_csrc_generated}/changelog.gz)
+add_custom_command(OUTPUT ${_csrc_changelog}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_csrc_generated}
+    COMMAND sh -c "gzip -9n < \"$0\" > \"$1\"" ${_csrc_data}/debian/changelog ${_csrc_changelog}
+    DEPENDS ${_csrc_data}/debian/changelog
+    VERBATIM)
+set(_csrc_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/csrc-monitor)
+install(FILES ${_csrc_data}/debian/copyright ${_csrc_changelog} DESTINATION ${_csrc_doc_dir})
+
+# The shell completion, written from the program's --help and its region table.
+set(_csrc_completion ${_csrc_generated}/bash-completion/csrc-monitor)
+add_custom_command(OUTPUT ${_csrc_completion}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:csrc-monitor> -DDESCRIPTION=${CSRC_PROGRAM_DESCRIPTION}
+            -DTEMPLATE=${_csrc_data}/completion/csrc-monitor.bash.in -DOUTPUT=${_csrc_completion}
+            -P ${PROJECT_SOURCE_DIR}/cmake/bash_completion.cmake
+    DEPENDS csrc-monitor program_description ${CSRC_PROGRAM_DESCRIPTION} ${_csrc_data}/completion/csrc-monitor.bash.in
+            ${PROJECT_SOURCE_DIR}/cmake/bash_completion.cmake
+    COMMENT "Writing the bash completion"
+    VERBATIM)
+set(CSRC_BASH_COMPLETION ${_csrc_completion} CACHE INTERNAL "The bash completion the build writes")
+install(FILES ${_csrc_completion} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+
+add_custom_target(installed_data ALL DEPENDS ${_csrc_man_pages} ${_csrc_changelog} ${_csrc_completion})
 
 # The unattended sweep's user units. The service names the program where it is
 # installed, so it is written at install time, when the prefix is known (/usr

@@ -24,6 +24,8 @@ packages=(
     # packaging and the installed-program test: dependencies read from the binary, the desktop
     # entry's checker, the icon's pixels; the demo's and run.sh's short requests
     dpkg-dev desktop-file-utils gir1.2-gdkpixbuf-2.0 curl
+    # Debian's check of the package, the metainfo's checker, the manual pages and the completion read back
+    lintian appstream man-db bash-completion
     # the sweep: a desktop notification server to receive --notify, the timer units' checker
     dunst systemd
 )
