@@ -10,6 +10,7 @@ the window is measured, not its place.
 """
 
 import os
+from pathlib import Path
 
 import gi
 import pytest
@@ -24,6 +25,8 @@ from csrc_testing.wayland import WaylandDesktop
 gi.require_version("GdkPixbuf", "2.0")
 from gi.repository import GdkPixbuf  # noqa: E402
 
+APP_ID = os.environ.get("CSRC_APP_ID", "")
+DATA = Path(__file__).resolve().parents[2] / "data"
 CLIENT = PROGRAM.client_size
 BROWSER = PROGRAM.control("browser").rect
 WHITE = (255, 255, 255)
@@ -103,6 +106,9 @@ def test_alert_first_then_the_window_as_large_as_its_content(site, wayland, prog
 
         (frame,) = wait_until(lambda: main_frames(app) or app._ended(), timeouts.START, "the main window shown")
         assert frame["name"] == caption
+        # The shell pairs the window with its desktop entry by the application id.
+        assert APP_ID and (DATA / f"{APP_ID}.desktop").is_file()
+        assert wait_until(lambda: APP_ID in wayland.app_ids(), timeouts.SHORT, "the window's application id")
         # GTK's title bar, and the content below it that holds the controls: as wide as each other.
         panels = [n for n in frame["children"] if n["role"] == "panel"]
         (content,) = [n for n in panels if find_nodes(n, role="combo box")]

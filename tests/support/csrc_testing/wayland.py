@@ -13,6 +13,7 @@ from __future__ import annotations
 
 import json
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -39,6 +40,18 @@ class WaylandDesktop:
         self.bus_address = ""
         self._procs: list[subprocess.Popen] = []
         self._shots = 0
+
+    @property
+    def protocol_log(self) -> Path:
+        return self.workdir / "protocol.log"
+
+    def app_ids(self) -> list[str]:
+        """The application ids that clients have given their windows, from the protocol log."""
+        try:
+            log = self.protocol_log.read_text(errors="replace")
+        except OSError:
+            return []
+        return re.findall(r'xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)', log)
 
     @property
     def env(self) -> dict[str, str]:
@@ -81,6 +94,8 @@ class WaylandDesktop:
                    "weston's socket")
         if weston.poll() is not None:
             raise RuntimeError(f"weston ended with {weston.returncode}: {(self.workdir / 'weston.log').read_text()}")
+        # What every client asks of the compositor, for what the shell is told of a window.
+        self._spawn("protocol", ["weston-debug", "-o", str(self.protocol_log), "proto"])
         bus = self._spawn("dbus", ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
                           stdout=subprocess.PIPE, stderr=open(self.workdir / "dbus.log", "ab"))
         self.bus_address = read_line(bus.stdout.fileno(), timeouts.DESKTOP_PART, "the session bus address")
