@@ -121,13 +121,14 @@ if(CSRC_BUILD_TESTS)
     find_program(CSRC_SYSTEMD_ANALYZE systemd-analyze)
     if(CSRC_SYSTEMD_ANALYZE)
         # Installed under a prefix of the build tree, so the service's
-        # ExecStart names a program that is there; checked as user units.
+        # ExecStart names a program that is there and the manual page that
+        # the units' Documentation names is found; checked as user units.
         set(_csrc_stage ${PROJECT_BINARY_DIR}/units-check)
         add_test(NAME systemd_units_verify
             COMMAND sh -c "rm -rf \"$2\" && mkdir -p \"$2/runtime\" && chmod 700 \"$2/runtime\" \
                 && \"$1\" --install \"$3\" --prefix \"$2/prefix\" >/dev/null \
                 && grep -qx \"ExecStart=$2/prefix/${CMAKE_INSTALL_BINDIR}/csrc-monitor --check-all --notify\" \"$2/prefix/$4/csrc-monitor-check.service\" \
-                && XDG_RUNTIME_DIR=\"$2/runtime\" \"$0\" verify --user \"$2/prefix/$4/csrc-monitor-check.service\" \"$2/prefix/$4/csrc-monitor-check.timer\""
+                && MANPATH=\"$2/prefix/${CMAKE_INSTALL_MANDIR}\" XDG_RUNTIME_DIR=\"$2/runtime\" \"$0\" verify --user \"$2/prefix/$4/csrc-monitor-check.service\" \"$2/prefix/$4/csrc-monitor-check.timer\""
                     ${CSRC_SYSTEMD_ANALYZE} ${CMAKE_COMMAND} ${_csrc_stage} ${PROJECT_BINARY_DIR} ${_csrc_units_dir})
         set_tests_properties(systemd_units_verify PROPERTIES RESOURCE_LOCK csrc_install_stage)
     else()
