@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/user_texts.hpp"
+#include "monitor/connection_failure.hpp"
 
 namespace csrc::monitor {
 
@@ -88,7 +89,9 @@ CheckOutcome classifyCheck(const PageEvidence& evidence, const Text& todayText, 
         if (load.failureMessage.empty()) {
             return unreadable(Text{texts::reasonNotOpened}, "the page could not be opened");
         }
-        return unreadable(Text{texts::reasonNotOpenedBecause} + onOneLine(load.failureMessage),
+        // The notice in the user's words where the engine named the fault; the log keeps the engine's.
+        const std::optional<std::string_view> named = connectionFailureReason(load.connectionFault);
+        return unreadable(Text{texts::reasonNotOpenedBecause} + (named ? Text{*named} : onOneLine(load.failureMessage)),
                           "the page could not be opened: " + onOneLine(load.failureMessage));
     }
     if (load.failure == Failure::certificate) {
