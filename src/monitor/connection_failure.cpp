@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "monitor/connection_failure.hpp"
 
 #include "core/user_texts.hpp"

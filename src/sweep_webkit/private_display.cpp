@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sweep_webkit/private_display.hpp"
 
 #include <glib-unix.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A virtual X server of the sweep's own, for a run that finds no display at

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """MainWindow on Wayland, the desktop of Debian 12's default GNOME session: under weston's
 headless compositor, with no X display at all. There GTK draws the window's frame
 itself; the window must still be its content's size, with the controls and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "browser/webkit/connection_fault.hpp"
 
 #include <gio/gio.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What became of a failed connection, read from the error that WebKitGTK's

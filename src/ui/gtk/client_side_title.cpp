@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/gtk/client_side_title.hpp"
 
 #include <gdk/gdkx.h>

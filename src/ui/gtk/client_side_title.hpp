@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // MainWindow's title bar where GTK draws the frame itself (Wayland). GTK's

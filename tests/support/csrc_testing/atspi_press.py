@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Press a button of one running program through the accessibility tree, as a screen
 reader's user does: where no input can be sent to the display (a Wayland
 compositor without a seat), this is how a test clicks.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The Wayland desktop a person meets the Linux program on (Debian 12's GNOME session
 is one), without a screen: weston's headless compositor, a home and a private D-Bus
 session with the accessibility bus. The program gets WAYLAND_DISPLAY and no X
