@@ -117,3 +117,16 @@ def test_runtime_packages_bring_no_notification_daemon_nor_window_manager(tmp_pa
     # The same reading finds the test set's own daemon and window manager.
     assert provided(["dunst", "openbox"]) and all(what & DESKTOP_CHANGING
                                                   for what in provided(["dunst", "openbox"]).values())
+
+
+def test_run_sh_will_not_start_the_program_as_root_on_a_desktop(machine):
+    """Started as root where a desktop is, it stops before installing or building anything."""
+    if os.geteuid() != 0:
+        pytest.skip("only root can be refused")
+    # Every package counts as installed, so that a script that went on would install nothing.
+    env = {"PATH": os.environ.get("PATH", os.defpath), "HOME": "/nonexistent", "DISPLAY": ":99",
+           "CSRC_DPKG_ADMINDIR": str(machine(package_set("test")))}
+    done = subprocess.run(["bash", str(SCRIPTS / "run.sh")], capture_output=True, text=True, env=env, timeout=60)
+    assert done.returncode == 1
+    assert "not starting a desktop program as root" in done.stderr
+    assert done.stdout == "" and "install-deps" not in done.stderr
