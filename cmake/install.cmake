@@ -99,8 +99,8 @@ add_custom_command(OUTPUT ${_csrc_completion}
             ${PROJECT_SOURCE_DIR}/cmake/bash_completion.cmake
     COMMENT "Writing the bash completion"
     VERBATIM)
-set(CSRC_BASH_COMPLETION ${_csrc_completion} CACHE INTERNAL "The bash completion the build writes")
 install(FILES ${_csrc_completion} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+set(CSRC_BASH_COMPLETION ${_csrc_completion})  # for the tests
 
 add_custom_target(installed_data ALL DEPENDS ${_csrc_man_pages} ${_csrc_changelog} ${_csrc_completion})
 
