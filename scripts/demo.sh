@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The whole flow without the internet: serves the bundled fixture site on
 # 127.0.0.1 with every list's newest entry dated today, builds the program
 # against it (build/demo) and starts it. The head office's alert comes first,
@@ -18,10 +19,22 @@ port=${CSRC_DEMO_PORT:-47841}
 build=${CSRC_DEMO_BUILD_DIR:-$root/build/demo}
 site_url="http://127.0.0.1:$port"
 
+# On the user's desktop it needs no more than the program does, and runs as
+# that user; without a display the walk needs the private one.
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "demo: 请以自己的普通用户身份运行，不要用 root 或 sudo" >&2
+        echo "demo: not starting a desktop program as root; run scripts/demo.sh as your own user" >&2
+        exit 1
+    fi
+    packages=run
+else
+    packages=headless
+fi
 source "$root/scripts/lib/fixture_program.sh"
-fixture_program "$port" "$build"
+fixture_program "$port" "$build" "$packages"
 
-if [ -z "${DISPLAY:-}" ]; then
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     # A private desktop, the site and the walk, all ended by the walk.
     exec /usr/bin/python3 "$root/scripts/lib/demo_flow.py" "$program" "$port" \
         "${CSRC_DEMO_SCREENSHOTS:-$build/screenshots}"
@@ -46,12 +59,6 @@ for _ in $(seq 100); do
     sleep 0.2
 done
 echo "demo: fixture site at $site_url, every list's newest entry dated today"
-
-# The engine's sandbox cannot set up its namespaces for root; the demo only
-# loads the loopback fixture site.
-if [ "$(id -u)" -eq 0 ]; then
-    export WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1
-fi
 
 echo "demo: 先出现“证监会总站证监会今日有处罚更新”提示框，点“确定”后出现主窗口；在“区域选择：”中选择任一地区，也会出现该地区的提示。关闭窗口即结束演示。"
 echo "demo: the head office's alert comes first, then the window; pick any region for its alert. Close the window to end the demo."

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the Debian package for the fixture site, installs it on this machine
-# with apt-get, runs the installed /usr/bin/csrc-monitor on a private X server
-# against the fixture site (tests/e2e/test_installed.py) and removes the
-# package again, so that the machine is left as it was.
+# SPDX-License-Identifier: MIT
+# Builds the Debian package for the fixture site, checks it with lintian,
+# installs it on this machine with apt-get, runs the installed
+# /usr/bin/csrc-monitor on a private X server against the fixture site
+# (tests/e2e/test_installed.py) and removes the package again, so that the
+# machine is left as it was.
 #
 #   bash scripts/package-test.sh
 #
@@ -42,8 +44,9 @@ cmake -S "$root" -B "$build" \
     -DCSRC_BUILD_TESTS=ON \
     -DCSRC_WARNINGS_AS_ERRORS=ON \
     -DCSRC_SITE_HOST="$site_host"
-# The tests' part of the tree writes the program's tables for the test below.
-cmake --build "$build" -j"${CSRC_TEST_JOBS:-$(nproc)}" --target csrc-monitor program_description
+# The program, what is installed beside it (manual pages, completion,
+# changelog), and the program's tables for the test below.
+cmake --build "$build" -j"${CSRC_TEST_JOBS:-$(nproc)}" --target csrc-monitor installed_data program_description
 if [ "${CSRC_PACKAGE_BUILD_ONLY:-0}" = 1 ]; then
     exit 0
 fi
@@ -55,6 +58,10 @@ deb=${debs[0]}
 echo "== package: $deb"
 dpkg-deb --field "$deb" Package Version Architecture Depends
 dpkg-deb --field "$deb" Description | grep -qF "Site: $site_host" || fail "the package does not say it is built for $site_host"
+
+echo "== package: lintian"
+# Debian's own check of a package: no error and no warning; the infos are shown.
+lintian --info --display-info --fail-on error,warning "$deb" || fail "lintian finds errors or warnings in $deb"
 
 # One package test at a time on a machine: it installs into /usr.
 exec 9>"${TMPDIR:-/tmp}/csrc-monitor-package-test.lock"

@@ -1,14 +1,50 @@
 #!/usr/bin/env bash
-# Builds the program against the regulator's site and starts it. Without a
-# display it runs on a private X server with a window manager, takes a
-# screenshot after a while (CSRC_SCREENSHOT_AFTER seconds, default 20) and ends.
-# When the site cannot be reached it runs the offline demo (scripts/demo.sh).
+# SPDX-License-Identifier: MIT
+# Builds the program against the regulator's site and starts it, as the user
+# who runs this script. Without a display it runs on a private X server with a
+# window manager, takes a screenshot after a while (CSRC_SCREENSHOT_AFTER
+# seconds, default 20) and ends. When the site cannot be reached it runs the
+# offline demo (scripts/demo.sh).
+#
+# It installs only what building and running need (install-deps.sh run), and
+# on a machine without a display what the private one needs (headless); sudo
+# is asked for apt alone, and only when a package is missing.
+#
+#   bash scripts/run.sh [--dry-run]
+#
+# --dry-run says which packages it would install, and ends there.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${CSRC_BUILD_DIR:-$root/build/release}
 
-bash "$root/scripts/install-deps.sh"
+has_display() { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }
+
+install_deps() {
+    bash "$root/scripts/install-deps.sh" "$@" run
+    if ! has_display; then
+        bash "$root/scripts/install-deps.sh" "$@" headless
+    fi
+}
+
+case ${1:-} in
+    "") ;;
+    --dry-run)
+        install_deps --dry-run
+        exit 0
+        ;;
+    *)
+        echo "usage: bash scripts/run.sh [--dry-run]" >&2
+        exit 2
+        ;;
+esac
+
+if has_display && [ "$(id -u)" -eq 0 ]; then
+    echo "run: 请以自己的普通用户身份运行 scripts/run.sh，不要用 root 或 sudo；它只在安装软件包时调用 sudo" >&2
+    echo "run: not starting a desktop program as root; run scripts/run.sh as your own user (it asks sudo only to install packages)" >&2
+    exit 1
+fi
+install_deps
 
 # Without the regulator's site there is nothing to watch: show the offline demo instead.
 if ! curl -sS --max-time 5 -o /dev/null https://www.csrc.gov.cn/; then
@@ -21,7 +57,7 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCSRC_BUILD_TESTS=OFF -
 cmake --build "$build" -j"$(nproc)"
 program="$build/src/csrc-monitor"
 
-if [ -n "${DISPLAY:-}" ]; then
+if has_display; then
     exec "$program"
 fi
 

@@ -18,7 +18,13 @@ using ViewHandle = std::uint32_t;
 // What the engine could tell of the page last written to the address.
 struct PageLoadReport {
     enum class Failure { none, connection, certificate };
+    // What became of a failed connection, as far as the engine says: the site's
+    // name not found, the connection refused, no answer in time, the
+    // connection reset or dropped, no route to the site, the proxy failing.
+    // Unknown where the engine does not say, or says something else.
+    enum class ConnectionFault { unknown, nameNotResolved, refused, timedOut, dropped, unreachable, proxy };
     Failure failure = Failure::none;
+    ConnectionFault connectionFault = ConnectionFault::unknown;
     Text failureMessage{};  // the engine's own words for a connection failure
     int httpStatus = 0;     // status of the page's main resource; 0 when no response came
 };

@@ -32,6 +32,14 @@ inline constexpr std::string_view slowListHint = "网速慢或列表出现得晚
 // of the loading bound, the text the page gave.
 inline constexpr std::string_view reasonNotOpened = "网页打不开";
 inline constexpr std::string_view reasonNotOpenedBecause = "网页打不开：";
+// What follows reasonNotOpenedBecause when the engine has said what became of
+// the connection; its own words otherwise.
+inline constexpr std::string_view connectionNameNotResolved = "找不到网站（域名无法解析）";
+inline constexpr std::string_view connectionRefused = "网站拒绝连接";
+inline constexpr std::string_view connectionTimedOut = "连接网站超时";
+inline constexpr std::string_view connectionDropped = "连接被中断";
+inline constexpr std::string_view connectionUnreachable = "网络不通，无法到达网站";
+inline constexpr std::string_view connectionProxy = "代理服务器出错";
 inline constexpr std::string_view reasonCertificate = "网站证书无效";
 inline constexpr std::string_view reasonHttpStatus = "网页返回 HTTP ";
 inline constexpr std::string_view reasonOffSiteBefore = "显示的网页不在 ";

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/user_texts.hpp"
+#include "monitor/connection_failure.hpp"
 #include "monitor/list_survey.hpp"
 #include "monitor/site_origin.hpp"
 
@@ -121,7 +122,9 @@ CheckOutcome classifyCheck(const PageEvidence& evidence, const CheckContext& con
         if (load.failureMessage.empty()) {
             return unreadable(Text{texts::reasonNotOpened}, "the page could not be opened");
         }
-        return unreadable(Text{texts::reasonNotOpenedBecause} + onOneLine(load.failureMessage),
+        // The notice in the user's words where the engine named the fault; the log keeps the engine's.
+        const std::optional<std::string_view> named = connectionFailureReason(load.connectionFault);
+        return unreadable(Text{texts::reasonNotOpenedBecause} + (named ? Text{*named} : onOneLine(load.failureMessage)),
                           "the page could not be opened: " + onOneLine(load.failureMessage));
     }
     if (load.failure == Failure::certificate) {

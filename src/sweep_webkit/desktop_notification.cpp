@@ -58,7 +58,7 @@ std::optional<Text> notifyDesktop(const Text& summary, const NoticeBody& noticeB
     g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
     GVariantBuilder hints;
     g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string("csrc-monitor"));
+    g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(CSRC_APP_ID_TEXT));
     const std::unique_ptr<GVariant, VariantUnref> reply{g_dbus_connection_call_sync(
         bus.get(), "org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
         "Notify",

@@ -21,6 +21,7 @@
 #include "sweep_webkit/after_checks.hpp"
 #include "sweep_webkit/glib_clock.hpp"
 #include "sweep_webkit/offscreen_page.hpp"
+#include "sweep_webkit/private_display.hpp"
 
 namespace csrc::sweep::webkit {
 
@@ -144,10 +145,12 @@ int runSweepProgram(std::span<const std::string_view> arguments, const Text& sit
         case ParsedCommand::Action::sweep:
             break;
     }
+    // A run outside any desktop session makes a display of its own.
+    Text privateFailure;
+    const std::unique_ptr<PrivateDisplay> privateDisplay =
+        environmentNamesDisplay() ? nullptr : PrivateDisplay::start(privateFailure);
     if (gtk_init_check(nullptr, nullptr) == FALSE) {
-        writeOut(stderr,
-                 "csrc-monitor: no display to run the browser engine on (is DISPLAY set?); on a server, run it "
-                 "under a virtual one: xvfb-run -a csrc-monitor --check-all\n");
+        writeOut(stderr, noDisplayMessage(privateFailure));
         return usageErrorStatus;
     }
 

@@ -7,7 +7,7 @@ import time
 
 import pytest
 
-from conftest import BEIJING, HEAD_OFFICE, SHANGHAI, SITE_PORT as PORT, serving
+from conftest import BEIJING, HEAD_OFFICE, PROGRAM, SHANGHAI, SITE_PORT as PORT, serving
 from csrc_testing.fault_site import FaultSite
 from csrc_testing.accessibility import texts
 from csrc_testing.program import App
@@ -64,11 +64,13 @@ def test_bureau_page_without_a_readable_date(site, app, today, page, reason):
 
 
 def test_refused_connection_at_start_is_told_before_the_window_appears(app, today):
-    # Nothing listens on the site's port.
+    # Nothing listens on the site's port. The notice says so in Chinese; the
+    # log line keeps the engine's own words.
     app.start()
-    message = expect_notice(app, START_TIMEOUT, "证监会总站")
-    assert message.startswith(notice_line("证监会总站", "网页打不开：")[:-2]), message
-    assert len(message) > len(notice_line("证监会总站", "网页打不开：")), "the engine's own words follow"
+    expect_notice(app, START_TIMEOUT, "证监会总站", "网页打不开：网站拒绝连接")
+    (line,) = wait_until(lambda: log_lines(app), 10, "the check's line on standard error")
+    opening = f"check of 证监会总站 at {PROGRAM.regions[0].address}: no date read: the page could not be opened: "
+    assert line.startswith(opening) and line.endswith(": Connection refused"), line
     window = app.wait_main_window(30)
     assert "今天日期" in window["title"]
 

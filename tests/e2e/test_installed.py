@@ -24,7 +24,9 @@ from csrc_testing.waits import wait_until
 INSTALLED = os.environ.get("CSRC_INSTALLED_BIN", "")
 pytestmark = pytest.mark.skipif(not INSTALLED, reason="CSRC_INSTALLED_BIN names no installed program")
 
-APP_ID = "csrc-monitor"
+# The desktop entry and metainfo are named by the application id; the icon by the program.
+APP_ID = "org.csrcmonitor.monitor"
+ICON = "csrc-monitor"
 START_TIMEOUT = timeouts.START
 ALERT_TEXT = "证监会总站证监会今日有处罚更新"
 DRAWN_ICONS = Path(__file__).resolve().parents[2] / "data" / "icons"
@@ -32,7 +34,7 @@ DRAWN_ICONS = Path(__file__).resolve().parents[2] / "data" / "icons"
 
 def drawn_sizes() -> list[int]:
     """The sizes the icon is rendered in, from its files csrc-monitor-<N>.png."""
-    return sorted(int(p.stem.rsplit("-", 1)[1]) for p in DRAWN_ICONS.glob(f"{APP_ID}-*.png")
+    return sorted(int(p.stem.rsplit("-", 1)[1]) for p in DRAWN_ICONS.glob(f"{ICON}-*.png")
                   if p.stem.rsplit("-", 1)[1].isdigit())
 
 
@@ -101,7 +103,7 @@ def png_pixels(path: Path) -> bytes:
 
 def test_desktop_entry(desktop_entry, prefix):
     assert desktop_entry["Type"] == "Application"
-    assert desktop_entry["Icon"] == APP_ID
+    assert desktop_entry["Icon"] == ICON
     assert desktop_entry.get("Terminal") == "false"
     assert {"Office", "Finance"} <= set(filter(None, desktop_entry["Categories"].split(";")))
     for key in ("Name", "Comment"):
@@ -116,32 +118,62 @@ def test_icon_sizes():
 
 @pytest.mark.parametrize("size", drawn_sizes())
 def test_icon_png(prefix, size):
-    path = prefix / "share/icons/hicolor" / f"{size}x{size}" / "apps" / f"{APP_ID}.png"
+    path = prefix / "share/icons/hicolor" / f"{size}x{size}" / "apps" / f"{ICON}.png"
     assert path.is_file(), f"no {size} x {size} icon at {path}"
     assert png_size(path) == (size, size)
 
 
 def test_icon_svg(prefix):
-    path = prefix / "share/icons/hicolor/scalable/apps" / f"{APP_ID}.svg"
+    path = prefix / "share/icons/hicolor/scalable/apps" / f"{ICON}.svg"
     assert path.is_file(), f"no scalable icon at {path}"
     assert ElementTree.parse(path).getroot().tag in ("svg", "{http://www.w3.org/2000/svg}svg")
     # Every size directory holds a rendering of its own size.
-    for found in (prefix / "share/icons/hicolor").glob(f"*x*/apps/{APP_ID}.png"):
+    for found in (prefix / "share/icons/hicolor").glob(f"*x*/apps/{ICON}.png"):
         width, height = (int(v) for v in found.parent.parent.name.split("x"))
         assert png_size(found) == (width, height), found
 
 
-def test_package_depends():
-    """The package names the libraries it was linked with, the CJK font and the certificates."""
+def package_field(field: str) -> str:
     owner = subprocess.run(["dpkg-query", "-S", os.path.realpath(INSTALLED)], capture_output=True, text=True)
     if owner.returncode != 0:
         pytest.skip(f"{INSTALLED} belongs to no Debian package")
     package = owner.stdout.split(":", 1)[0]
-    depends = subprocess.run(["dpkg-query", "-W", "-f=${Depends}", package], capture_output=True, text=True,
-                             check=True).stdout
-    names = {part.split("(")[0].strip() for group in depends.split(",") for part in group.split("|")}
-    assert {"fonts-noto-cjk", "ca-certificates", "libwebkit2gtk-4.1-0", "libgtk-3-0", "libc6"} <= names, depends
+    return subprocess.run(["dpkg-query", "-W", f"-f=${{{field}}}", package], capture_output=True, text=True,
+                          check=True).stdout
+
+
+def test_package_depends():
+    """The package names the libraries it was linked with, a CJK font of three and the certificates;
+    it recommends the virtual X server that the sweep starts where no display is."""
+    depends = package_field("Depends")
+    groups = [[part.split("(")[0].strip() for part in group.split("|")] for group in depends.split(",")]
+    names = {name for group in groups for name in group}
+    assert ["fonts-noto-cjk", "fonts-wqy-microhei", "fonts-wqy-zenhei"] in groups, depends
+    assert {"ca-certificates", "libwebkit2gtk-4.1-0", "libgtk-3-0", "libc6"} <= names, depends
     assert any(name.startswith("libgtkmm-3.0-") for name in names), depends
+    assert "xvfb" in [part.strip() for part in package_field("Recommends").split(",")]
+
+
+def test_manual_pages_and_completion_where_their_tools_look(prefix, tmp_path):
+    """`man csrc-monitor` in English and in Chinese, and Tab after --region, from the installed files."""
+    for language, heading in (("en", "OPTIONS"), ("zh_CN", "选项")):
+        found = subprocess.run(["man", "-L", language, "-w", "csrc-monitor"], capture_output=True, text=True,
+                               timeout=30)
+        assert found.returncode == 0, found.stderr
+        assert Path(found.stdout.strip()).is_relative_to(prefix / "share/man"), found.stdout
+        shown = subprocess.run(["man", "-L", language, "csrc-monitor"], capture_output=True, text=True, timeout=30,
+                               env=dict(os.environ, MANPAGER="cat", MANWIDTH="100", LC_ALL="C.UTF-8"))
+        assert heading in shown.stdout.splitlines() and "--check-all" in shown.stdout, shown.stdout[:500]
+    script = ('source /usr/share/bash-completion/bash_completion\n'
+              '_completion_loader csrc-monitor\n'
+              'COMP_WORDS=(csrc-monitor --region 上); COMP_CWORD=2; COMP_LINE="${COMP_WORDS[*]}"; '
+              'COMP_POINT=${#COMP_LINE}\n'
+              '$(complete -p csrc-monitor | sed -n "s/.*-F \\([^ ]*\\) .*/\\1/p") csrc-monitor 上 --region\n'
+              'printf "%s\\n" "${COMPREPLY[@]}"\n')
+    offered = subprocess.run(["bash", "--norc", "--noprofile", "-c", script], capture_output=True, text=True,
+                             timeout=30, env={"PATH": os.defpath, "HOME": str(tmp_path), "LC_ALL": "C.UTF-8",
+                                              "XDG_DATA_DIRS": str(prefix / "share")})
+    assert offered.stdout.split() == ["上海"], offered.stdout + offered.stderr
 
 
 def test_started_from_its_menu_entry(site, desktop, desktop_entry, caption, today):
@@ -166,10 +198,11 @@ def test_started_from_its_menu_entry(site, desktop, desktop_entry, caption, toda
         icons = wait_until(lambda: window_icons(desktop, window["id"]), timeouts.SHORT, "the window's icon")
         assert sorted(icons) == [(n, n) for n in drawn_sizes()]
         for (size, _), pixels in icons.items():
-            themed = Path(INSTALLED).parents[1] / "share/icons/hicolor" / f"{size}x{size}/apps/{APP_ID}.png"
+            themed = Path(INSTALLED).parents[1] / "share/icons/hicolor" / f"{size}x{size}/apps/{ICON}.png"
             assert pixels == png_pixels(themed), f"the window's {size} x {size} icon is not {themed}"
         wm_class = desktop.run(["xprop", "-id", str(window["id"]), "WM_CLASS"]).stdout
-        assert f'"{desktop_entry["StartupWMClass"]}"' in wm_class, wm_class
+        assert desktop_entry["StartupWMClass"] == APP_ID
+        assert f'"{APP_ID}"' in wm_class, wm_class
 
         desktop.run(["wmctrl", "-i", "-c", hex(window["id"])], check=True)
         assert program.exit_code(timeouts.EXIT) == 0

@@ -9,11 +9,13 @@ import select
 import shutil
 import subprocess
 import time
+from pathlib import Path
 
+import psutil
 import pytest
 
 from conftest import BEIJING, HEAD_OFFICE, PROGRAM, SHANGHAI
-from csrc_testing.processes import end_process
+from csrc_testing.processes import alive, command_name, descendants, end_process
 from csrc_testing.program import App
 from csrc_testing.waits import wait_until
 
@@ -253,14 +255,81 @@ def test_help_and_version_load_no_page(desktop, program_path, site):
     assert site.requests == []
 
 
-def test_without_a_display_it_says_how_to_run_on_a_server(desktop, program_path, site):
+def without_display(desktop, program_path, tmp_path, **changes) -> dict[str, str]:
+    """The environment of a timer's run outside any desktop session: the session bus, no display."""
     env = App(desktop, program_path).env
     env.pop("DISPLAY")
     env.pop("WAYLAND_DISPLAY", None)
-    run = sweep(desktop, program_path, "--check-all", env=env, timeout=30)
+    env["TMPDIR"] = str(tmp_path)
+    env.update(changes)
+    return env
+
+
+def knock_at_private_display(desktop, server: int) -> dict[str, bool] | None:
+    """Whether a client gets into the sweep's own X server, without its cookie and with it; None
+    while the server is not listening yet. Its display is the one beside the desktop's."""
+    argv = psutil.Process(server).cmdline()
+    cookie = argv[argv.index("-auth") + 1]
+    ours = desktop.display.lstrip(":")
+    displays = [p.name[1:] for p in Path("/tmp/.X11-unix").glob("X*") if p.name[1:] != ours]
+    if len(displays) != 1:
+        return None
+
+    def gets_in(authority: str) -> bool:
+        env = dict(desktop.env, DISPLAY=f":{displays[0]}", XAUTHORITY=authority)
+        return subprocess.run(["xdpyinfo"], env=env, capture_output=True, timeout=10).returncode == 0
+
+    if not gets_in(cookie):
+        return None  # not ready, or no cookie of its own; asked again
+    return {"without the cookie": gets_in("/dev/null"), "with it": True}
+
+
+def test_without_a_display_it_makes_one_of_its_own_and_still_tells_the_desktop(desktop, program_path, site, today,
+                                                                              notification_server, tmp_path):
+    site.set_page(HEAD_OFFICE[1], dates=[today])
+    env = without_display(desktop, program_path, tmp_path)
+    # A settle delay long enough to knock at its display meanwhile.
+    proc = subprocess.Popen([program_path, "--check-all", "--notify", "--settle", "3", "--region", "证监会总站",
+                             "--region", "北京"], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True)
+    try:
+        servers, knocked = set(), None
+        while proc.poll() is None:
+            servers |= {pid for pid in descendants(proc.pid) if command_name(pid).endswith("Xvfb")}
+            if servers and knocked is None:
+                knocked = knock_at_private_display(desktop, next(iter(servers)))
+            time.sleep(0.1)
+        stdout, stderr = proc.communicate(timeout=10)
+    finally:
+        end_process(proc)
+    assert proc.returncode == 1, stderr
+    assert table_rows(stdout)["证监会总站"] == ["1", "证监会总站", today, "1", "今日有更新", serial_title(today, 1)]
+    assert len(servers) == 1, "one virtual X server of its own"
+    # Only the holder of its cookie gets in.
+    assert knocked == {"without the cookie": False, "with it": True}
+    # Its server and the folder of its cookie end with it.
+    assert not any(alive(pid) for pid in servers)
+    assert list(tmp_path.glob("csrc-monitor-display-*")) == []
+    # The session's notification service is told, as from a run on the desktop.
+    wait_until(lambda: notification_server(), 10, "the notification to arrive")
+    assert notification_server() == [{"summary": NOTICE, "body": f"证监会总站\n证监会总站：{serial_title(today, 1)}",
+                                      "appname": "csrc-monitor"}]
+
+
+@pytest.mark.parametrize("changes, message", [
+    pytest.param({"PATH": "/nonexistent"}, "no display to run the browser engine on, and Xvfb, which would make one, "
+                 "is not installed (Debian: sudo apt install xvfb)", id="no-display-no-xvfb"),
+    pytest.param({"DISPLAY": ":97"}, "the display that DISPLAY or WAYLAND_DISPLAY names cannot be opened to run the "
+                 "browser engine on", id="display-named-but-gone"),
+])
+def test_without_a_usable_display_it_says_what_is_missing_and_loads_no_page(desktop, program_path, site, tmp_path,
+                                                                           changes, message):
+    run = sweep(desktop, program_path, "--check-all", env=without_display(desktop, program_path, tmp_path, **changes),
+                timeout=30)
     assert run.returncode == 2
-    assert "no display" in run.stderr and "xvfb-run -a csrc-monitor --check-all" in run.stderr
+    assert run.stderr == f"csrc-monitor: {message}\n"
     assert run.stdout == "" and site.requests == []
+    assert list(tmp_path.glob("csrc-monitor-display-*")) == []
 
 
 def run_with_terminal_stderr(desktop, program_path, *arguments) -> tuple[int, str, str]:

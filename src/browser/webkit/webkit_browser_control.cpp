@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "browser/webkit/connection_fault.hpp"
+
 namespace csrc::browser::webkit {
 
 WebKitBrowserControl::WebKitBrowserControl(LiveViews& liveViews, PopupWindows& popups, const Text& initialAddress,
@@ -129,6 +131,7 @@ gboolean WebKitBrowserControl::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gch
         control->report_.failure != PageLoadReport::Failure::certificate) {
         control->report_.failure = PageLoadReport::Failure::connection;
         control->report_.failureMessage = error != nullptr && error->message != nullptr ? error->message : "";
+        control->report_.connectionFault = connectionFaultOf(error);
     }
     // The engine's own error page is shown: the check then reads that.
     return FALSE;

@@ -15,7 +15,9 @@ namespace csrc::gtk {
 
 namespace {
 
-constexpr const char* programName = "csrc-monitor";
+// The desktop entry's name: a Wayland shell pairs the window with its entry
+// by this application id, an X11 one by the window class made from it.
+constexpr const char* programName = CSRC_APP_ID_TEXT;
 
 bool startToolkit() {
     g_set_prgname(programName);

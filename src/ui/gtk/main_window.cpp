@@ -63,6 +63,7 @@ MainWindow::MainWindow(const ui::MainWindowContent& content, browser::webkit::We
     window_->set_resizable(false);
     window_->set_type_hint(Gdk::WINDOW_TYPE_HINT_NORMAL);
     window_->set_title("");
+    title_ = std::make_unique<ClientSideTitle>(*window_);
     window_->get_style_context()->add_class(std::string{mainWindowClass});
     placeWindow(*window_, origin);
     setApplicationIcon(*window_);

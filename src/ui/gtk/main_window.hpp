@@ -18,6 +18,7 @@
 #include "core/window_layer.hpp"
 #include "core/window_rules.hpp"
 #include "ui/gtk/acceptance_watch.hpp"
+#include "ui/gtk/client_side_title.hpp"
 #include "ui/gtk/fixed_label.hpp"
 #include "ui/gtk/window_placement.hpp"
 
@@ -39,7 +40,10 @@ public:
     MainWindow& operator=(const MainWindow&) = delete;
     ~MainWindow();
 
-    void setCaption(const Text& caption) { window_->set_title(caption); }
+    void setCaption(const Text& caption) {
+        window_->set_title(caption);
+        title_->setCaption(caption);
+    }
     Text editText() const { return editBox_->get_text(); }
     int selectionIndex() const { return dropDown_->get_active_row_number(); }
     Text itemText(int index) const;
@@ -72,6 +76,7 @@ private:
     Handlers handlers_;
     std::vector<std::string> items_;
     std::unique_ptr<Gtk::Window> window_;
+    std::unique_ptr<ClientSideTitle> title_;
     std::unique_ptr<Gtk::Fixed> area_;
     std::unique_ptr<browser::webkit::WebKitBrowserControl> browser_;
     std::unique_ptr<Gtk::ComboBoxText> dropDown_;

@@ -1,4 +1,8 @@
-"""The processes a test starts: their descendants, whether one lives, ending a whole tree."""
+"""The processes a test starts: their descendants, whether one lives, ending a whole tree.
+
+Read and signalled through psutil, which also refuses to signal a process id
+that another process has taken over meanwhile.
+"""
 
 from __future__ import annotations
 
@@ -7,68 +11,62 @@ import signal
 import subprocess
 import time
 
+import psutil  # Debian's python3-psutil
+
 from . import timeouts
 
 
-def children_by_parent() -> dict[int, list[int]]:
-    children: dict[int, list[int]] = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat", "rb") as f:
-                ppid = int(f.read().rsplit(b")", 1)[1].split()[1])
-        except (OSError, IndexError, ValueError):
-            continue
-        children.setdefault(ppid, []).append(int(entry))
-    return children
+def _lives(process: psutil.Process) -> bool:
+    try:
+        return process.is_running() and process.status() != psutil.STATUS_ZOMBIE
+    except psutil.NoSuchProcess:
+        return False
+
+
+def _tree(pid: int) -> list[psutil.Process]:
+    try:
+        return psutil.Process(pid).children(recursive=True)
+    except psutil.NoSuchProcess:
+        return []
 
 
 def descendants(pid: int) -> list[int]:
     """Every process below pid, children first."""
-    children = children_by_parent()
-    found, todo = [], [pid]
-    while todo:
-        for child in children.get(todo.pop(), []):
-            found.append(child)
-            todo.append(child)
-    return found
+    return [process.pid for process in _tree(pid)]
 
 
 def alive(pid: int) -> bool:
     """True while the process exists and is not a zombie."""
     try:
-        with open(f"/proc/{pid}/stat", "rb") as f:
-            return f.read().split(b")")[-1].split()[0] != b"Z"
-    except OSError:
+        return _lives(psutil.Process(pid))
+    except psutil.NoSuchProcess:
         return False
 
 
-def command_name(pid: int) -> bytes:
+def command_name(pid: int) -> str:
     """argv[0] of a process, empty when it is gone."""
     try:
-        with open(f"/proc/{pid}/cmdline", "rb") as f:
-            return f.read().split(b"\0", 1)[0]
-    except OSError:
-        return b""
+        return next(iter(psutil.Process(pid).cmdline()), "")
+    except (psutil.NoSuchProcess, psutil.AccessDenied):
+        return ""
 
 
 def end_process(proc: subprocess.Popen | None, grace: float = timeouts.END_GRACE) -> None:
     """End a process started in its own session: its group, and any descendant that left it."""
     if proc is None:
         return
-    tree = descendants(proc.pid)
+    tree = _tree(proc.pid)
     for sig in (signal.SIGTERM, signal.SIGKILL):
-        if proc.poll() is not None and not any(alive(p) for p in tree):
+        if proc.poll() is not None and not any(_lives(p) for p in tree):
             break
         try:
             os.killpg(proc.pid, sig)
         except (ProcessLookupError, PermissionError):
             pass
-        for pid in tree:
+        for process in tree:
             try:
-                os.kill(pid, sig)
-            except (ProcessLookupError, PermissionError):
+                process.send_signal(sig)
+            except (psutil.NoSuchProcess, psutil.AccessDenied):
                 pass
         try:
             proc.wait(timeout=grace)
@@ -76,7 +74,7 @@ def end_process(proc: subprocess.Popen | None, grace: float = timeouts.END_GRACE
             pass
         if sig == signal.SIGTERM:
             deadline = time.monotonic() + grace
-            while any(alive(p) for p in tree) and time.monotonic() < deadline:
+            while any(_lives(p) for p in tree) and time.monotonic() < deadline:
                 time.sleep(0.05)
     try:
         proc.wait(timeout=grace)

@@ -158,7 +158,7 @@ def web_processes(app: App) -> list[int]:
     """The engine's web processes among the program's descendants."""
     found = []
     for pid in descendants(app.pid):
-        if command_name(pid).endswith(b"WebKitWebProcess") and alive(pid):
+        if command_name(pid).endswith("WebKitWebProcess") and alive(pid):
             found.append(pid)
     return found
 
