@@ -27,8 +27,8 @@ struct SweepPlan {
     // The browser component's reading of an address's origin.
     std::function<std::optional<browser::Origin>(const Text& address)> originOf;
     Text todayText;
-    std::int32_t settleMilliseconds = 1000;
-    int loadBoundSeconds = 30;  // from writing the address
+    std::int32_t settleMilliseconds = 0;  // as the options give it
+    int loadBoundSeconds = 30;            // from writing the address
 };
 
 class Sweep {

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <optional>
 
+#include "core/gbk_text.hpp"
+#include "core/main_window_description.hpp"
 #include "monitor/region_directory.hpp"
 #include "monitor/settle_delay.hpp"
 
@@ -11,10 +14,32 @@ namespace csrc::sweep {
 
 namespace {
 
+constexpr std::string_view program = "csrc-monitor";
+// Where the help's descriptions start, and how wide the usage lines get.
+constexpr std::size_t descriptionColumn = 21;
+constexpr std::size_t usageWidth = 100;
+
+// The settle text the window's box starts with.
+constexpr std::string_view defaultSettleText = [] {
+    for (const monitor::ControlDescription& control : monitor::mainWindowDescription.controlsInStackingOrder) {
+        if (control.kind == monitor::ControlKind::editBox) {
+            return control.text;
+        }
+    }
+    return std::string_view{};
+}();
+
 ParsedCommand usageError(Text error) {
     ParsedCommand failed;
     failed.error = std::move(error);
     return failed;
+}
+
+const OptionSpec* optionNamed(std::string_view name) {
+    const auto found = std::find_if(optionTable.begin(), optionTable.end(), [name](const OptionSpec& option) {
+        return option.longName == name || (!option.shortName.empty() && option.shortName == name);
+    });
+    return found == optionTable.end() ? nullptr : &*found;
 }
 
 std::optional<int> jobsFrom(std::string_view text) {
@@ -27,6 +52,26 @@ std::optional<int> jobsFrom(std::string_view text) {
     return jobs;
 }
 
+// A settle value must be a number that is not negative, whole or with one
+// point, in ASCII or full-width forms (as the window's box reads them), and
+// short of the 24.8 days a signed 32-bit count of milliseconds holds. The
+// box takes any text; a command line is checked before anything loads.
+std::optional<std::int32_t> settleFrom(std::string_view text) {
+    const Text folded = monitor::foldFullWidth(toGbk(text));
+    const bool digitsAndOnePoint =
+        std::count(folded.begin(), folded.end(), '.') <= 1 &&
+        std::any_of(folded.begin(), folded.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+        std::all_of(folded.begin(), folded.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+    if (!digitsAndOnePoint) {
+        return std::nullopt;
+    }
+    const std::int32_t milliseconds = monitor::settleDelayMilliseconds(text);
+    if (milliseconds == std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+    }
+    return milliseconds;
+}
+
 std::optional<std::size_t> regionIndexOf(std::string_view name) {
     const auto& names = monitor::regionDisplayNames;
     const auto found = std::find(names.begin(), names.end(), name);
@@ -36,14 +81,11 @@ std::optional<std::size_t> regionIndexOf(std::string_view name) {
     return static_cast<std::size_t>(found - names.begin());
 }
 
-bool takesValue(std::string_view option) {
-    return option == "--settle" || option == "--jobs" || option == "--region" || option == "--state-dir" ||
-           option == "--exec" || option == "--atom";
-}
-
-bool isKnownFlag(std::string_view option) {
-    return option == "--check-all" || option == "-a" || option == "--json" || option == "--notify" ||
-           option == "--new" || option == "--help" || option == "-h" || option == "--version";
+Text replaced(Text text, std::string_view placeholder, std::string_view value) {
+    for (std::size_t at = text.find(placeholder); at != Text::npos; at = text.find(placeholder, at + value.size())) {
+        text.replace(at, placeholder.size(), value);
+    }
+    return text;
 }
 
 }  // namespace
@@ -54,64 +96,92 @@ ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
     bool version = false;
     ParsedCommand parsed;
     SweepOptions& options = parsed.options;
+    options.settleMilliseconds = monitor::settleDelayMilliseconds(defaultSettleText);
     std::vector<bool> named(monitor::regionDirectory.size(), false);
     bool anyNamed = false;
 
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        std::string_view option = arguments[i];
+        std::string_view name = arguments[i];
         std::optional<std::string_view> value;
-        if (const std::size_t equals = option.find('='); option.starts_with("--") && equals != option.npos) {
-            value = option.substr(equals + 1);
-            option = option.substr(0, equals);
+        if (const std::size_t equals = name.find('='); name.starts_with("--") && equals != name.npos) {
+            value = name.substr(equals + 1);
+            name = name.substr(0, equals);
         }
-        if (takesValue(option)) {
-            if (!value) {
-                if (i + 1 == arguments.size()) {
-                    return usageError("option " + Text{option} + " needs a value");
-                }
-                value = arguments[++i];
-            }
-        } else if (!isKnownFlag(option)) {
+        const OptionSpec* const option = optionNamed(name);
+        if (option == nullptr) {
             return usageError("unknown option: " + Text{arguments[i]});
-        } else if (value) {
-            return usageError("option " + Text{option} + " takes no value");
         }
-
-        if (option == "--check-all" || option == "-a") {
-            checkAll = true;
-        } else if (option == "--json") {
-            options.json = true;
-        } else if (option == "--notify") {
-            options.notify = true;
-        } else if (option == "--new") {
-            options.newOnly = true;
-        } else if (option == "--state-dir" || option == "--exec" || option == "--atom") {
-            if (value->empty()) {
-                return usageError("option " + Text{option} + " needs a value that is not empty");
+        const Text shown{option->longName};
+        if (option->valueName.empty() && value) {
+            return usageError("option " + shown + " takes no value");
+        }
+        if (!option->valueName.empty() && !value) {
+            if (i + 1 == arguments.size()) {
+                return usageError("option " + shown + " needs a value");
             }
-            Text& target = option == "--state-dir" ? options.stateDir
-                           : option == "--exec"    ? options.execCommand
-                                                   : options.atomFile;
-            target = Text{*value};
-        } else if (option == "--help" || option == "-h") {
-            help = true;
-        } else if (option == "--version") {
-            version = true;
-        } else if (option == "--settle") {
-            options.settleMilliseconds = monitor::settleDelayMilliseconds(*value);
-        } else if (option == "--jobs") {
-            const std::optional<int> jobs = jobsFrom(*value);
-            if (!jobs) {
-                return usageError("--jobs must be a whole number from 1 to 37, not \"" + Text{*value} + "\"");
+            value = arguments[++i];
+        }
+        switch (option->id) {
+            case OptionId::checkAll:
+                checkAll = true;
+                break;
+            case OptionId::json:
+                options.json = true;
+                break;
+            case OptionId::notify:
+                options.notify = true;
+                break;
+            case OptionId::newOnly:
+                options.newOnly = true;
+                break;
+            case OptionId::help:
+                help = true;
+                break;
+            case OptionId::version:
+                version = true;
+                break;
+            case OptionId::settle: {
+                const std::optional<std::int32_t> settle = settleFrom(*value);
+                if (!settle) {
+                    return usageError(
+                        "--settle must be a number of seconds that is not negative, such as 1, 0.5 or "
+                        "１.５, not \"" +
+                        Text{*value} + "\"");
+                }
+                options.settleMilliseconds = *settle;
+                break;
             }
-            options.jobs = *jobs;
-        } else if (option == "--region") {
-            const std::optional<std::size_t> index = regionIndexOf(*value);
-            if (!index) {
-                return usageError("unknown region: \"" + Text{*value} + "\" (names as in the drop-down, e.g. 上海)");
+            case OptionId::jobs: {
+                const std::optional<int> jobs = jobsFrom(*value);
+                if (!jobs) {
+                    return usageError("--jobs must be a whole number from 1 to " + std::to_string(maximumJobs) +
+                                      ", not \"" + Text{*value} + "\"");
+                }
+                options.jobs = *jobs;
+                break;
             }
-            named[*index] = true;
-            anyNamed = true;
+            case OptionId::region: {
+                const std::optional<std::size_t> index = regionIndexOf(*value);
+                if (!index) {
+                    return usageError("unknown region: \"" + Text{*value} +
+                                      "\" (names as in the drop-down, e.g. 上海)");
+                }
+                named[*index] = true;
+                anyNamed = true;
+                break;
+            }
+            case OptionId::stateDir:
+            case OptionId::exec:
+            case OptionId::atom: {
+                if (value->empty()) {
+                    return usageError("option " + shown + " needs a value that is not empty");
+                }
+                Text& target = option->id == OptionId::stateDir ? options.stateDir
+                               : option->id == OptionId::exec   ? options.execCommand
+                                                                : options.atomFile;
+                target = Text{*value};
+                break;
+            }
         }
     }
 
@@ -136,6 +206,61 @@ ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
     }
     parsed.action = ParsedCommand::Action::sweep;
     return parsed;
+}
+
+Text usageText() {
+    const Text first = "usage: " + Text{program} + " ";
+    const Text indent(first.size(), ' ');
+    Text usage = first + "--check-all";
+    std::size_t lineStart = 0;
+    for (const OptionSpec& option : optionTable) {
+        if (option.id == OptionId::checkAll || option.id == OptionId::help || option.id == OptionId::version) {
+            continue;
+        }
+        Text part = "[" + Text{option.longName};
+        if (!option.valueName.empty()) {
+            part += " " + Text{option.valueName};
+        }
+        part += option.repeatable ? "]..." : "]";
+        if (usage.size() - lineStart + 1 + part.size() > usageWidth) {
+            usage += "\n";
+            lineStart = usage.size();
+            usage += indent + part;
+        } else {
+            usage += " " + part;
+        }
+    }
+    return usage + "\n       " + Text{program} + " --help | --version\n";
+}
+
+Text helpText() {
+    Text help = usageText() +
+                "\n"
+                "Checks the enforcement-disclosure list pages of the regions, without a window, and\n"
+                "tells which show an entry dated today.\n"
+                "\n";
+    const Text continuation(descriptionColumn, ' ');
+    for (const OptionSpec& option : optionTable) {
+        Text name = option.shortName.empty() ? "      " : "  " + Text{option.shortName} + ", ";
+        name += Text{option.longName};
+        if (!option.valueName.empty()) {
+            name += " " + Text{option.valueName};
+        }
+        Text description = replaced(Text{option.description}, "{jobs-max}", std::to_string(maximumJobs));
+        description = replaced(std::move(description), "{jobs-default}", std::to_string(defaultJobs));
+        description = replaced(std::move(description), "{settle-default}", defaultSettleText);
+        description = replaced(std::move(description), "\n", "\n" + continuation);
+        // A name too long for its column puts its description on the next line.
+        help += name.size() + 2 > descriptionColumn ? name + "\n" + continuation
+                                                    : name + Text(descriptionColumn - name.size(), ' ');
+        help += description + "\n";
+    }
+    return help +
+           "\n"
+           "Exit status: 0 nothing to report, 1 an update today (with --new: a new entry),\n"
+           "3 a region could not be read, or the memory, the feed, the notification or the\n"
+           "command failed, 2 a usage error, " +
+           std::to_string(noDisplayStatus) + " no display for the browser engine.\n";
 }
 
 }  // namespace csrc::sweep

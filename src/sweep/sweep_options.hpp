@@ -1,6 +1,7 @@
 #pragma once
 
-// The command line of a sweep: what to check, how, and how to report it.
+// The command line of a sweep: what to check, how, and how to report it; its
+// usage line and help, made from the option table.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,23 +10,21 @@
 #include <vector>
 
 #include "core/text.hpp"
+#include "sweep/option_table.hpp"
 
 namespace csrc::sweep {
 
-inline constexpr int defaultJobs = 4;
-inline constexpr int maximumJobs = 37;
-inline constexpr std::string_view defaultSettleText = "1";
-
-inline constexpr std::string_view usageText =
-    "usage: csrc-monitor --check-all [--json] [--settle TEXT] [--jobs N] [--region NAME]... [--notify]\n"
-    "                                [--new] [--state-dir DIR] [--exec COMMAND] [--atom FILE]\n"
-    "       csrc-monitor --help | --version\n";
+// The exit status of a command line that cannot be run, and of a run that
+// found no display for the browser engine (and could not make one).
+inline constexpr int usageErrorStatus = 2;
+inline constexpr int noDisplayStatus = 4;
 
 struct SweepOptions {
     bool json = false;
     bool notify = false;
-    // The delay between the clean-up and the date query, as 编辑框1 reads it.
-    std::int32_t settleMilliseconds = 1000;
+    // The delay between the clean-up and the date query, read as 编辑框1
+    // reads its text; by default the box's own first text.
+    std::int32_t settleMilliseconds = 0;
     int jobs = defaultJobs;
     // Indices into the region directory, in directory order, each once; all
     // of them when no region was named.
@@ -48,5 +47,11 @@ struct ParsedCommand {
 
 // The arguments after the program's name.
 ParsedCommand parseCommand(std::span<const std::string_view> arguments);
+
+// "usage: csrc-monitor --check-all [--json] …", every line ending in a newline.
+Text usageText();
+
+// The usage, what a sweep does, every option and the exit statuses.
+Text helpText();
 
 }  // namespace csrc::sweep

@@ -27,37 +27,6 @@ namespace csrc::sweep::webkit {
 
 namespace {
 
-constexpr int usageErrorStatus = 2;
-
-constexpr std::string_view optionsHelp =
-    "\n"
-    "Checks the enforcement-disclosure list pages of the regions, without a window, and\n"
-    "tells which show an entry dated today.\n"
-    "\n"
-    "  -a, --check-all    check every region (or those named by --region)\n"
-    "      --json         one JSON object per region and line instead of the table\n"
-    "      --settle TEXT  seconds to wait after the page has loaded, as the window's\n"
-    "                     box reads them (default 1)\n"
-    "      --jobs N       pages checked at once, 1 to 37 (default 4)\n"
-    "      --region NAME  check only this region, as named in the drop-down; repeatable\n"
-    "      --notify       tell the desktop when a region has an update today (with\n"
-    "                     --new: the region and title of each new entry)\n"
-    "      --new          report the entries no run has seen before, whatever their\n"
-    "                     date; the first run for a region only records its entries\n"
-    "      --state-dir DIR\n"
-    "                     keep the memory of seen entries in DIR (default\n"
-    "                     $XDG_STATE_HOME/csrc-monitor, else ~/.local/state/csrc-monitor)\n"
-    "      --exec COMMAND\n"
-    "                     run COMMAND with /bin/sh once when the run reports something,\n"
-    "                     the run's JSON lines on its standard input; bound to 30 s\n"
-    "      --atom FILE    write an Atom feed of the newest 200 entries seen to FILE\n"
-    "  -h, --help         show this help\n"
-    "      --version      show the version\n"
-    "\n"
-    "Exit status: 0 nothing to report, 1 an update today (with --new: a new entry),\n"
-    "3 a region could not be read, or the memory, the feed, the notification or the\n"
-    "command failed, 2 a usage error or no display.\n";
-
 void writeOut(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
     std::fflush(stream);
@@ -134,10 +103,10 @@ int runSweepProgram(std::span<const std::string_view> arguments, const Text& sit
     const ParsedCommand command = parseCommand(arguments);
     switch (command.action) {
         case ParsedCommand::Action::usageError:
-            writeOut(stderr, "csrc-monitor: " + command.error + "\n" + Text{usageText});
+            writeOut(stderr, "csrc-monitor: " + command.error + "\n" + usageText());
             return usageErrorStatus;
         case ParsedCommand::Action::help:
-            writeOut(stdout, Text{usageText} + Text{optionsHelp});
+            writeOut(stdout, helpText());
             return 0;
         case ParsedCommand::Action::version:
             writeOut(stdout, "csrc-monitor " CSRC_VERSION_TEXT "\n");
@@ -151,7 +120,7 @@ int runSweepProgram(std::span<const std::string_view> arguments, const Text& sit
         environmentNamesDisplay() ? nullptr : PrivateDisplay::start(privateFailure);
     if (gtk_init_check(nullptr, nullptr) == FALSE) {
         writeOut(stderr, noDisplayMessage(privateFailure));
-        return usageErrorStatus;
+        return noDisplayStatus;
     }
 
     std::vector<RegionCheck> checks = runChecks(command.options, siteHost);

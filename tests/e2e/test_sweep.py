@@ -23,6 +23,7 @@ TIANJIN = "/tianjin/c103608/zfxxgk_zdgk.shtml?channelid=8dce98784326429e9c97515b
 SWEEP_TIMEOUT = 120
 USAGE = "usage: csrc-monitor --check-all"
 NOTICE = "证监会今日有处罚更新"
+SETTLE_MUST = "--settle must be a number of seconds that is not negative, such as 1, 0.5 or １.５"
 HEADINGS = ["序号", "区域", "最新日期", "今日条数", "结果", "今日第一条"]
 JSON_FIELDS = {"index", "region", "address", "newestDate", "today", "error", "seconds", "dateFrom", "todayCount",
                "entries", "checkedAt"}
@@ -235,6 +236,19 @@ def test_region_twice_checks_exactly_those_two_pages(desktop, program_path, site
     pytest.param(["--check-all", "--region", "火星"], 'unknown region: "火星" (names as in the drop-down, e.g. 上海)',
                  id="unknown-region"),
     pytest.param(["--json"], "nothing to do: the options need --check-all", id="no-check-all"),
+    # A bad value of any option is told, not read as something else.
+    pytest.param(["--check-all", "--settle", "abc"], SETTLE_MUST + ', not "abc"', id="settle-letters"),
+    pytest.param(["--check-all", "--settle=-3"], SETTLE_MUST + ', not "-3"', id="settle-negative"),
+    pytest.param(["--check-all", "--settle", ""], SETTLE_MUST + ', not ""', id="settle-empty"),
+    pytest.param(["--check-all", "--settle", "3s"], SETTLE_MUST + ', not "3s"', id="settle-with-unit"),
+    pytest.param(["--check-all", "--jobs", "4x"], '--jobs must be a whole number from 1 to 37, not "4x"', id="jobs-4x"),
+    pytest.param(["--check-all", "--region", ""], 'unknown region: "" (names as in the drop-down, e.g. 上海)',
+                 id="region-empty"),
+    pytest.param(["--check-all", "--new", "--state-dir="], "option --state-dir needs a value that is not empty",
+                 id="state-dir-empty"),
+    pytest.param(["--check-all", "--exec", ""], "option --exec needs a value that is not empty", id="exec-empty"),
+    pytest.param(["--check-all", "--atom="], "option --atom needs a value that is not empty", id="atom-empty"),
+    pytest.param(["--check-all", "--json=yes"], "option --json takes no value", id="flag-with-value"),
 ])
 def test_a_usage_error_exits_2_and_loads_no_page(desktop, program_path, site, arguments, message):
     run = sweep(desktop, program_path, *arguments, timeout=30)
@@ -326,7 +340,7 @@ def test_without_a_usable_display_it_says_what_is_missing_and_loads_no_page(desk
                                                                            changes, message):
     run = sweep(desktop, program_path, "--check-all", env=without_display(desktop, program_path, tmp_path, **changes),
                 timeout=30)
-    assert run.returncode == 2
+    assert run.returncode == 4, "no display is told apart from a usage error"
     assert run.stderr == f"csrc-monitor: {message}\n"
     assert run.stdout == "" and site.requests == []
     assert list(tmp_path.glob("csrc-monitor-display-*")) == []

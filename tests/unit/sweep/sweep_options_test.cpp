@@ -61,8 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The settle text is read as the window's box reads it.
         AcceptedCase{{"-a", "--settle", "１.５"}, Action::sweep, false, false, 1500},
         AcceptedCase{{"-a", "--settle=0"}, Action::sweep, false, false, 0},
-        AcceptedCase{{"-a", "--settle", "3s"}, Action::sweep, false, false, 3000},
-        AcceptedCase{{"-a", "--settle", ""}, Action::sweep, false, false, 0},
+        AcceptedCase{{"-a", "--settle", "２"}, Action::sweep, false, false, 2000},
+        AcceptedCase{{"-a", "--settle", "2.0009"}, Action::sweep, false, false, 2000},
+        AcceptedCase{{"-a", "--settle", ".5"}, Action::sweep, false, false, 500},
+        AcceptedCase{{"-a", "--settle", "3."}, Action::sweep, false, false, 3000},
         AcceptedCase{{"--settle", "2", "-a"}, Action::sweep, false, false, 2000},
         AcceptedCase{{"-a", "--jobs", "1"}, Action::sweep, false, false, 1000, 1},
         AcceptedCase{{"-a", "--jobs=37"}, Action::sweep, false, false, 1000, 37},
@@ -115,7 +117,16 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{{"-a", "--new", "--exec", ""}, "--exec needs a value that is not empty"},
         RejectedCase{{"-a", "--atom="}, "--atom needs a value that is not empty"},
         RejectedCase{{"-a", "--new", "--state-dir", ""}, "--state-dir needs a value that is not empty"},
-        RejectedCase{{"-a", "--state-dir", "/tmp/s"}, "neither was given"}));
+        RejectedCase{{"-a", "--state-dir", "/tmp/s"}, "neither was given"},
+        // A settle value is a number of seconds that is not negative, and nothing more.
+        RejectedCase{{"-a", "--settle", "abc"}, "--settle must be a number of seconds that is not negative"},
+        RejectedCase{{"-a", "--settle=-3"}, "not \"-3\""}, RejectedCase{{"-a", "--settle", ""}, "not \"\""},
+        RejectedCase{{"-a", "--settle", "3s"}, "not \"3s\""}, RejectedCase{{"-a", "--settle", " 1"}, "not \" 1\""},
+        RejectedCase{{"-a", "--settle", "1 "}, "not \"1 \""},
+        RejectedCase{{"-a", "--settle", "1.2.3"}, "not \"1.2.3\""},
+        RejectedCase{{"-a", "--settle", "1e1"}, "not \"1e1\""}, RejectedCase{{"-a", "--settle", "."}, "not \".\""},
+        RejectedCase{{"-a", "--settle", "+1"}, "not \"+1\""}, RejectedCase{{"-a", "--settle", "－１"}, "not \"－１\""},
+        RejectedCase{{"-a", "--settle", "2147484"}, "not \"2147484\""}));
 
 struct MemoryOptionsCase {
     std::vector<std::string_view> arguments;
@@ -169,11 +180,27 @@ TEST(SweepCommand, AMissingValueIsNotTakenFromTheNextOption) {
     EXPECT_NE(parsed.error.find("\"--json\""), Text::npos) << parsed.error;
 }
 
-TEST(SweepCommand, UsageNamesEveryOption) {
-    for (const std::string_view option : {"--check-all", "--json", "--settle", "--jobs", "--region", "--notify",
-                                          "--new", "--state-dir", "--exec", "--atom", "--help", "--version"}) {
-        EXPECT_NE(usageText.find(option), std::string_view::npos) << option;
+TEST(SweepCommand, UsageAndHelpNameEveryOptionOfTheTable) {
+    const Text usage = usageText();
+    const Text help = helpText();
+    EXPECT_TRUE(help.starts_with(usage));
+    for (const OptionSpec& option : optionTable) {
+        EXPECT_NE(usage.find(option.longName), Text::npos) << option.longName;
+        // Each option's line of the help starts with its names.
+        const Text line =
+            (option.shortName.empty() ? "      " : "  " + Text{option.shortName} + ", ") + Text{option.longName};
+        EXPECT_NE(help.find("\n" + line), Text::npos) << line;
     }
+    EXPECT_NE(help.find("1 to 37 (default 4)"), Text::npos) << "the jobs' limit is the directory's size";
+    EXPECT_EQ(help.find('{'), Text::npos) << "every placeholder filled";
+    for (std::size_t start = 0, end = usage.find('\n'); end != Text::npos;
+         start = end + 1, end = usage.find('\n', start)) {
+        EXPECT_LE(end - start, 100U) << usage.substr(start, end - start);
+    }
+}
+
+TEST(SweepCommand, TheSettleDefaultIsTheWindowsBoxText) {
+    EXPECT_EQ(parseCommand(std::vector<std::string_view>{"-a"}).options.settleMilliseconds, 1000);
 }
 
 }  // namespace
