@@ -21,6 +21,7 @@ packages=(
     gdb  # a failing end-to-end test keeps where each thread of the program waited
     python3 python3-pytest python3-pyatspi gir1.2-atspi-2.0 libjs-jquery
     python3-xlib  # the benchmark watches windows being mapped
+    python3-gi gir1.2-glib-2.0  # the screen-reader test's client asks the page's process over the accessibility bus
     librsvg2-bin  # data/icons/render.sh draws the icon sizes from the SVG
     # packaging and the installed-program test: dependencies read from the binary, the desktop
     # entry's checker, the icon's pixels; the demo's and run.sh's short requests
