@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """An accessibility client that reads a program the way a screen reader does, for the tests.
 
-    screen_reader.py --pid PID --report FILE [--walk-every SECONDS] [--meet-every SECONDS]
+    python3 -m csrc_testing.screen_reader --pid PID --report FILE [--walk-every SECONDS] [--meet-every SECONDS]
 
 Run by Debian's Python (it has pyatspi) with the session bus of the program's
 desktop in DBUS_SESSION_BUS_ADDRESS.
@@ -25,7 +25,6 @@ class starts and stops it from a test.
 from __future__ import annotations
 
 import json
-import os
 import signal
 import subprocess
 import sys
@@ -33,7 +32,9 @@ import threading
 import time
 from pathlib import Path
 
-CLIENT = Path(__file__).resolve()
+from .processes import descendants
+
+SUPPORT = Path(__file__).resolve().parents[1]  # the folder that holds this package
 SYSTEM_PYTHON = "/usr/bin/python3"  # Debian's interpreter: the one with pyatspi
 MAX_DEPTH = 60
 
@@ -44,9 +45,10 @@ class ScreenReader:
     def __init__(self, desktop, pid: int, walk_every: float = 0.1, meet_every: float = 0.01):
         self.report_path = desktop.workdir / f"screen-reader-{pid}.json"
         self.report_path.unlink(missing_ok=True)
-        self.proc = subprocess.Popen([SYSTEM_PYTHON, str(CLIENT), "--pid", str(pid), "--walk-every", str(walk_every),
-                                      "--meet-every", str(meet_every), "--report", str(self.report_path)],
-                                     env=desktop.env, stdin=subprocess.DEVNULL,
+        self.proc = subprocess.Popen([SYSTEM_PYTHON, "-m", "csrc_testing.screen_reader", "--pid", str(pid),
+                                      "--walk-every", str(walk_every), "--meet-every", str(meet_every),
+                                      "--report", str(self.report_path)],
+                                     env=dict(desktop.env, PYTHONPATH=str(SUPPORT)), stdin=subprocess.DEVNULL,
                                      stdout=desktop.log_file("screen-reader"), stderr=subprocess.STDOUT,
                                      start_new_session=True)
 
@@ -77,25 +79,6 @@ class ScreenReader:
 # --- the client, run by Debian's Python ------------------------------------------
 
 
-def process_tree(pid: int) -> set[int]:
-    """pid and every process below it."""
-    children: dict[int, list[int]] = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open(f"/proc/{entry}/stat", "rb") as f:
-                    parent = int(f.read().rsplit(b")", 1)[1].split()[1])
-            except (OSError, IndexError, ValueError):
-                continue
-            children.setdefault(parent, []).append(int(entry))
-    tree, todo = {pid}, [pid]
-    while todo:
-        for child in children.get(todo.pop(), []):
-            tree.add(child)
-            todo.append(child)
-    return tree
-
-
 class Client:
     def __init__(self, pid: int):
         from gi.repository import Gio, GLib
@@ -117,7 +100,7 @@ class Client:
                                   parameters, None, self.Gio.DBusCallFlags.NONE, 5000).unpack()[0]
 
     def find_applications(self) -> None:
-        tree = process_tree(self.pid)
+        tree = {self.pid, *descendants(self.pid)}
         found = []
         for name in self._ask_bus("ListNames"):
             if name.startswith(":") and name != self.bus.get_unique_name():
