@@ -168,8 +168,8 @@ class App:
 # --- faults: the engine's processes -----------------------------------------------
 
 
-def web_processes(app: App) -> list[int]:
-    """The engine's web processes among the program's descendants."""
+def web_processes(app: App | subprocess.Popen) -> list[int]:
+    """The engine's web processes among the program's descendants (the window's App or a sweep's process)."""
     found = []
     for pid in descendants(app.pid):
         if command_name(pid).endswith(b"WebKitWebProcess") and alive(pid):
@@ -177,7 +177,7 @@ def web_processes(app: App) -> list[int]:
     return found
 
 
-def kill_web_processes(app: App, timeout: float = 20) -> list[int]:
+def kill_web_processes(app: App | subprocess.Popen, timeout: float = 20) -> list[int]:
     """Kill every web process of the program, as a crash would; return their ids."""
     victims = wait_until(lambda: web_processes(app), timeout, "a web process of the program")
     for pid in victims:
