@@ -47,6 +47,7 @@ test_packages=(
     gdb  # a failing end-to-end test keeps where each thread of the program waited
     python3-pytest libjs-jquery  # the end-to-end tests, the fixture site's jQuery
     python3-xlib  # the benchmark watches windows being mapped
+    python3-gi gir1.2-glib-2.0  # the screen-reader test's client asks the page's process over the accessibility bus
     librsvg2-bin  # data/icons/render.sh draws the icon sizes from the SVG
     # packaging and the installed-program test: dependencies read from the binary, the desktop
     # entry's checker, the icon's pixels

@@ -27,6 +27,9 @@ struct PageLoadReport {
     ConnectionFault connectionFault = ConnectionFault::unknown;
     Text failureMessage{};  // the engine's own words for a connection failure
     int httpStatus = 0;     // status of the page's main resource; 0 when no response came
+    // The engine's page process crashed after the write (not ended on
+    // purpose): a fresh write starts a new one.
+    bool pageProcessCrashed = false;
 };
 
 // Scheme, host (ASCII, punycode for an internationalised name, lower case)

@@ -4,10 +4,12 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "core/main_window_description.hpp"
 #include "core/user_texts.hpp"
 #include "monitor/check_outcome.hpp"
+#include "monitor/crash_recheck.hpp"
 #include "monitor/date_texts.hpp"
 #include "monitor/page_reading.hpp"
 #include "monitor/page_scripts.hpp"
@@ -45,7 +47,11 @@ private:
     // the loading bound has passed since startTick. stopFlow when MainWindow
     // is gone, or the control has no view and so can never finish loading.
     LoadWait waitUntilLoaded(std::uint32_t startTick);
-    void checkAfterLoading(std::uint32_t startTick);
+    enum class Attempt { first, onceMore };
+    void checkAfterLoading(std::uint32_t startTick, Attempt attempt = Attempt::first);
+    // After a first attempt whose page's process crashed: the page asked for
+    // last, loaded and checked afresh.
+    void checkOnceMore(const Text& region);
     browser::ScriptResult runScriptOnCurrentView(const Text& code);
 
     ui::WindowLayer& layer_;
@@ -59,11 +65,27 @@ private:
     std::unique_ptr<browser::ScriptRunner> scriptRunner_;
     // Today's date, from MainWindow's creation on: what every check compares with.
     Text todayText_;
+    // Which attempt each check under way is, innermost last: checks nest in
+    // one another's waits, and each may be made once more.
+    std::vector<Attempt> checksUnderWay_;
 };
 
 namespace {
 
 constexpr std::int32_t pollIntervalMilliseconds = 500;
+
+// Keeps an entry on a stack for as long as it lives.
+template <typename T>
+class StackEntry {
+public:
+    StackEntry(std::vector<T>& stack, T entry) : stack_{stack} { stack_.push_back(entry); }
+    StackEntry(const StackEntry&) = delete;
+    StackEntry& operator=(const StackEntry&) = delete;
+    ~StackEntry() { stack_.pop_back(); }
+
+private:
+    std::vector<T>& stack_;
+};
 
 }  // namespace
 
@@ -124,7 +146,8 @@ void Monitor::loadRegionPage(const RegionEntry& entry) {
     checkAfterLoading(layer_.tickCount());
 }
 
-void Monitor::checkAfterLoading(std::uint32_t startTick) {
+void Monitor::checkAfterLoading(std::uint32_t startTick, Attempt attempt) {
+    const StackEntry<Attempt> underWay{checksUnderWay_, attempt};
     const LoadWait wait = waitUntilLoaded(startTick);
     if (wait != LoadWait::stopFlow) {
         cleanPageAndCheck(wait == LoadWait::finished);
@@ -203,6 +226,10 @@ void Monitor::compareNewestDate(bool loadFinished) {
     if (settings_.writeLogLine) {
         settings_.writeLogLine(checkLogLine(region, shown.empty() ? "(no page)" : shown, outcome));
     }
+    if (checksUnderWay_.back() == Attempt::first && checksOnceMoreAfter(outcome, browser->loadReport())) {
+        checkOnceMore(region);
+        return;
+    }
     switch (outcome.result) {
         case CheckResult::today:
             layer_.showMessageBox(region + Text{texts::updateNotice}, Text{texts::alertTitle});
@@ -214,6 +241,18 @@ void Monitor::compareNewestDate(bool loadFinished) {
             layer_.showMessageBox(noticeText(region, outcome), Text{texts::noticeTitle});
             break;
     }
+}
+
+void Monitor::checkOnceMore(const Text& region) {
+    browser::BrowserControl* const browser = layer_.browserControl();
+    if (browser == nullptr) {
+        return;
+    }
+    if (settings_.writeLogLine) {
+        settings_.writeLogLine(crashRecheckLogLine(region, requestedAddress_));
+    }
+    browser->writeAddress(requestedAddress_);
+    checkAfterLoading(layer_.tickCount(), Attempt::onceMore);
 }
 
 void Monitor::releaseAtExit() {

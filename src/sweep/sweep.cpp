@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "monitor/check_outcome.hpp"
+#include "monitor/crash_recheck.hpp"
 #include "monitor/page_scripts.hpp"
 #include "monitor/region_directory.hpp"
 
@@ -43,9 +44,14 @@ void Sweep::startNext(Slot& slot) {
     if (nextPosition_ == plan_.regions.size()) {
         return;
     }
-    ++slot.generation;
     slot.position = nextPosition_++;
     slot.startedAt = clock_.seconds();
+    slot.checkedOnceMore = false;
+    startCheck(slot);
+}
+
+void Sweep::startCheck(Slot& slot) {
+    ++slot.generation;
     slot.loadEnded = false;
     slot.reading = {};
     const monitor::RegionEntry& entry = monitor::regionDirectory[plan_.regions[slot.position]];
@@ -99,10 +105,16 @@ void Sweep::finish(Slot& slot, bool loadFinished) {
                                         plan_.originOf};
     const monitor::PageEvidence evidence =
         slot.reading.evidence(slot.page->loadReport(), loadFinished, slot.page->shownAddress());
+    monitor::CheckOutcome outcome = monitor::classifyCheck(evidence, context);
+    if (!slot.checkedOnceMore && monitor::checksOnceMoreAfter(outcome, evidence.load)) {
+        slot.checkedOnceMore = true;
+        startCheck(slot);
+        return;
+    }
     RegionCheck check{index,
                       Text{entry.displayName},
                       address,
-                      monitor::classifyCheck(evidence, context),
+                      std::move(outcome),
                       clock_.seconds() - slot.startedAt,
                       clock_.localTimestamp()};
     const std::size_t position = slot.position;

@@ -58,10 +58,14 @@ private:
         std::size_t position = 0;      // in plan_.regions
         double startedAt = 0;
         bool loadEnded = false;
+        // Made once more after the page's process crashed under it.
+        bool checkedOnceMore = false;
         monitor::PageReading reading{};
     };
 
     void startNext(Slot& slot);
+    // The check of the slot's region, from writing its address.
+    void startCheck(Slot& slot);
     void loadEnded(Slot& slot, bool finished);
     void runCleanup(Slot& slot, std::size_t statement, bool loadFinished);
     void readPage(Slot& slot, bool loadFinished);

@@ -26,14 +26,14 @@ def site(request):
     yield from serving(FaultSite(PORT), request)
 
 
-def asked(site, path: str):
+def asked(site, path: str, times: int = 1):
     key = path.split("?")[0]
-    return lambda requests, served: any(p.split("?")[0] == key for p in requests)
+    return lambda requests, served: sum(p.split("?")[0] == key for p in requests) >= times
 
 
-def list_served(site, path: str):
+def list_served(site, path: str, times: int = 1):
     channel = path.split("channelid=")[1] if "channelid=" in path else path.strip("/").split("/")[1]
-    return lambda requests, served: any(p.startswith(f"/searchList/{channel}") for p in served)
+    return lambda requests, served: sum(p.startswith(f"/searchList/{channel}") for p in served) >= times
 
 
 def still_usable(app, site, today) -> None:
@@ -46,28 +46,39 @@ def still_usable(app, site, today) -> None:
     wait_until(lambda: not app.alerts(), timeouts.CONTROL, "the alert to close")
 
 
+@pytest.mark.parametrize("kills", [1, 2], ids=["once", "in-both-attempts"])
 @pytest.mark.parametrize("moment", ["while-the-page-loads", "while-the-check-waits"])
-def test_web_process_killed(site, app, today, moment):
+def test_web_process_killed(site, app, today, moment, kills):
     # 北京 is dated today: any check that read it would alert.
-    if moment == "while-the-page-loads":
-        site.set_page(BEIJING, dates=[today], page_delay_ms=30_000)
-    else:
-        site.set_page(BEIJING, dates=[today])
+    loading = moment == "while-the-page-loads"
+    site.set_page(BEIJING, dates=[today], page_delay_ms=30_000 if loading else 0)
     app.start()
     app.wait_main_window(START_TIMEOUT)
-    if moment == "while-the-check-waits":
+    if not loading:
         app.set_settle_text("8")
 
     app.pick_region("北京", "click")
-    ready = asked(site, BEIJING) if moment == "while-the-page-loads" else list_served(site, BEIJING)
-    assert site.wait_for(ready, CHECK_TIMEOUT)
-    kill_web_processes(app)
+    for attempt in range(1, kills + 1):
+        ready = asked(site, BEIJING, attempt) if loading else list_served(site, BEIJING, attempt)
+        assert site.wait_for(ready, CHECK_TIMEOUT)
+        if attempt == kills:
+            site.set_page(BEIJING, dates=[today])  # a check made after this one finds the page at once
+        kill_web_processes(app)
 
-    # The poll or the settle wait ends on a page that is gone: nothing to read.
-    expect_notice(app, CHECK_TIMEOUT, "北京", "网页没有响应")
+    if kills == 1:
+        # The poll or the settle wait ends on a page that is gone; the check is
+        # made once more, in a new process, and reads the page.
+        alert = app.wait_alert(CHECK_TIMEOUT)
+        assert "北京证监会今日有处罚更新" in texts(alert)
+        app.dismiss_alert(alert)
+        wait_until(lambda: not app.alerts(), timeouts.CONTROL, "the alert to close")
+    else:
+        # Once more only: nothing could be read, and the notice says so.
+        expect_notice(app, CHECK_TIMEOUT, "北京", "网页没有响应")
     assert holds_for(lambda: app.proc.poll() is None and not app.alerts(), 10.0)
+    assert sum(p.split("?")[0] == BEIJING.split("?")[0] for p in site.page_requests()) == 2
     assert app.main_windows(viewable=True)
-    if moment == "while-the-check-waits":
+    if not loading:
         app.set_settle_text("1")
     still_usable(app, site, today)
 

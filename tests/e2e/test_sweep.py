@@ -16,7 +16,7 @@ import pytest
 
 from conftest import BEIJING, HEAD_OFFICE, PROGRAM, SHANGHAI
 from csrc_testing.processes import alive, command_name, descendants, end_process
-from csrc_testing.program import App
+from csrc_testing.program import App, kill_web_processes
 from csrc_testing.waits import wait_until
 
 TIANJIN = "/tianjin/c103608/zfxxgk_zdgk.shtml?channelid=8dce98784326429e9c97515b634723fe"
@@ -219,6 +219,32 @@ def test_the_settle_text_is_read_as_the_window_reads_it(desktop, program_path, s
     seen = sweep(desktop, program_path, "-a", "--json", "--region", "北京", "--settle", "２")
     assert seen.returncode == 1, seen.stderr
     assert json.loads(seen.stdout)["today"] is True
+
+
+@pytest.mark.parametrize("kills, status, today_read, error", [
+    pytest.param(1, 1, True, None, id="once"),
+    pytest.param(2, 3, False, "网页没有响应", id="in-both-attempts"),
+])
+def test_a_region_whose_page_process_crashes_is_checked_once_more(desktop, program_path, site, today, kills, status,
+                                                                   today_read, error):
+    list_request = "/searchList/" + PROGRAM.region("北京").channel
+    site.set_page(BEIJING, dates=[today])
+    proc = subprocess.Popen([program_path, "-a", "--json", "--region", "北京", "--settle", "5"],
+                            env=App(desktop, program_path).env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True)
+    try:
+        for attempt in range(1, kills + 1):
+            # The page's list is in: the check waits out its settle delay.
+            assert site.wait_for(lambda asked, served: sum(p.startswith(list_request) for p in served) >= attempt,
+                                 SWEEP_TIMEOUT)
+            kill_web_processes(proc)
+        stdout, stderr = proc.communicate(timeout=SWEEP_TIMEOUT)
+    finally:
+        end_process(proc)
+    assert proc.returncode == status, stderr
+    found = json.loads(stdout)
+    assert (found["today"], found["error"]) == (today_read, error), found
+    assert site.page_requests() == [BEIJING, BEIJING], "the region's page, once more after the crash, and no more"
 
 
 def test_region_twice_checks_exactly_those_two_pages(desktop, program_path, site):

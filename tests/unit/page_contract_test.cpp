@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,6 +36,7 @@ struct PageShown {
     browser::PageLoadReport report{};
     std::optional<Text> shownAt = std::nullopt;  // "" for no page at all
     bool answers = true;
+    int crashingLoads = 0;  // loads during which the page's process crashes
 };
 
 struct ContractCase {
@@ -43,6 +45,7 @@ struct ContractCase {
     CheckResult result;
     Text reason;  // unreadable only
     DateReader reader = DateReader::none;
+    std::size_t attempts = 1;  // loads of the page, each checked
 };
 
 void PrintTo(const ContractCase& c, std::ostream* out) { *out << c.name; }
@@ -56,6 +59,11 @@ PageShown withReport(PageShown page, browser::PageLoadReport report) {
 
 PageShown shownAt(PageShown page, Text address) {
     page.shownAt = std::move(address);
+    return page;
+}
+
+PageShown crashing(PageShown page, int loads) {
+    page.crashingLoads = loads;
     return page;
 }
 
@@ -99,6 +107,12 @@ std::vector<ContractCase> contractCases() {
         {"AnotherHost", shownAt(table({scenarioToday}), "http://elsewhere.test/list.shtml"), CheckResult::unreadable,
          "显示的网页不在 http://site.test 上"},
         {"NoAnswer", unanswered, CheckResult::unreadable, "网页没有响应"},
+        // A check whose page's process crashed is made once more, and only once.
+        {"ProcessCrashesOnce", crashing(span({scenarioToday}), 1), CheckResult::today, "", DateReader::dateQuery, 2},
+        {"ProcessCrashesOnceThenAnotherDay", crashing(table({yesterday}), 1), CheckResult::otherDay, "",
+         DateReader::table, 2},
+        {"ProcessCrashesTwice", crashing(span({scenarioToday}), 2), CheckResult::unreadable, "网页没有响应",
+         DateReader::none, 2},
     };
 }
 
@@ -112,12 +126,14 @@ TEST_P(WindowCheck, GivesTheContractsOutcome) {
                     .shownAt = c.page.shownAt,
                     .report = c.page.report,
                     .answersDateQuery = c.page.answers,
-                    .list = c.page.list(address)});
+                    .list = c.page.list(address),
+                    .crashingLoads = c.page.crashingLoads});
     s.layer.acceptsItemAt(3000, region);
     s.layer.closesWindowAt(30'000);
     s.run();
     const std::vector<std::string> logged = s.lines("log check of 上海");
-    ASSERT_EQ(logged.size(), 1U);
+    ASSERT_EQ(logged.size(), c.attempts) << "a log line for each attempt";
+    EXPECT_EQ(s.count("load " + address), static_cast<long>(c.attempts));
     switch (c.result) {
         case CheckResult::today:
             EXPECT_EQ(s.lines("alert"), std::vector<std::string>{alertFor(region)});
@@ -133,10 +149,10 @@ TEST_P(WindowCheck, GivesTheContractsOutcome) {
             EXPECT_EQ(s.lines("notice")[0].substr(0, noticeFor(region, c.reason).size()), noticeFor(region, c.reason));
             break;
     }
-    const bool fromTable = logged[0].find("(from the list's table)") != std::string::npos;
-    const bool fromSpan = logged[0].find("(from span.date)") != std::string::npos;
-    EXPECT_EQ(fromTable, c.reader == DateReader::table) << logged[0];
-    EXPECT_EQ(fromSpan, c.reader == DateReader::dateQuery) << logged[0];
+    const bool fromTable = logged.back().find("(from the list's table)") != std::string::npos;
+    const bool fromSpan = logged.back().find("(from span.date)") != std::string::npos;
+    EXPECT_EQ(fromTable, c.reader == DateReader::table) << logged.back();
+    EXPECT_EQ(fromSpan, c.reader == DateReader::dateQuery) << logged.back();
 }
 
 class SweepCheck : public ::testing::TestWithParam<ContractCase> {};
@@ -151,6 +167,7 @@ TEST_P(SweepCheck, GivesTheContractsOutcome) {
     page.report = c.page.report;
     page.shownAt = c.page.shownAt;
     page.list = c.page.list(address);
+    page.crashingLoads = c.page.crashingLoads;
     if (!c.page.answers) {
         page.newestDate = std::nullopt;
         page.list.reset();
@@ -168,6 +185,9 @@ TEST_P(SweepCheck, GivesTheContractsOutcome) {
     clock.run();
     ASSERT_TRUE(run.ended());
     const monitor::CheckOutcome outcome = run.results().at(0).outcome;
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [&](const sweep::testing::PageEvent& e) { return e.what == "load " + address; }),
+              static_cast<long>(c.attempts));
     EXPECT_EQ(outcome.result, c.result);
     EXPECT_EQ(outcome.reason, c.reason);
     EXPECT_EQ(outcome.reader, c.reader);

@@ -45,6 +45,8 @@ void ScriptedBrowser::create(const Text& initialAddress) {
 void ScriptedBrowser::writeAddress(const Text& address) {
     log_.add("load " + address);
     address_ = address;
+    ++loadsOf_[address];
+    crashed_ = false;
     loadStartedAt_ = clock_();
 }
 
@@ -59,12 +61,15 @@ bool ScriptedBrowser::isLoadingCompleted() const {
 }
 
 Text ScriptedBrowser::currentAddress() const {
-    if (viewHandle_ == 0) return {};
+    if (viewHandle_ == 0 || crashed_) return {};
     return currentPage().shownAt.value_or(address_);
 }
 
 browser::PageLoadReport ScriptedBrowser::loadReport() const {
-    return viewHandle_ != 0 ? currentPage().report : browser::PageLoadReport{};
+    if (viewHandle_ == 0) return {};
+    browser::PageLoadReport report = currentPage().report;
+    report.pageProcessCrashed = crashed_;
+    return report;
 }
 
 std::optional<browser::Origin> ScriptedBrowser::originOf(const Text& address) const { return plainOrigin(address); }
@@ -97,6 +102,8 @@ browser::ScriptResult ScriptedBrowser::answer(browser::ViewHandle view, const Te
     if (isCleanupStatement(code)) {
         return {page.hasJquery ? "[object Object]" : "ReferenceError: Can't find variable: $"};
     }
+    if (code == monitor::newestDateQuery && loadsOf_[address_] <= page.crashingLoads) crashed_ = true;
+    if (crashed_) return {"Error: the page's process crashed"};
     const ListPage list =
         page.list ? *page.list
                   : spanList(page.firstDate ? std::vector<Text>{*page.firstDate} : std::vector<Text>{}, address_);

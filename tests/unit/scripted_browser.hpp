@@ -28,6 +28,10 @@ struct ScriptedPage {
     // The page's list for both reading scripts; none: a span list whose
     // first date is firstDate.
     std::optional<ListPage> list = std::nullopt;
+    // The page's process crashes during this many loads of it, from the
+    // first, when the date query is run: then nothing answers, the view shows
+    // no page and the report says the process crashed.
+    int crashingLoads = 0;
 };
 
 class ScriptedBrowser final : public browser::BrowserControl, public browser::BrowserComponent {
@@ -71,6 +75,8 @@ private:
     ScriptedPage defaultPage_;
     browser::ViewHandle viewHandle_ = 7;
     Text address_;
+    std::map<Text, int> loadsOf_;
+    bool crashed_ = false;
     std::uint64_t loadStartedAt_ = 0;
     bool newWindowNavigation_ = false;
     mutable bool handleFetched_ = false;

@@ -152,6 +152,9 @@ void WebKitBrowserControl::onWebProcessTerminated(WebKitWebView*, WebKitWebProce
     auto* const control = static_cast<WebKitBrowserControl*>(self);
     // Whatever was loading will not finish: a poll must end.
     control->load_.engineStopped();
+    if (reason == WEBKIT_WEB_PROCESS_CRASHED) {
+        control->report_.pageProcessCrashed = true;
+    }
     // Stopped by the script runner (a page that does not answer) or dead
     // after a page was shown: the next address starts a new process.
     if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API && !control->pageEverCommitted_) {

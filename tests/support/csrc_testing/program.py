@@ -75,6 +75,20 @@ class App:
         return wait_until(lambda: (self.main_windows(viewable=True) or [None])[0] or self._ended(),
                           timeout, "the main window to be shown")
 
+    def wait_message_box(self, titles: tuple[str, ...], timeout: float) -> str:
+        """The title of the first of the program's message boxes with one of these titles to be shown, waited for."""
+        found = wait_until(lambda: [w["title"] for w in self.windows(viewable=True) if w["title"] in titles]
+                           or self._ended(), timeout, f"a message box titled one of {titles}")
+        return found[0]
+
+    def drop_down_list_shown(self) -> bool:
+        """Whether the drop-down's list is open on screen: a combo window of the program is mapped."""
+        if self.proc.poll() is not None:
+            return False
+        shown = self.desktop.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.pid)]).stdout.split()
+        return any("_NET_WM_WINDOW_TYPE_COMBO" in self.desktop.run(["xprop", "-id", wid, "_NET_WM_WINDOW_TYPE"]).stdout
+                   for wid in shown)
+
     def activate(self, window: dict) -> None:
         self.desktop.run(["xdotool", "windowactivate", "--sync", str(window["id"])], timeout=timeouts.SHORT)
         wait_until(lambda: self.desktop.active_window() == window["id"], timeouts.SHORT, "the window to be active")
@@ -154,8 +168,8 @@ class App:
 # --- faults: the engine's processes -----------------------------------------------
 
 
-def web_processes(app: App) -> list[int]:
-    """The engine's web processes among the program's descendants."""
+def web_processes(app: App | subprocess.Popen) -> list[int]:
+    """The engine's web processes among the program's descendants (the window's App or a sweep's process)."""
     found = []
     for pid in descendants(app.pid):
         if command_name(pid).endswith("WebKitWebProcess") and alive(pid):
@@ -163,7 +177,7 @@ def web_processes(app: App) -> list[int]:
     return found
 
 
-def kill_web_processes(app: App, timeout: float = 20) -> list[int]:
+def kill_web_processes(app: App | subprocess.Popen, timeout: float = 20) -> list[int]:
     """Kill every web process of the program, as a crash would; return their ids."""
     victims = wait_until(lambda: web_processes(app), timeout, "a web process of the program")
     for pid in victims:

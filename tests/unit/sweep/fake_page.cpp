@@ -31,6 +31,8 @@ const ScriptedPage& FakePage::current() const {
 void FakePage::load(const Text& address, std::function<void()> finished) {
     address_ = address;
     const std::uint64_t load = ++loads_;
+    ++loadsOf_[address];
+    crashed_ = false;
     events_.push_back({clock_.now(), id_, "load " + address});
     if (const std::optional<std::int32_t> delay = current().finishesAfter) {
         clock_.after(*delay, [this, load, address, finished = std::move(finished)] {
@@ -50,10 +52,23 @@ Text FakeClock::localTimestamp() const {
     return text.data();
 }
 
+browser::PageLoadReport FakePage::loadReport() const {
+    browser::PageLoadReport report = current().report;
+    report.pageProcessCrashed = crashed_;
+    return report;
+}
+
 void FakePage::runScript(const Text& code, std::function<void(browser::ScriptResult)> answered) {
     events_.push_back(
         {clock_.now(), id_, "script " + Text{code == monitor::listSurveyScript ? "(list survey)" : code}});
     const ScriptedPage& page = current();
+    if (code == monitor::newestDateQuery && loadsOf_[address_] <= page.crashingLoads) crashed_ = true;
+    if (crashed_) {
+        clock_.after(page.scriptAnswersAfter, [answered = std::move(answered)] {
+            answered({"Error: the page's process crashed", true});
+        });
+        return;
+    }
     if (code == monitor::listSurveyScript) {
         const ListPage list =
             page.list ? *page.list

@@ -56,6 +56,10 @@ struct ScriptedPage {
     // The page's list as the survey reports it; none: a span list whose first
     // date is the date query's answer.
     std::optional<ListPage> list = std::nullopt;
+    // The page's process crashes during this many loads of it, from the
+    // first, when the date query is run: then nothing answers, the view shows
+    // no page and the report says the process crashed.
+    int crashingLoads = 0;
 };
 
 struct PageEvent {
@@ -70,8 +74,8 @@ public:
         : id_{id}, clock_{clock}, pages_{pages}, events_{events} {}
 
     void load(const Text& address, std::function<void()> finished) override;
-    browser::PageLoadReport loadReport() const override { return current().report; }
-    Text shownAddress() const override { return current().shownAt.value_or(address_); }
+    browser::PageLoadReport loadReport() const override;
+    Text shownAddress() const override { return crashed_ ? Text{} : current().shownAt.value_or(address_); }
     void runScript(const Text& code, std::function<void(browser::ScriptResult)> answered) override;
 
 private:
@@ -83,6 +87,8 @@ private:
     std::vector<PageEvent>& events_;
     Text address_;
     std::uint64_t loads_ = 0;  // a later load drops the earlier's finish
+    std::map<Text, int> loadsOf_;
+    bool crashed_ = false;
 };
 
 }  // namespace csrc::sweep::testing

@@ -1,0 +1,13 @@
+#include "monitor/crash_recheck.hpp"
+
+namespace csrc::monitor {
+
+bool checksOnceMoreAfter(const CheckOutcome& outcome, const browser::PageLoadReport& load) {
+    return outcome.result == CheckResult::unreadable && load.pageProcessCrashed;
+}
+
+Text crashRecheckLogLine(const Text& region, const Text& address) {
+    return "the page's process crashed during the check of " + region + "; checking " + address + " once more";
+}
+
+}  // namespace csrc::monitor

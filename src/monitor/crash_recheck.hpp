@@ -1,0 +1,21 @@
+#pragma once
+
+// A check whose page's process crashed is made once more before the program
+// says it could not read a date. The engine's process can crash under an
+// accessibility client (a screen reader) that reads a page while it changes;
+// a check made afresh runs in a new process. Shared by the window and the
+// sweep.
+
+#include "core/browser_component.hpp"
+#include "core/text.hpp"
+#include "monitor/check_outcome.hpp"
+
+namespace csrc::monitor {
+
+// Whether a first attempt that ended so is made once more.
+bool checksOnceMoreAfter(const CheckOutcome& outcome, const browser::PageLoadReport& load);
+
+// The log line that says so (no line break).
+Text crashRecheckLogLine(const Text& region, const Text& address);
+
+}  // namespace csrc::monitor
