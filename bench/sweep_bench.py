@@ -24,8 +24,12 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
+from bench_paths import program_argument, use_build_description  # noqa: E402
+
+use_build_description(program_argument(sys.argv))
+
 from bench import Bench, Unavailable, median, memory_kib, process_tree, say  # noqa: E402
-from fixture_site import FixtureSite, PageSettings, today_text  # noqa: E402
+from csrc_testing.fixture_site import FixtureSite, PageSettings, today_text  # noqa: E402
 
 REGIONS = 37
 PAGE_DELAY_MS = 300
