@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <string>
 
 #include "monitor/region_directory.hpp"
 #include "monitor/settle_delay.hpp"
@@ -89,7 +90,8 @@ ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
         } else if (option == "--jobs") {
             const std::optional<int> jobs = jobsFrom(*value);
             if (!jobs) {
-                return usageError("--jobs must be a whole number from 1 to 37, not \"" + Text{*value} + "\"");
+                return usageError("--jobs must be a whole number from 1 to " + std::to_string(maximumJobs) +
+                                  ", not \"" + Text{*value} + "\"");
             }
             options.jobs = *jobs;
         } else if (option == "--region") {
@@ -120,6 +122,16 @@ ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
     }
     parsed.action = ParsedCommand::Action::sweep;
     return parsed;
+}
+
+Text jobsOptionHelp() {
+    const Text most = std::to_string(maximumJobs);
+    return "      --jobs N       pages checked at once, 1 to " + most + " (default " + std::to_string(defaultJobs) +
+           "): the browser\n"
+           "                     engine opens at most " +
+           most +
+           " connections to the site, and more\n"
+           "                     pages would make their lists wait past the settle delay\n";
 }
 
 }  // namespace csrc::sweep

@@ -13,7 +13,10 @@
 namespace csrc::sweep {
 
 inline constexpr int defaultJobs = 4;
-inline constexpr int maximumJobs = 37;
+// The browser engine opens at most this many connections to one host: with
+// more pages at once, their list requests wait for each other, past the
+// settle delay, and lists that are there read as missing.
+inline constexpr int maximumJobs = 6;
 inline constexpr std::string_view defaultSettleText = "1";
 
 inline constexpr std::string_view usageText =
@@ -40,5 +43,8 @@ struct ParsedCommand {
 
 // The arguments after the program's name.
 ParsedCommand parseCommand(std::span<const std::string_view> arguments);
+
+// The lines of --help on --jobs, each ending in a newline.
+Text jobsOptionHelp();
 
 }  // namespace csrc::sweep

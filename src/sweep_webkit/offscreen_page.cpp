@@ -31,7 +31,8 @@ struct OffscreenPage::PendingScript {
     OffscreenPage* page;
 };
 
-OffscreenPage::OffscreenPage(browser::webkit::LiveViews& registry, browser::webkit::PopupWindows& popups)
+OffscreenPage::OffscreenPage(browser::webkit::LiveViews& registry, browser::webkit::PopupWindows& popups,
+                             const ResourceFilter& filter)
     : window_{gtk_offscreen_window_new()},
       control_{std::make_unique<browser::webkit::WebKitBrowserControl>(registry, popups, Text{},
                                                                        [this] { engineFailed(); })} {
@@ -39,6 +40,7 @@ OffscreenPage::OffscreenPage(browser::webkit::LiveViews& registry, browser::webk
     if (view == nullptr) {
         return;
     }
+    filter.applyTo(WEBKIT_WEB_VIEW(view));
     const monitor::ControlDescription& size = browserControlDescription();
     gtk_widget_set_size_request(view, size.width, size.height);
     gtk_container_add(GTK_CONTAINER(window_.get()), view);
@@ -84,7 +86,8 @@ browser::PageLoadReport OffscreenPage::loadReport() const {
 
 Text OffscreenPage::shownAddress() const { return control_->currentAddress(); }
 
-void OffscreenPage::runScript(const Text& code, std::function<void(browser::ScriptResult)> answered) {
+void OffscreenPage::runScript(const Text& code, std::chrono::milliseconds answerLimit,
+                              std::function<void(browser::ScriptResult)> answered) {
     scriptAnswered_ = std::move(answered);
     GtkWidget* const widget = control_->widget();
     if (widget == nullptr) {
@@ -98,7 +101,7 @@ void OffscreenPage::runScript(const Text& code, std::function<void(browser::Scri
     webkit_web_view_call_async_javascript_function(view, body.c_str(), static_cast<gssize>(body.size()), nullptr,
                                                    nullptr, nullptr, nullptr, &OffscreenPage::onScriptAnswered,
                                                    pendingScript_);
-    scriptBound_.scheduleAfter(static_cast<std::uint32_t>(browser::webkit::scriptAnswerLimit.count()), [this, view] {
+    scriptBound_.scheduleAfter(static_cast<std::uint32_t>(answerLimit.count()), [this, view] {
         std::exchange(pendingScript_, nullptr)->page = nullptr;
         // A page stuck in its script frees the view only when its process
         // ends; the next address starts a new one.

@@ -16,13 +16,15 @@
 #include "platform/gtk/glib_ownership.hpp"
 #include "platform/gtk/scheduled_call.hpp"
 #include "sweep/sweep_page.hpp"
+#include "sweep_webkit/resource_filter.hpp"
 
 namespace csrc::sweep::webkit {
 
 class OffscreenPage final : public SweepPage {
 public:
-    // Registry and popups are the sweep's own, shared by its pages.
-    OffscreenPage(browser::webkit::LiveViews& registry, browser::webkit::PopupWindows& popups);
+    // Registry, popups and the filter are the sweep's own, shared by its pages.
+    OffscreenPage(browser::webkit::LiveViews& registry, browser::webkit::PopupWindows& popups,
+                  const ResourceFilter& filter);
     OffscreenPage(const OffscreenPage&) = delete;
     OffscreenPage& operator=(const OffscreenPage&) = delete;
     ~OffscreenPage() override;
@@ -30,7 +32,8 @@ public:
     void load(const Text& address, std::function<void()> finished) override;
     browser::PageLoadReport loadReport() const override;
     Text shownAddress() const override;
-    void runScript(const Text& code, std::function<void(browser::ScriptResult)> answered) override;
+    void runScript(const Text& code, std::chrono::milliseconds answerLimit,
+                   std::function<void(browser::ScriptResult)> answered) override;
 
 private:
     struct PendingScript;
