@@ -41,6 +41,8 @@ private:
     static void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
     static void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self);
     static void onScriptAnswered(GObject* source, GAsyncResult* result, gpointer data);
+    void makeView();
+    void dropView();
     void reportFinishedIfCompleted();
     void answerScript(browser::ScriptResult result);
     void engineFailed();
@@ -48,9 +50,13 @@ private:
     struct WindowDestroy {
         void operator()(GtkWidget* window) const { gtk_widget_destroy(window); }
     };
+    browser::webkit::LiveViews& registry_;
+    browser::webkit::PopupWindows& popups_;
+    const ResourceFilter& filter_;
     std::unique_ptr<GtkWidget, WindowDestroy> window_;
     std::unique_ptr<browser::webkit::WebKitBrowserControl> control_;
     std::function<void()> finished_;
+    std::size_t loadsStarted_ = 0;
     gtk::SignalConnection loadChanged_;
     gtk::SignalConnection terminated_;
     // A page without a view reports each load as ended, from the main loop.

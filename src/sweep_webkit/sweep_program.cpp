@@ -21,6 +21,7 @@
 #include "sweep_webkit/display_loss.hpp"
 #include "sweep_webkit/glib_clock.hpp"
 #include "sweep_webkit/offscreen_page.hpp"
+#include "sweep_webkit/page_processes.hpp"
 #include "ui/gtk/local_clock.hpp"
 
 namespace csrc::sweep::webkit {
@@ -93,6 +94,7 @@ void writeResults(const SweepOptions& options, std::span<const RegionCheck> chec
 }
 
 std::vector<RegionCheck> runChecks(const SweepOptions& options, const Text& siteHost, int loadBoundSeconds) {
+    keepPageProcessesSmall();
     const browser::webkit::WebKitComponent component;
     browser::webkit::LiveViews registry;
     browser::webkit::PopupWindows popups;
