@@ -3,7 +3,7 @@
 
 Each kind of stuck page is served as the head office's page: a script that loops while
 the page parses, in its load event or after load, alert() while the page parses,
-confirm() and prompt() at load, and an image that never arrives. The window program checks it at start-up; the sweep checks it
+confirm() and prompt() at load, and an image or a script that never arrives. The window program checks it at start-up; the sweep checks it
 alone (--region 证监会总站). Time = the page's request (the site's journal) → the
 check's log line on standard error. Both are read in this process, on one clock.
 Nothing is asserted: the output is a report, beside the goal of the loading bound + 5 s.
@@ -46,6 +46,8 @@ KINDS = {
     "alert() while parsing": "alert('系统维护通知：本站将于今晚维护。');",
     "confirm() and prompt() at load": "window.addEventListener('load', function () { confirm('继续？'); prompt('验证码'); });",
     "image that never arrives": "document.write('<img src=\"/stall?ms=110000\">');",
+    "script that never arrives": "var stalled = document.createElement('script');"
+                                 " stalled.src = '/stall?ms=110000'; document.body.appendChild(stalled);",
 }
 LINE_TIMEOUT = 120.0
 
