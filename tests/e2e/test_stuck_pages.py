@@ -68,9 +68,41 @@ def asked_at(site, path: str, after: float) -> float:
     return found[0]
 
 
+class CheckLines:
+    """The program's "check of …" lines as they come, with when each came: the check writes its line
+    right before it shows its message, so the line's time is the check's end, read more closely
+    than the accessibility tree can tell when the message box appeared."""
+
+    def __init__(self, path):
+        self._path, self._lines, self._stop = path, [], threading.Event()
+        self._thread = threading.Thread(target=self._follow, daemon=True)
+        self._thread.start()
+
+    def _follow(self) -> None:
+        done = 0
+        while not self._stop.is_set():
+            text = self._path.read_bytes().decode("utf-8", "replace") if self._path.exists() else ""
+            complete = text[:text.rfind("\n") + 1]
+            if len(complete) > done:
+                now = time.monotonic()
+                self._lines += [(now, line) for line in complete[done:].splitlines() if line.startswith("check of ")]
+                done = len(complete)
+            self._stop.wait(0.05)
+
+    def first(self, region: str, after: float) -> float:
+        found = [at for at, line in self._lines if at > after and line.startswith(f"check of {region} at ")]
+        assert found, self._lines
+        return found[0]
+
+    def stop(self) -> None:
+        self._stop.set()
+        self._thread.join(timeout=5)
+
+
 def test_each_stuck_page_is_told_within_the_bound_in_the_window(site, desktop, short_bound_program, today):
     app = App(desktop, short_bound_program)
     app.start()
+    lines = CheckLines(app.log_path)
     try:
         app.wait_main_window(START_TIMEOUT)
         for kind, region, _, reason in KINDS:
@@ -81,7 +113,8 @@ def test_each_stuck_page_is_told_within_the_bound_in_the_window(site, desktop, s
                 assert f"{region}证监会今日有处罚更新" in texts(message), kind
             else:
                 message = wait_notice(app, BOUND + GRACE + 30)
-            told = time.monotonic() - asked_at(site, PROGRAM.region(region).path, picked)
+            asked = asked_at(site, PROGRAM.region(region).path, picked)
+            told = lines.first(region, picked) - asked
             assert told <= BOUND + GRACE, f"{kind}: told {told:.1f} s after the page was asked for"
             if reason is None:
                 app.dismiss_alert(message)
@@ -97,6 +130,7 @@ def test_each_stuck_page_is_told_within_the_bound_in_the_window(site, desktop, s
         print(f"\nprogram output:\n{app.log()}")
         raise
     finally:
+        lines.stop()
         app.stop()
 
 
