@@ -16,6 +16,7 @@ from __future__ import annotations
 import argparse
 import datetime
 import json
+import math
 import signal
 import subprocess
 import sys
@@ -24,12 +25,19 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
+from bench_paths import program_argument, use_build_description  # noqa: E402
+
+use_build_description(program_argument(sys.argv))
+
 from bench import Bench, Unavailable, median, memory_kib, process_tree, say  # noqa: E402
-from fixture_site import FixtureSite, PageSettings, today_text  # noqa: E402
+from csrc_testing.fixture_site import FixtureSite, PageSettings, today_text  # noqa: E402
 
 REGIONS = 37
 PAGE_DELAY_MS = 300
 LIST_DELAY_MS = 200
+SETTLE_MS = 1000
+# The window's loading poll: at once, then every 501 ms; a page served in 300 ms is seen at 501 ms.
+POLL_MS = 501
 SWEEP_TIMEOUT = 600.0
 SAMPLE_EVERY_S = 0.1
 
@@ -91,7 +99,22 @@ def sweep(b: Bench, jobs: int) -> dict:
     if proc.returncode != 1 or today != REGIONS:
         raise Unavailable(f"--jobs {jobs}: exit status {proc.returncode}, {today} of {REGIONS} regions today")
     return {"seconds": ended - started, "peak_pss_kib": peak, "peak_anon_kib": peak_anon,
-            "peak_processes": peak_processes}
+            "peak_processes": peak_processes, "requests": request_counts(b.site.requests)}
+
+
+def request_counts(requests: list[str]) -> dict:
+    """The site's requests by kind; the page's report of its date read is the fixture's own, not counted."""
+    kinds = {"pages": 0, "scripts": 0, "lists": 0, "style sheets": 0, "other": 0}
+    for path in requests:
+        key = path.split("?")[0]
+        if key == "/date-read":
+            continue
+        kind = ("pages" if key.endswith("/zfxxgk_zdgk.shtml") else "scripts" if key.startswith("/js/")
+                else "lists" if key.startswith("/searchList/") else "style sheets" if key.startswith("/css/")
+                else "other")
+        kinds[kind] += 1
+    kinds["all"] = sum(kinds.values())
+    return kinds
 
 
 def main() -> int:
@@ -99,7 +122,7 @@ def main() -> int:
     parser.add_argument("--program", required=True)
     parser.add_argument("--port", type=int, default=47911)
     parser.add_argument("--repeat", type=int, default=3)
-    parser.add_argument("--jobs", default="1,4,8")
+    parser.add_argument("--jobs", default="1,4,6")
     parser.add_argument("--json", default=str(Path(__file__).resolve().parent.parent / "build" / "bench"
                                               / "sweep-results.json"))
     args = parser.parse_args()
@@ -131,7 +154,7 @@ def main() -> int:
         f"PSS after its first check {window_pss / 1024:.1f} MiB, of it anonymous {window_anon / 1024:.1f} MiB")
     summary = {"window_seconds": window_s, "window_first_check_pss_kib": window_pss,
                "window_first_check_anon_kib": window_anon}
-    goals = {4: 0.3, 8: 0.2}
+    goals = {4: 0.3}
     for n in jobs:
         seconds = median([r[f"jobs{n}"]["seconds"] for r in results["runs"]])
         peak = median([r[f"jobs{n}"]["peak_pss_kib"] for r in results["runs"]])
@@ -141,7 +164,15 @@ def main() -> int:
         say(f"  --jobs {n}: {seconds:.1f} s, {seconds / window_s:.3f} × the window{goal}; "
             f"peak PSS {peak / 1024:.1f} MiB, {peak / window_pss:.2f} × the window's{memory_goal}; "
             f"anonymous {peak_anon / 1024:.1f} MiB, {peak_anon / window_anon:.2f} ×")
+        say(f"     requests of the last round: {json.dumps(results['runs'][-1][f'jobs{n}']['requests'])}")
+        # The least a sweep can take: its rounds of checks, each the page's time and the settle delay;
+        # counted with the window's poll, which sees a page at its first look 501 ms after the request.
+        rounds = math.ceil(REGIONS / n)
+        served, seen = rounds * (PAGE_DELAY_MS + SETTLE_MS) / 1000, rounds * (POLL_MS + SETTLE_MS) / 1000
+        say(f"     {seconds / served:.2f} × ceil(37/{n}) × (page + settle) = {served:.1f} s"
+            f"{' (goal ≤ 1.3)' if n == 4 else ''}; {seconds / seen:.2f} × ceil(37/{n}) × (poll + settle) = {seen:.1f} s")
         summary[f"jobs{n}"] = {"seconds": seconds, "time_ratio": seconds / window_s,
+                               "page_settle_limit_s": served, "poll_settle_limit_s": seen,
                                "peak_pss_kib": peak, "pss_ratio": peak / window_pss,
                                "peak_anon_kib": peak_anon, "anon_ratio": peak_anon / window_anon}
     results["summary"] = summary

@@ -14,7 +14,7 @@
 int main(int argc, char** argv) {
     if (argc > 1) {
         const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-        return csrc::sweep::webkit::runSweepProgram(arguments, CSRC_SITE_HOST_TEXT);
+        return csrc::sweep::webkit::runSweepProgram(arguments, CSRC_SITE_HOST_TEXT, CSRC_LOAD_BOUND_SECONDS);
     }
     // The component outlives the layer: the layer's window holds its control.
     csrc::browser::webkit::WebKitComponent browserComponent;

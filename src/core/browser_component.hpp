@@ -4,9 +4,13 @@
 // 浏览器1 and the script runner 脚本执行器. No toolkit or engine type appears
 // here, so the Monitor builds and is tested without either.
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/text.hpp"
 
@@ -14,6 +18,15 @@ namespace csrc::browser {
 
 // The engine's handle of a live view; 0 while the control has none.
 using ViewHandle = std::uint32_t;
+
+// A dialog that a page's script opened. No one is asked: an alert is
+// dismissed, a confirm answered no, a prompt with nothing, and a page that
+// asks before it is left is left.
+struct PageDialog {
+    enum class Kind { alert, confirm, prompt, beforeUnload };
+    Kind kind = Kind::alert;
+    Text message;
+};
 
 // What the engine could tell of the page last written to the address.
 struct PageLoadReport {
@@ -30,6 +43,16 @@ struct PageLoadReport {
     // The engine's page process crashed after the write (not ended on
     // purpose): a fresh write starts a new one.
     bool pageProcessCrashed = false;
+    // The page's dialogs, the first few of them, and how many it opened.
+    std::vector<PageDialog> dialogs{};
+    std::size_t dialogsOpened = 0;
+
+    static constexpr std::size_t dialogsKept = 3;
+    void noteDialog(PageDialog dialog) {
+        if (dialogsOpened++ < dialogsKept) {
+            dialogs.push_back(std::move(dialog));
+        }
+    }
 };
 
 // Scheme, host (ASCII, punycode for an internationalised name, lower case)
@@ -84,8 +107,9 @@ public:
     // "try {  return {code};} catch (error) {  return error.toString();}"
     // and returns the value turned into text by the page's own string
     // conversion. Synchronous: returns when the engine has answered or the
-    // runner's bound has passed (answered false).
-    virtual ScriptResult runScript(ViewHandle view, const Text& code) = 0;
+    // answer limit has passed (answered false). An engine that runs scripts
+    // to their end before it returns cannot keep to the limit.
+    virtual ScriptResult runScript(ViewHandle view, const Text& code, std::chrono::milliseconds answerLimit) = 0;
 };
 
 // The browser component as the Monitor sees it: it makes the one script

@@ -76,6 +76,15 @@ inline constexpr std::string_view sweepUnreadableCount = " 个区域未能读取
 inline constexpr std::string_view sweepTitleSeparator = "：";
 inline constexpr std::string_view sweepMoreBefore = "等 ";
 inline constexpr std::string_view sweepMoreAfter = " 条";
+// A row of a region checked twice says which attempt its result is: "（第 2 次尝试）".
+inline constexpr std::string_view sweepAttemptBefore = "（第 ";
+inline constexpr std::string_view sweepAttemptAfter = " 次尝试）";
+// The sweep's display went away before it ended: "csrc-monitor: the display
+// went away during the sweep; 12 of 37 regions were checked (above), the rest
+// were not".
+inline constexpr std::string_view sweepDisplayLostBefore = "csrc-monitor: the display went away during the sweep; ";
+inline constexpr std::string_view sweepDisplayLostOf = " of ";
+inline constexpr std::string_view sweepDisplayLostAfter = " regions were checked (above), the rest were not";
 // The notification's summary when no region is today but some could not be read.
 inline constexpr std::string_view sweepUnreadableSummary = "证监会处罚更新：有区域未能读取";
 

@@ -252,4 +252,35 @@ Text checkLogLine(const Text& region, const Text& address, const CheckOutcome& o
     return line + "no date read: " + onOneLine(outcome.reasonEnglish);
 }
 
+Text dialogsNote(const browser::PageLoadReport& load) {
+    if (load.dialogsOpened == 0) {
+        return {};
+    }
+    // Appended piece by piece: GCC 12 warns wrongly about overlapping copies
+    // in a chain of "+" on a literal once it is inlined.
+    Text note = "; the page's dialogs, answered with no one asked:";
+    for (const browser::PageDialog& dialog : load.dialogs) {
+        const Text message = quoted(dialog.message, quotedAnswerCharacters);
+        switch (dialog.kind) {
+            case browser::PageDialog::Kind::alert:
+                note.append(" alert \"").append(message).append("\" dismissed,");
+                break;
+            case browser::PageDialog::Kind::confirm:
+                note.append(" confirm \"").append(message).append("\" answered no,");
+                break;
+            case browser::PageDialog::Kind::prompt:
+                note.append(" prompt \"").append(message).append("\" answered with nothing,");
+                break;
+            case browser::PageDialog::Kind::beforeUnload:
+                note.append(" leaving the page confirmed,");
+                break;
+        }
+    }
+    note.pop_back();
+    if (load.dialogsOpened > load.dialogs.size()) {
+        note.append(" and ").append(std::to_string(load.dialogsOpened - load.dialogs.size())).append(" more");
+    }
+    return note;
+}
+
 }  // namespace csrc::monitor

@@ -78,4 +78,9 @@ Text noticeText(const Text& region, const CheckOutcome& outcome);
 // outcome, and which reader found the date.
 Text checkLogLine(const Text& region, const Text& address, const CheckOutcome& outcome);
 
+// What a check's log line adds about the dialogs the page opened and how
+// each was answered ("; the page's dialogs, answered with no one asked:
+// alert "…" dismissed"); empty when it opened none.
+Text dialogsNote(const browser::PageLoadReport& load);
+
 }  // namespace csrc::monitor

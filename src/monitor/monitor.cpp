@@ -8,6 +8,7 @@
 
 #include "core/main_window_description.hpp"
 #include "core/user_texts.hpp"
+#include "monitor/check_deadline.hpp"
 #include "monitor/check_outcome.hpp"
 #include "monitor/crash_recheck.hpp"
 #include "monitor/date_texts.hpp"
@@ -35,9 +36,10 @@ private:
     void loadRegionPage(const RegionEntry& entry);
 
     void buildDateCaption();
-    // loadFinished: false when the loading bound ended the poll.
-    void cleanPageAndCheck(bool loadFinished);
-    void compareNewestDate(bool loadFinished);
+    // loadFinished: false when the loading bound ended the poll. startTick:
+    // when the check began, which its statements' deadline counts from.
+    void cleanPageAndCheck(bool loadFinished, std::uint32_t startTick);
+    void compareNewestDate(bool loadFinished, std::uint32_t startTick);
 
     void releaseAtExit();
 
@@ -52,12 +54,14 @@ private:
     // After a first attempt whose page's process crashed: the page asked for
     // last, loaded and checked afresh.
     void checkOnceMore(const Text& region);
-    browser::ScriptResult runScriptOnCurrentView(const Text& code);
+    browser::ScriptResult runScriptOnCurrentView(const Text& code, std::chrono::milliseconds answerLimit);
+    std::int64_t elapsedSince(std::uint32_t startTick) const;
 
     ui::WindowLayer& layer_;
     browser::BrowserComponent& browserComponent_;
     const Text siteHost_;
     const CheckSettings settings_;
+    const CheckDeadline deadline_;
 
     // The address last written to the browser control (at first its initial
     // address): the page a check reads is the one asked for last.
@@ -71,8 +75,6 @@ private:
 };
 
 namespace {
-
-constexpr std::int32_t pollIntervalMilliseconds = 500;
 
 // Keeps an entry on a stack for as long as it lives.
 template <typename T>
@@ -94,7 +96,8 @@ Monitor::Monitor(ui::WindowLayer& layer, browser::BrowserComponent& browserCompo
     : layer_(layer),
       browserComponent_(browserComponent),
       siteHost_(std::move(siteHost)),
-      settings_(std::move(settings)) {}
+      settings_(std::move(settings)),
+      deadline_(settings_.loadBoundSeconds) {}
 
 int Monitor::startUp() {
     scriptRunner_ = browserComponent_.createScriptRunner();
@@ -150,12 +153,16 @@ void Monitor::checkAfterLoading(std::uint32_t startTick, Attempt attempt) {
     const StackEntry<Attempt> underWay{checksUnderWay_, attempt};
     const LoadWait wait = waitUntilLoaded(startTick);
     if (wait != LoadWait::stopFlow) {
-        cleanPageAndCheck(wait == LoadWait::finished);
+        cleanPageAndCheck(wait == LoadWait::finished, startTick);
     }
 }
 
+std::int64_t Monitor::elapsedSince(std::uint32_t startTick) const {
+    // An unsigned difference, so a wrap of the tick count changes nothing.
+    return static_cast<std::uint32_t>(layer_.tickCount() - startTick);
+}
+
 Monitor::LoadWait Monitor::waitUntilLoaded(std::uint32_t startTick) {
-    const auto bound = static_cast<std::uint32_t>(settings_.loadBoundSeconds) * 1000U;
     for (;;) {
         const browser::BrowserControl* const browser = layer_.browserControl();
         if (browser == nullptr) {
@@ -167,10 +174,9 @@ Monitor::LoadWait Monitor::waitUntilLoaded(std::uint32_t startTick) {
         if (browser->getViewHandle() == 0) {
             return LoadWait::stopFlow;
         }
-        // An unsigned difference, so a wrap of the tick count does not end
-        // the poll early. A page that never finishes (an image that stalls)
-        // must not keep MainWindow hidden for good.
-        if (static_cast<std::uint32_t>(layer_.tickCount() - startTick) >= bound) {
+        // A page that never finishes (an image that stalls) must not keep
+        // MainWindow hidden for good.
+        if (deadline_.loadBoundPassed(elapsedSince(startTick))) {
             return LoadWait::bounded;
         }
         waitProcessingEvents(layer_, pollIntervalMilliseconds);
@@ -182,36 +188,42 @@ void Monitor::buildDateCaption() {
     layer_.setCaption(dateCaption(todayText_));
 }
 
-browser::ScriptResult Monitor::runScriptOnCurrentView(const Text& code) {
+browser::ScriptResult Monitor::runScriptOnCurrentView(const Text& code, std::chrono::milliseconds answerLimit) {
     const browser::BrowserControl* const browser = layer_.browserControl();
     if (browser == nullptr || scriptRunner_ == nullptr) {
         return {};
     }
-    return scriptRunner_->runScript(browser->getViewHandle(), code);
+    return scriptRunner_->runScript(browser->getViewHandle(), code, answerLimit);
 }
 
-void Monitor::cleanPageAndCheck(bool loadFinished) {
-    for (const std::string_view statement : pageCleanupScripts) {
+void Monitor::cleanPageAndCheck(bool loadFinished, std::uint32_t startTick) {
+    for (std::size_t i = 0; i < pageCleanupScripts.size(); ++i) {
         if (!layer_.mainWindowExists()) {
             return;
         }
+        // Nothing is dispatched while a statement runs, so the settle text
+        // cannot change before the settle wait reads it.
+        const std::size_t statementsLeft = pageCleanupScripts.size() - i + PageReading::scriptCount;
+        const std::int32_t settleAhead = settleDelayMilliseconds(layer_.editText());
         // A failing statement only returns its error text; the rest still run.
-        runScriptOnCurrentView(Text{statement});
+        runScriptOnCurrentView(Text{pageCleanupScripts[i]},
+                               deadline_.nextStatementLimit(elapsedSince(startTick), statementsLeft, settleAhead));
     }
     if (!layer_.mainWindowExists()) {
         return;
     }
     waitProcessingEvents(layer_, settleDelayMilliseconds(layer_.editText()));
-    compareNewestDate(loadFinished);
+    compareNewestDate(loadFinished, startTick);
 }
 
-void Monitor::compareNewestDate(bool loadFinished) {
+void Monitor::compareNewestDate(bool loadFinished, std::uint32_t startTick) {
     PageReading reading;
     while (const std::optional<std::string_view> script = reading.nextScript()) {
         if (!layer_.mainWindowExists()) {
             return;
         }
-        reading.answered(runScriptOnCurrentView(Text{*script}));
+        reading.answered(runScriptOnCurrentView(
+            Text{*script}, deadline_.nextStatementLimit(elapsedSince(startTick), reading.scriptsLeft(), 0)));
     }
     const browser::BrowserControl* const browser = layer_.browserControl();
     if (browser == nullptr) {
@@ -220,13 +232,16 @@ void Monitor::compareNewestDate(bool loadFinished) {
     const CheckContext context{todayText_, siteHost_, settings_.loadBoundSeconds, requestedAddress_,
                                [this](const Text& address) { return browserComponent_.originOf(address); }};
     const Text shown = browser->currentAddress();
-    const CheckOutcome outcome = classifyCheck(reading.evidence(browser->loadReport(), loadFinished, shown), context);
+    const browser::PageLoadReport load = browser->loadReport();
+    const CheckOutcome outcome = classifyCheck(reading.evidence(load, loadFinished, shown), context);
 
     const Text region = layer_.itemText(layer_.selectionIndex());
     if (settings_.writeLogLine) {
-        settings_.writeLogLine(checkLogLine(region, shown.empty() ? "(no page)" : shown, outcome));
+        // With no page shown, the page asked for is the one the line is about.
+        settings_.writeLogLine(checkLogLine(region, shown.empty() ? requestedAddress_ : shown, outcome) +
+                               dialogsNote(load));
     }
-    if (checksUnderWay_.back() == Attempt::first && checksOnceMoreAfter(outcome, browser->loadReport())) {
+    if (checksUnderWay_.back() == Attempt::first && checksOnceMoreAfter(outcome, load)) {
         checkOnceMore(region);
         return;
     }

@@ -18,8 +18,12 @@ namespace csrc::monitor {
 
 class PageReading {
 public:
+    static constexpr std::size_t scriptCount = 2;
+
     // The script to run next; none once every one has answered.
     std::optional<std::string_view> nextScript() const;
+    // The scripts still to run, the next one included.
+    std::size_t scriptsLeft() const { return scripts_.size() - answered_; }
 
     // The answer to the script nextScript named. After an unanswered one
     // none is run: they count as unanswered too.
@@ -29,7 +33,7 @@ public:
     PageEvidence evidence(browser::PageLoadReport load, bool loadFinished, Text shownAddress) const;
 
 private:
-    static constexpr std::array<std::string_view, 2> scripts_{newestDateQuery, listSurveyScript};
+    static constexpr std::array<std::string_view, scriptCount> scripts_{newestDateQuery, listSurveyScript};
     std::array<browser::ScriptResult, scripts_.size()> answers_{};
     std::size_t answered_ = 0;
 };

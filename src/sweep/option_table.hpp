@@ -4,6 +4,7 @@
 // and the help are all made from this table (and the manual pages and the
 // shell completion are held to the help).
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -26,8 +27,12 @@ struct OptionSpec {
 };
 
 inline constexpr int defaultJobs = 4;
-// One page per region at the most.
-inline constexpr int maximumJobs = static_cast<int>(monitor::regionDirectory.size());
+// The browser engine opens at most this many connections to one host: with
+// more pages at once, their list requests wait for each other, past the
+// settle delay, and lists that are there read as missing.
+inline constexpr int connectionsPerSite = 6;
+// And never more pages than regions.
+inline constexpr int maximumJobs = std::min(connectionsPerSite, static_cast<int>(monitor::regionDirectory.size()));
 
 inline constexpr std::array<OptionSpec, 12> optionTable{{
     {OptionId::checkAll, "-a", "--check-all", "", "check every region (or those named by --region)"},
@@ -35,7 +40,10 @@ inline constexpr std::array<OptionSpec, 12> optionTable{{
     {OptionId::settle, "", "--settle", "TEXT",
      "seconds to wait after the page has loaded: a number, not\n"
      "negative, in ASCII or full-width digits (default {settle-default})"},
-    {OptionId::jobs, "", "--jobs", "N", "pages checked at once, 1 to {jobs-max} (default {jobs-default})"},
+    {OptionId::jobs, "", "--jobs", "N",
+     "pages checked at once, 1 to {jobs-max} (default {jobs-default}): the browser\n"
+     "engine opens at most {jobs-max} connections to the site, and more\n"
+     "pages would make their lists wait past the settle delay"},
     {OptionId::region, "", "--region", "NAME", "check only this region, as named in the drop-down; repeatable", true},
     {OptionId::notify, "", "--notify", "",
      "tell the desktop when a region has an update today (with\n--new: the region and title of each new entry)"},

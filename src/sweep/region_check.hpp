@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/browser_component.hpp"
 #include "core/text.hpp"
 #include "monitor/check_outcome.hpp"
 
@@ -16,8 +17,11 @@ struct RegionCheck {
     Text region;
     Text address;
     monitor::CheckOutcome outcome;
-    double seconds = 0;  // from writing the address to the outcome
-    Text checkedAt{};    // when the outcome came, local time in ISO 8601 with its offset
+    double seconds = 0;              // from writing the address to the outcome
+    Text checkedAt{};                // when the outcome came, local time in ISO 8601 with its offset
+    int attempts = 1;                // this check's number among the region's checks
+    bool triedAgain = false;         // the region is checked once more at the end
+    browser::PageLoadReport load{};  // what the engine told of the page
     // With --new: the entries read that had not been seen before.
     std::optional<std::vector<monitor::ListEntry>> newEntries{};
 };

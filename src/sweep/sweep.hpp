@@ -2,11 +2,16 @@
 
 // Checks a list of regions with the steps of a check in the window: load the
 // address within the loading bound, run the clean-up statements, wait the
-// settle delay, run the date query and classify what it gave. Up to one check
-// a page runs at once; results are kept in the order of the list.
+// settle delay, run the date query and classify what it gave. The load counts
+// as seen when the window's loading poll would see it, and the statements
+// keep to the window's deadline. Up to one check a page runs at once, and
+// checks start no faster than one every startSpacingMilliseconds; a region
+// whose outcome looks like the site's throttling, or whose page's process
+// crashed, is checked once more at the end, after a pause. Results are kept in the order of the list.
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <span>
@@ -15,11 +20,17 @@
 
 #include "core/browser_component.hpp"
 #include "core/text.hpp"
+#include "monitor/check_deadline.hpp"
 #include "monitor/page_reading.hpp"
+#include "sweep/attempts.hpp"
 #include "sweep/region_check.hpp"
 #include "sweep/sweep_page.hpp"
 
 namespace csrc::sweep {
+
+// The least time between the starts of two checks, so that the site sees a
+// steady trickle of requests rather than bursts.
+inline constexpr std::int32_t startSpacingMilliseconds = 300;
 
 struct SweepPlan {
     std::vector<std::size_t> regions;  // directory indices, in directory order
@@ -29,6 +40,8 @@ struct SweepPlan {
     Text todayText;
     std::int32_t settleMilliseconds = 0;  // as the options give it
     int loadBoundSeconds = 30;            // from writing the address
+    std::int32_t startSpacing = startSpacingMilliseconds;
+    std::int32_t retryPause = retryPauseMilliseconds;
 };
 
 class Sweep {
@@ -46,43 +59,59 @@ public:
     // region, ends at once (from the clock, as every other ending).
     void start();
 
-    bool ended() const { return done_ == plan_.regions.size(); }
+    bool ended() const { return ended_; }
+    // Checks ended so far, second attempts included.
     std::size_t checksDone() const { return done_; }
-    // The checks ended so far, in the order of the plan's regions.
+    // Checks to make in all: one a region, and each second attempt once it is due.
+    std::size_t checksPlanned() const { return plan_.regions.size() + retriesPlanned_; }
+    // The last check of each region ended so far, in the order of the plan's regions.
     std::vector<RegionCheck> results() const;
 
 private:
+    struct Attempt {
+        std::size_t position = 0;  // in plan_.regions
+        int number = 1;
+    };
     struct Slot {
         SweepPage* page = nullptr;
         std::uint64_t generation = 0;  // which check the page's answers belong to
-        std::size_t position = 0;      // in plan_.regions
+        Attempt attempt{};
         double startedAt = 0;
-        bool loadEnded = false;
-        // Made once more after the page's process crashed under it.
-        bool checkedOnceMore = false;
+        bool busy = false;
+        bool loadFinished = false;  // the engine has told the load is over
+        bool loadSeen = false;      // the check has gone on past its load
         monitor::PageReading reading{};
     };
 
-    void startNext(Slot& slot);
-    // The check of the slot's region, from writing its address.
-    void startCheck(Slot& slot);
-    void loadEnded(Slot& slot, bool finished);
-    void runCleanup(Slot& slot, std::size_t statement, bool loadFinished);
-    void readPage(Slot& slot, bool loadFinished);
-    void finish(Slot& slot, bool loadFinished);
+    void startWaiting();
+    void begin(Slot& slot, Attempt attempt);
+    void noteLoadFinished(Slot& slot);
+    void seeLoad(Slot& slot);
+    void runCleanup(Slot& slot, std::size_t statement);
+    void readPage(Slot& slot);
+    void finish(Slot& slot);
+    void startRetries();
+    std::int64_t elapsedMilliseconds(const Slot& slot) const;
+    bool anyBusy() const;
 
     // Wraps a step so that it runs only while the slot's check is the same.
     template <typename... Args>
     std::function<void(Args...)> whileCurrent(Slot& slot, std::type_identity_t<std::function<void(Args...)>> step);
 
     const SweepPlan plan_;
+    const monitor::CheckDeadline deadline_;
     SweepClock& clock_;
     CheckEnded checkEnded_;
     SweepEnded sweepEnded_;
     std::vector<Slot> slots_;
     std::vector<std::optional<RegionCheck>> results_;
-    std::size_t nextPosition_ = 0;
+    std::deque<Attempt> waiting_;
+    std::vector<Attempt> retries_;
+    std::size_t retriesPlanned_ = 0;
+    // When the next check may start, on the clock, in seconds; none before the first.
+    std::optional<double> nextStartAt_;
     std::size_t done_ = 0;
+    bool ended_ = false;
 };
 
 }  // namespace csrc::sweep

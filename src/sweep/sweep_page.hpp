@@ -4,6 +4,7 @@
 // later, from the event loop, never from inside the call that asked for it,
 // so nothing the sweep does nests inside a wait.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -30,8 +31,10 @@ public:
     virtual Text shownAddress() const = 0;
 
     // Runs code in the page as the script runner does and hands over its
-    // answer, once.
-    virtual void runScript(const Text& code, std::function<void(browser::ScriptResult)> answered) = 0;
+    // answer, once: the page's, or once the limit has passed, none
+    // (answered false).
+    virtual void runScript(const Text& code, std::chrono::milliseconds answerLimit,
+                           std::function<void(browser::ScriptResult)> answered) = 0;
 };
 
 class SweepClock {

@@ -90,6 +90,19 @@ Text resultText(const monitor::CheckOutcome& outcome) {
     return Text{texts::sweepResultUnreadable} + outcome.reason;
 }
 
+namespace {
+
+// The 结果 column of a row, which names a second attempt.
+Text rowResult(const RegionCheck& check) {
+    Text result = resultText(check.outcome);
+    if (check.attempts > 1) {
+        result += Text{texts::sweepAttemptBefore} + std::to_string(check.attempts) + Text{texts::sweepAttemptAfter};
+    }
+    return result;
+}
+
+}  // namespace
+
 Text resultTable(std::span<const RegionCheck> checks) {
     using Row = std::array<Text, 6>;
     std::vector<Row> rows{Row{Text{texts::sweepHeadingIndex}, Text{texts::sweepHeadingRegion},
@@ -100,7 +113,7 @@ Text resultTable(std::span<const RegionCheck> checks) {
         const Text date = check.outcome.newestDate.empty() ? Text{noDate} : check.outcome.newestDate;
         const monitor::ListEntry* const first = firstEntryToday(check);
         rows.push_back(Row{std::to_string(check.index + 1), check.region, date,
-                           read ? std::to_string(entriesToday(check)) : Text{noDate}, resultText(check.outcome),
+                           read ? std::to_string(entriesToday(check)) : Text{noDate}, rowResult(check),
                            first != nullptr ? shortenedToWidth(first->title, titleColumns) : Text{}});
     }
     std::array<std::size_t, 6> widths{};
@@ -147,6 +160,7 @@ Text jsonLine(const RegionCheck& check) {
         {"todayCount", entriesToday(check)},
         {"entries", entriesJson(outcome.entries)},
         {"checkedAt", textOrNull(check.checkedAt)},
+        {"attempts", check.attempts},
     };
     if (check.newEntries) {
         line["newEntries"] = entriesJson(*check.newEntries);
@@ -176,7 +190,8 @@ std::optional<Notification> notificationFor(std::span<const RegionCheck> checks)
                 continue;
             }
             if (++titlesToday <= namedTitles) {
-                titles += "\n" + check.region + Text{texts::sweepTitleSeparator} + entry.title;
+                // Appended piece by piece, as in progressLine: GCC 12's false warning.
+                titles.append("\n").append(check.region).append(texts::sweepTitleSeparator).append(entry.title);
             }
         }
     }
@@ -190,7 +205,7 @@ std::optional<Notification> notificationFor(std::span<const RegionCheck> checks)
     const Text unreadableLine = std::to_string(unreadable) + Text{texts::sweepUnreadableCount};
     if (!regions.empty()) {
         return Notification{Text{texts::updateNotice},
-                            regions + titles + (unreadable == 0 ? Text{} : "\n" + unreadableLine)};
+                            regions + titles + (unreadable == 0 ? Text{} : Text{"\n"} + unreadableLine)};
     }
     // An unattended run that could not read a region must not look like a
     // quiet day.
@@ -206,6 +221,17 @@ Text progressLine(std::size_t done, std::size_t total, const RegionCheck& latest
     Text line = "[";
     line.append(std::to_string(done)).append("/").append(std::to_string(total)).append("] ");
     line.append(latest.region).append(" ").append(resultText(latest.outcome));
+    return line;
+}
+
+Text logLine(const RegionCheck& check) {
+    Text line = monitor::checkLogLine(check.region, check.address, check.outcome) + monitor::dialogsNote(check.load);
+    if (check.attempts > 1) {
+        line += " (attempt " + std::to_string(check.attempts) + ")";
+    }
+    if (check.triedAgain) {
+        line += "; the site may be holding back requests: checked once more at the end";
+    }
     return line;
 }
 

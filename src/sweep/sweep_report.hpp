@@ -40,4 +40,8 @@ std::optional<Notification> notificationFor(std::span<const RegionCheck> checks)
 // "[12/37] 上海 今日有更新": the count done, the total, the check just ended.
 Text progressLine(std::size_t done, std::size_t total, const RegionCheck& latest);
 
+// The English line of one check for a log: the window's line, the page's
+// dialogs, and whether it was a second attempt or one follows.
+Text logLine(const RegionCheck& check);
+
 }  // namespace csrc::sweep

@@ -31,14 +31,20 @@ struct OffscreenPage::PendingScript {
     OffscreenPage* page;
 };
 
-OffscreenPage::OffscreenPage(browser::webkit::LiveViews& registry, browser::webkit::PopupWindows& popups)
-    : window_{gtk_offscreen_window_new()},
-      control_{std::make_unique<browser::webkit::WebKitBrowserControl>(registry, popups, Text{},
-                                                                       [this] { engineFailed(); })} {
+OffscreenPage::OffscreenPage(browser::webkit::LiveViews& registry, browser::webkit::PopupWindows& popups,
+                             const ResourceFilter& filter)
+    : registry_{registry}, popups_{popups}, filter_{filter}, window_{gtk_offscreen_window_new()} {
+    makeView();
+}
+
+void OffscreenPage::makeView() {
+    control_ =
+        std::make_unique<browser::webkit::WebKitBrowserControl>(registry_, popups_, Text{}, [this] { engineFailed(); });
     GtkWidget* const view = control_->widget();
     if (view == nullptr) {
         return;
     }
+    filter_.applyTo(WEBKIT_WEB_VIEW(view));
     const monitor::ControlDescription& size = browserControlDescription();
     gtk_widget_set_size_request(view, size.width, size.height);
     gtk_container_add(GTK_CONTAINER(window_.get()), view);
@@ -54,16 +60,29 @@ OffscreenPage::OffscreenPage(browser::webkit::LiveViews& registry, browser::webk
         g_signal_connect(view, "web-process-terminated", G_CALLBACK(&OffscreenPage::onWebProcessTerminated), this)};
 }
 
-OffscreenPage::~OffscreenPage() {
+OffscreenPage::~OffscreenPage() { dropView(); }
+
+void OffscreenPage::dropView() {
     if (pendingScript_ != nullptr) {
-        pendingScript_->page = nullptr;
+        std::exchange(pendingScript_, nullptr)->page = nullptr;
     }
+    scriptBound_.cancel();
+    answerWithoutView_.cancel();
+    finishWithoutView_.cancel();
+    scriptAnswered_ = nullptr;
     loadChanged_.disconnect();
     terminated_.disconnect();
     control_.reset();
 }
 
 void OffscreenPage::load(const Text& address, std::function<void()> finished) {
+    if (loadsStarted_++ > 0) {
+        // Each check gets a view and so a web process of its own: what a
+        // page left behind (its scripts' heap, the engine's caches) goes with
+        // its process instead of adding up over the sweep.
+        dropView();
+        makeView();
+    }
     finished_ = std::move(finished);
     if (control_->widget() == nullptr) {
         finishWithoutView_.schedule(G_PRIORITY_DEFAULT, [this] { reportFinishedIfCompleted(); });
@@ -84,7 +103,8 @@ browser::PageLoadReport OffscreenPage::loadReport() const {
 
 Text OffscreenPage::shownAddress() const { return control_->currentAddress(); }
 
-void OffscreenPage::runScript(const Text& code, std::function<void(browser::ScriptResult)> answered) {
+void OffscreenPage::runScript(const Text& code, std::chrono::milliseconds answerLimit,
+                              std::function<void(browser::ScriptResult)> answered) {
     scriptAnswered_ = std::move(answered);
     GtkWidget* const widget = control_->widget();
     if (widget == nullptr) {
@@ -98,7 +118,7 @@ void OffscreenPage::runScript(const Text& code, std::function<void(browser::Scri
     webkit_web_view_call_async_javascript_function(view, body.c_str(), static_cast<gssize>(body.size()), nullptr,
                                                    nullptr, nullptr, nullptr, &OffscreenPage::onScriptAnswered,
                                                    pendingScript_);
-    scriptBound_.scheduleAfter(static_cast<std::uint32_t>(browser::webkit::scriptAnswerLimit.count()), [this, view] {
+    scriptBound_.scheduleAfter(static_cast<std::uint32_t>(answerLimit.count()), [this, view] {
         std::exchange(pendingScript_, nullptr)->page = nullptr;
         // A page stuck in its script frees the view only when its process
         // ends; the next address starts a new one.

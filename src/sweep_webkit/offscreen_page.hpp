@@ -16,13 +16,15 @@
 #include "platform/gtk/glib_ownership.hpp"
 #include "platform/gtk/scheduled_call.hpp"
 #include "sweep/sweep_page.hpp"
+#include "sweep_webkit/resource_filter.hpp"
 
 namespace csrc::sweep::webkit {
 
 class OffscreenPage final : public SweepPage {
 public:
-    // Registry and popups are the sweep's own, shared by its pages.
-    OffscreenPage(browser::webkit::LiveViews& registry, browser::webkit::PopupWindows& popups);
+    // Registry, popups and the filter are the sweep's own, shared by its pages.
+    OffscreenPage(browser::webkit::LiveViews& registry, browser::webkit::PopupWindows& popups,
+                  const ResourceFilter& filter);
     OffscreenPage(const OffscreenPage&) = delete;
     OffscreenPage& operator=(const OffscreenPage&) = delete;
     ~OffscreenPage() override;
@@ -30,7 +32,8 @@ public:
     void load(const Text& address, std::function<void()> finished) override;
     browser::PageLoadReport loadReport() const override;
     Text shownAddress() const override;
-    void runScript(const Text& code, std::function<void(browser::ScriptResult)> answered) override;
+    void runScript(const Text& code, std::chrono::milliseconds answerLimit,
+                   std::function<void(browser::ScriptResult)> answered) override;
 
 private:
     struct PendingScript;
@@ -38,6 +41,8 @@ private:
     static void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
     static void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self);
     static void onScriptAnswered(GObject* source, GAsyncResult* result, gpointer data);
+    void makeView();
+    void dropView();
     void reportFinishedIfCompleted();
     void answerScript(browser::ScriptResult result);
     void engineFailed();
@@ -45,9 +50,13 @@ private:
     struct WindowDestroy {
         void operator()(GtkWidget* window) const { gtk_widget_destroy(window); }
     };
+    browser::webkit::LiveViews& registry_;
+    browser::webkit::PopupWindows& popups_;
+    const ResourceFilter& filter_;
     std::unique_ptr<GtkWidget, WindowDestroy> window_;
     std::unique_ptr<browser::webkit::WebKitBrowserControl> control_;
     std::function<void()> finished_;
+    std::size_t loadsStarted_ = 0;
     gtk::SignalConnection loadChanged_;
     gtk::SignalConnection terminated_;
     // A page without a view reports each load as ended, from the main loop.

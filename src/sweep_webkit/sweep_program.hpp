@@ -11,7 +11,8 @@
 
 namespace csrc::sweep::webkit {
 
-// The arguments after the program's name; returns the exit status.
-int runSweepProgram(std::span<const std::string_view> arguments, const Text& siteHost);
+// The arguments after the program's name; returns the exit status. Pages
+// are checked against siteHost with the window's loading bound.
+int runSweepProgram(std::span<const std::string_view> arguments, const Text& siteHost, int loadBoundSeconds);
 
 }  // namespace csrc::sweep::webkit

@@ -73,3 +73,27 @@ def test_serves_loopback_only():
 
     with pytest.raises(ValueError):
         FixtureSite(0, host="0.0.0.0")
+
+
+def test_a_page_gives_its_answers_in_turn_then_its_own(site, today):
+    site.set_page(HEAD_OFFICE[1], dates=[today], answers=[dict(status=429), dict(drop=True), dict(layout="empty")])
+    assert fetch(site, HEAD_OFFICE[1])[0] == 429
+    with pytest.raises((urllib.error.URLError, ConnectionError)):
+        urllib.request.urlopen(site.base_url + HEAD_OFFICE[1], timeout=20).read()
+    assert fetch(site, HEAD_OFFICE[1])[:2] == (200, "")
+    for _ in range(2):
+        status, page, _ = fetch(site, HEAD_OFFICE[1])
+        assert status == 200 and '<ul id="list"' in page
+    # Setting the page again starts its answers again.
+    site.set_page(HEAD_OFFICE[1], answers=[dict(status=503)])
+    assert fetch(site, HEAD_OFFICE[1])[0] == 503
+    with pytest.raises(ValueError):
+        site.set_page(HEAD_OFFICE[1], answers=[dict(colour="red")])
+
+
+def test_a_page_with_assets_refers_to_an_image_a_font_and_a_video(site):
+    site.set_page(HEAD_OFFICE[1], assets=True)
+    _, page, _ = fetch(site, HEAD_OFFICE[1])
+    assert all(part in page for part in ('src="/img/', 'url("/fonts/', '<video', 'src="/media/'))
+    site.set_page(HEAD_OFFICE[1])
+    assert "/img/" not in fetch(site, HEAD_OFFICE[1])[1]

@@ -26,7 +26,7 @@ NOTICE = "证监会今日有处罚更新"
 SETTLE_MUST = "--settle must be a number of seconds that is not negative, such as 1, 0.5 or １.５"
 HEADINGS = ["序号", "区域", "最新日期", "今日条数", "结果", "今日第一条"]
 JSON_FIELDS = {"index", "region", "address", "newestDate", "today", "error", "seconds", "dateFrom", "todayCount",
-               "entries", "checkedAt"}
+               "entries", "checkedAt", "attempts"}
 
 
 def serial_title(date: str, serial: int) -> str:
@@ -158,6 +158,10 @@ def test_every_layout_and_throttled_answer_gives_its_outcome(desktop, program_pa
     found = {o["region"]: o for o in map(json.loads, run.stdout.splitlines())}
     assert [(name, found[name]["dateFrom"], found[name]["today"], found[name]["error"]) for name, *_ in LAYOUT_CASES] \
         == [(name, reader, is_today, error) for name, _, reader, is_today, error in LAYOUT_CASES]
+    # The answers of a throttling site are tried once more, and stay what they were.
+    throttled = {"吉林", "黑龙江", "上海", "江苏"}
+    assert {name: found[name]["attempts"] for name, *_ in LAYOUT_CASES} == \
+        {name: 2 if name in throttled else 1 for name, *_ in LAYOUT_CASES}
 
     # The table's entries: titles, 文号 and the protocol-relative links made absolute.
     base = f"http://127.0.0.1:{site.port}"
@@ -188,7 +192,7 @@ def test_the_exit_status_tells_whether_a_region_is_today(desktop, program_path, 
 
 def test_all_regions_are_checked_in_directory_order(desktop, program_path, site, today):
     site.set_page(SHANGHAI, dates=[today])
-    proc = subprocess.Popen([program_path, "--check-all", "--jobs", "8"], env=App(desktop, program_path).env,
+    proc = subprocess.Popen([program_path, "--check-all", "--jobs", "6"], env=App(desktop, program_path).env,
                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
         # No window of the sweep is ever on the screen, while its pages load and run.
@@ -257,8 +261,8 @@ def test_region_twice_checks_exactly_those_two_pages(desktop, program_path, site
 @pytest.mark.parametrize("arguments, message", [
     pytest.param(["--check-all", "--bogus"], "unknown option: --bogus", id="unknown-option"),
     pytest.param(["--check-all", "--jobs"], "option --jobs needs a value", id="missing-value"),
-    pytest.param(["--check-all", "--jobs", "0"], '--jobs must be a whole number from 1 to 37, not "0"', id="jobs-0"),
-    pytest.param(["--check-all", "--jobs", "38"], '--jobs must be a whole number from 1 to 37, not "38"', id="jobs-38"),
+    pytest.param(["--check-all", "--jobs", "0"], '--jobs must be a whole number from 1 to 6, not "0"', id="jobs-0"),
+    pytest.param(["--check-all", "--jobs", "7"], '--jobs must be a whole number from 1 to 6, not "7"', id="jobs-7"),
     pytest.param(["--check-all", "--region", "火星"], 'unknown region: "火星" (names as in the drop-down, e.g. 上海)',
                  id="unknown-region"),
     pytest.param(["--json"], "nothing to do: the options need --check-all", id="no-check-all"),
@@ -267,7 +271,7 @@ def test_region_twice_checks_exactly_those_two_pages(desktop, program_path, site
     pytest.param(["--check-all", "--settle=-3"], SETTLE_MUST + ', not "-3"', id="settle-negative"),
     pytest.param(["--check-all", "--settle", ""], SETTLE_MUST + ', not ""', id="settle-empty"),
     pytest.param(["--check-all", "--settle", "3s"], SETTLE_MUST + ', not "3s"', id="settle-with-unit"),
-    pytest.param(["--check-all", "--jobs", "4x"], '--jobs must be a whole number from 1 to 37, not "4x"', id="jobs-4x"),
+    pytest.param(["--check-all", "--jobs", "4x"], '--jobs must be a whole number from 1 to 6, not "4x"', id="jobs-4x"),
     pytest.param(["--check-all", "--region", ""], 'unknown region: "" (names as in the drop-down, e.g. 上海)',
                  id="region-empty"),
     pytest.param(["--check-all", "--new", "--state-dir="], "option --state-dir needs a value that is not empty",

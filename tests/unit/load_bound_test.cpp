@@ -80,5 +80,37 @@ TEST(LoadBound, EveryCheckWritesOneLogLineWithRegionAddressAndOutcome) {
         }));
 }
 
+// With no page shown (its process has ended), the line names the page asked
+// for, not the page before it.
+TEST(LoadBound, TheLogLineNamesTheAddressAskedForWhenNoPageIsShown) {
+    Scenario s;
+    s.page("上海", {.shownAt = Text{}});
+    s.layer.acceptsItemAt(3000, "上海");
+    s.layer.closesWindowAt(9000);
+    s.run();
+    EXPECT_EQ(s.lines("log check of 上海"), (std::vector<std::string>{"log check of 上海 at " + addressOf("上海") +
+                                                                      ": no date read: the view shows no page"}));
+}
+
+TEST(LoadBound, TheLogLineNamesThePagesDialogsAndHowTheyWereAnswered) {
+    browser::PageLoadReport report;
+    report.noteDialog({browser::PageDialog::Kind::alert, "维护通知"});
+    report.noteDialog({browser::PageDialog::Kind::confirm, "继续？"});
+    report.noteDialog({browser::PageDialog::Kind::prompt, "验证码"});
+    report.noteDialog({browser::PageDialog::Kind::beforeUnload, ""});
+    report.noteDialog({browser::PageDialog::Kind::alert, "again"});
+    Scenario s;
+    s.page("上海", {.firstDate = scenarioToday, .report = report});
+    s.layer.acceptsItemAt(3000, "上海");
+    s.layer.closesWindowAt(9000);
+    s.run();
+    EXPECT_EQ(s.lines("log check of 上海"),
+              (std::vector<std::string>{
+                  "log check of 上海 at " + addressOf("上海") + ": newest date " + scenarioToday +
+                  " (from span.date), today; the page's dialogs, answered with no one asked: alert \"维护通知\" "
+                  "dismissed, confirm \"继续？\" answered no, prompt \"验证码\" answered with nothing and 2 more"}));
+    EXPECT_EQ(s.lines("alert"), std::vector<std::string>{alertFor("上海")});
+}
+
 }  // namespace
 }  // namespace csrc::testing

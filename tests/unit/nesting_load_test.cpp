@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <ostream>
 
 #include "scenario.hpp"
@@ -175,6 +177,28 @@ TEST(Nesting, CloseDuringAHugeSettleWaitOfARegionEndsTheProgramSoon) {
     EXPECT_TRUE(s.lines("alert").empty());
     EXPECT_EQ(s.exitCode, 0);
     EXPECT_LT(s.layer.now(), 91'000u);
+}
+
+// A check resumed after one nested in its settle wait is long past its own
+// deadline; its statements still get enough time to read the page shown then.
+TEST(Nesting, ACheckResumedPastItsDeadlineStillReadsThePageShownThen) {
+    Scenario s;
+    s.layer.typesSettleTextAt(1000, "40");
+    s.page("上海", {.firstDate = scenarioToday, .answerMilliseconds = 200});
+    s.page("北京", {.firstDate = scenarioToday, .answerMilliseconds = 200});
+    s.layer.acceptsItemAt(3000, "上海");
+    s.layer.acceptsItemAt(10'000, "北京");
+    s.layer.closesWindowAt(200'000);
+    s.run();
+    // 北京's check inside 上海's settle wait, then 上海's, resumed on 北京's
+    // page; 北京's row comes before 上海's, so the pass loads nothing more.
+    EXPECT_EQ(s.lines("alert"), std::vector<std::string>(2, alertFor("北京")));
+    EXPECT_TRUE(s.lines("notice").empty());
+    const std::vector<std::chrono::milliseconds>& limits = s.layer.browser().scriptLimits();
+    ASSERT_FALSE(limits.empty());
+    EXPECT_TRUE(std::all_of(limits.begin(), limits.end(),
+                            [](std::chrono::milliseconds limit) { return limit >= std::chrono::milliseconds{1000}; }));
+    expectEveryAlertNamesThePageItReadToday(s);
 }
 
 }  // namespace

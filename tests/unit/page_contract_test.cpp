@@ -46,6 +46,8 @@ struct ContractCase {
     Text reason;  // unreadable only
     DateReader reader = DateReader::none;
     std::size_t attempts = 1;  // loads of the page, each checked
+    // The sweep's, where it differs: it tries a throttled region once more.
+    std::optional<std::size_t> sweepAttempts = std::nullopt;
 };
 
 void PrintTo(const ContractCase& c, std::ostream* out) { *out << c.name; }
@@ -98,9 +100,10 @@ std::vector<ContractCase> contractCases() {
         {"BothLayoutsTheSpanWins",
          listed([](const Text& address) { return bothLayouts({yesterday}, {scenarioToday}, address); }),
          CheckResult::otherDay, "", DateReader::dateQuery},
-        {"NoListAtAll", listed([](const Text&) { return noList(); }), CheckResult::unreadable, noListReason},
+        {"NoListAtAll", listed([](const Text&) { return noList(); }), CheckResult::unreadable, noListReason,
+         DateReader::none, 1, 2},
         {"ThrottledWith403", withReport(table({scenarioToday}), forbidden), CheckResult::unreadable,
-         "网页返回 HTTP 403"},
+         "网页返回 HTTP 403", DateReader::none, 1, 2},
         {"AnotherChannelsList", otherChannel, CheckResult::unreadable, "显示的不是该地区的列表页"},
         {"MalformedListAnswer", malformed, CheckResult::unreadable, "页面上的列表无法读取"},
         {"NoPageShown", shownAt(span({scenarioToday}), ""), CheckResult::unreadable, "网页没有响应"},
@@ -180,6 +183,7 @@ TEST_P(SweepCheck, GivesTheContractsOutcome) {
     plan.siteHost = siteHost;
     plan.originOf = plainOrigin;
     plan.todayText = scenarioToday;
+    plan.settleMilliseconds = 1000;  // as the window's box starts: "1"
     sweep::Sweep run{plan, views, clock, [](const sweep::RegionCheck&, std::size_t) {}, [] {}};
     run.start();
     clock.run();
@@ -187,7 +191,7 @@ TEST_P(SweepCheck, GivesTheContractsOutcome) {
     const monitor::CheckOutcome outcome = run.results().at(0).outcome;
     EXPECT_EQ(std::count_if(events.begin(), events.end(),
                             [&](const sweep::testing::PageEvent& e) { return e.what == "load " + address; }),
-              static_cast<long>(c.attempts));
+              static_cast<long>(c.sweepAttempts.value_or(c.attempts)));
     EXPECT_EQ(outcome.result, c.result);
     EXPECT_EQ(outcome.reason, c.reason);
     EXPECT_EQ(outcome.reader, c.reader);

@@ -15,8 +15,9 @@ public:
     ScriptedRunner(ScriptedBrowser& browser, EventLog& log) : browser_(browser), log_(log) {}
     ~ScriptedRunner() override { log_.add("released the script runner"); }
 
-    browser::ScriptResult runScript(browser::ViewHandle view, const Text& code) override {
-        return browser_.answer(view, code);
+    browser::ScriptResult runScript(browser::ViewHandle view, const Text& code,
+                                    std::chrono::milliseconds answerLimit) override {
+        return browser_.answer(view, code, answerLimit);
     }
 
 private:
@@ -33,8 +34,9 @@ bool isCleanupStatement(const Text& code) {
 
 }  // namespace
 
-ScriptedBrowser::ScriptedBrowser(EventLog& log, std::function<std::uint64_t()> clock)
-    : log_(log), clock_(std::move(clock)) {}
+ScriptedBrowser::ScriptedBrowser(EventLog& log, std::function<std::uint64_t()> clock,
+                                 std::function<void(std::uint64_t)> advance)
+    : log_(log), clock_(std::move(clock)), advance_(std::move(advance)) {}
 
 void ScriptedBrowser::setPage(const Text& address, ScriptedPage page) { pages_[address] = std::move(page); }
 
@@ -48,6 +50,7 @@ void ScriptedBrowser::writeAddress(const Text& address) {
     ++loadsOf_[address];
     crashed_ = false;
     loadStartedAt_ = clock_();
+    processEnded_ = false;
 }
 
 browser::ViewHandle ScriptedBrowser::getViewHandle() const {
@@ -57,11 +60,11 @@ browser::ViewHandle ScriptedBrowser::getViewHandle() const {
 
 bool ScriptedBrowser::isLoadingCompleted() const {
     pollTimes_.push_back(clock_());
-    return viewHandle_ != 0 && clock_() - loadStartedAt_ >= currentPage().loadMilliseconds;
+    return viewHandle_ != 0 && (processEnded_ || clock_() - loadStartedAt_ >= currentPage().loadMilliseconds);
 }
 
 Text ScriptedBrowser::currentAddress() const {
-    if (viewHandle_ == 0 || crashed_) return {};
+    if (viewHandle_ == 0 || crashed_ || processEnded_) return {};
     return currentPage().shownAt.value_or(address_);
 }
 
@@ -92,13 +95,24 @@ const ScriptedPage& ScriptedBrowser::currentPage() const {
     return found == pages_.end() ? defaultPage_ : found->second;
 }
 
-browser::ScriptResult ScriptedBrowser::answer(browser::ViewHandle view, const Text& code) {
+browser::ScriptResult ScriptedBrowser::answer(browser::ViewHandle view, const Text& code,
+                                              std::chrono::milliseconds limit) {
     if (!std::exchange(handleFetched_, false)) ++staleHandleRuns_;
     if (view == 0 || view != viewHandle_) return {};
     scriptTimes_.push_back(clock_());
+    scriptLimits_.push_back(limit);
     if (clock_() - loadStartedAt_ < currentPage().loadMilliseconds) ++scriptRunsWhileLoading_;
     log_.add("script " + Text{code == monitor::listSurveyScript ? "(list survey)" : code} + " on " + address_);
     const ScriptedPage& page = currentPage();
+    if (processEnded_) return {"Error: the page's process has ended"};
+    const bool answers = isCleanupStatement(code) ? page.answersCleanup : page.answersDateQuery;
+    const auto takes = std::chrono::milliseconds{page.answerMilliseconds};
+    if (!answers || takes > limit) {
+        advance_(static_cast<std::uint64_t>(limit.count()));
+        processEnded_ = true;
+        return {"Error: the page did not answer", false};
+    }
+    advance_(static_cast<std::uint64_t>(takes.count()));
     if (isCleanupStatement(code)) {
         return {page.hasJquery ? "[object Object]" : "ReferenceError: Can't find variable: $"};
     }
@@ -108,12 +122,10 @@ browser::ScriptResult ScriptedBrowser::answer(browser::ViewHandle view, const Te
         page.list ? *page.list
                   : spanList(page.firstDate ? std::vector<Text>{*page.firstDate} : std::vector<Text>{}, address_);
     if (code == monitor::newestDateQuery) {
-        if (!page.answersDateQuery) return {"Error: the page did not answer", false};
         if (!page.hasJquery) return {"ReferenceError: Can't find variable: $"};
         return {list.firstSpanDate ? *list.firstSpanDate : "TypeError: undefined is not an object"};
     }
     if (code == monitor::listSurveyScript) {
-        if (!page.answersDateQuery) return {"Error: the page did not answer", false};
         return {list.surveyAnswer()};
     }
     return {"ReferenceError: unknown script"};

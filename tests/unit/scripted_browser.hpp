@@ -2,8 +2,12 @@
 
 // A browser control and script runner over scripted pages: each page finishes
 // loading a given time after its address is written and answers the clean-up
-// statements and the date query as a real list page would.
+// statements and the date query as a real list page would. A script takes
+// virtual time as the runner waits for it; one that is not answered within
+// its limit ends the page's process, as the engine's runner does, so the
+// view then shows no page and every later script fails at once.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -24,7 +28,9 @@ struct ScriptedPage {
     // Where the page ends up after redirects, if not at its own address.
     std::optional<Text> shownAt = std::nullopt;
     browser::PageLoadReport report = {};
-    bool answersDateQuery = true;  // false: the query's bound passes unanswered
+    bool answersDateQuery = true;          // false: the reading scripts' limits pass unanswered
+    bool answersCleanup = true;            // false: so do the clean-up statements' (a page stuck in a loop)
+    std::uint32_t answerMilliseconds = 0;  // how long the page takes to answer a script
     // The page's list for both reading scripts; none: a span list whose
     // first date is firstDate.
     std::optional<ListPage> list = std::nullopt;
@@ -36,7 +42,8 @@ struct ScriptedPage {
 
 class ScriptedBrowser final : public browser::BrowserControl, public browser::BrowserComponent {
 public:
-    ScriptedBrowser(EventLog& log, std::function<std::uint64_t()> clock);
+    // clock reads the virtual time; advance moves it on while a script runs.
+    ScriptedBrowser(EventLog& log, std::function<std::uint64_t()> clock, std::function<void(std::uint64_t)> advance);
 
     void setPage(const Text& address, ScriptedPage page);
     void withoutView() { viewHandle_ = 0; }
@@ -51,6 +58,8 @@ public:
     // Virtual times of the loading-completed queries and of the script runs.
     const std::vector<std::uint64_t>& pollTimes() const { return pollTimes_; }
     const std::vector<std::uint64_t>& scriptTimes() const { return scriptTimes_; }
+    // The answer limit each script run was given, in order.
+    const std::vector<std::chrono::milliseconds>& scriptLimits() const { return scriptLimits_; }
 
     void writeAddress(const Text& address) override;
     browser::ViewHandle getViewHandle() const override;
@@ -64,13 +73,14 @@ public:
     // use; the engine's real parser is tested on its own.
     std::optional<browser::Origin> originOf(const Text& address) const override;
 
-    browser::ScriptResult answer(browser::ViewHandle view, const Text& code);
+    browser::ScriptResult answer(browser::ViewHandle view, const Text& code, std::chrono::milliseconds limit);
 
 private:
     const ScriptedPage& currentPage() const;
 
     EventLog& log_;
     std::function<std::uint64_t()> clock_;
+    std::function<void(std::uint64_t)> advance_;
     std::map<Text, ScriptedPage> pages_;
     ScriptedPage defaultPage_;
     browser::ViewHandle viewHandle_ = 7;
@@ -78,12 +88,14 @@ private:
     std::map<Text, int> loadsOf_;
     bool crashed_ = false;
     std::uint64_t loadStartedAt_ = 0;
+    bool processEnded_ = false;  // a script went unanswered; the next address starts a new one
     bool newWindowNavigation_ = false;
     mutable bool handleFetched_ = false;
     int staleHandleRuns_ = 0;
     int scriptRunsWhileLoading_ = 0;
     mutable std::vector<std::uint64_t> pollTimes_;
     std::vector<std::uint64_t> scriptTimes_;
+    std::vector<std::chrono::milliseconds> scriptLimits_;
 };
 
 }  // namespace csrc::testing

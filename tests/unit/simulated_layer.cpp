@@ -15,7 +15,11 @@ constexpr int dispatchBound = 10'000;
 }  // namespace
 
 SimulatedLayer::SimulatedLayer(EventLog& log, ui::LocalDate today, std::uint32_t firstTick)
-    : log_(log), browser_(log, [this] { return now_; }), today_(today), firstTick_(firstTick) {}
+    : log_(log),
+      browser_(
+          log, [this] { return now_; }, [this](std::uint64_t milliseconds) { now_ += milliseconds; }),
+      today_(today),
+      firstTick_(firstTick) {}
 
 void SimulatedLayer::at(std::uint64_t time, std::function<void()> input) { timeline_.emplace(time, std::move(input)); }
 
@@ -165,6 +169,7 @@ browser::BrowserControl* SimulatedLayer::browserControl() { return exists_ ? &br
 
 void SimulatedLayer::showMessageBox(const Text& text, const Text& title) {
     // Notices and alerts are the same call; the log tells them apart by title.
+    messageTimes_.push_back(now_);
     const char* const kind = title == "提示：" ? "notice [" : "alert [";
     log_.add(kind + title + "] " + text + (shown_ ? "" : " (MainWindow hidden)"));
 }

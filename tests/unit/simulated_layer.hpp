@@ -51,6 +51,8 @@ public:
     int createdEventsRaised() const { return createdEventsRaised_; }
     // Runs of the list-item-selected handler, and how deep they nested.
     int regionEventsRaised() const { return regionEventsRaised_; }
+    // The virtual times at which message boxes were shown.
+    const std::vector<std::uint64_t>& messageTimes() const { return messageTimes_; }
     int deepestRegionNesting() const { return deepestRegionNesting_; }
 
     bool loadMainWindow(const ui::MainWindowContent& content) override;
@@ -106,6 +108,7 @@ private:
     int regionEventsRaised_ = 0;
     int regionNesting_ = 0;
     int deepestRegionNesting_ = 0;
+    std::vector<std::uint64_t> messageTimes_;
 };
 
 }  // namespace csrc::testing

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "browser/webkit/connection_fault.hpp"
+#include "browser/webkit/page_dialogs.hpp"
 
 namespace csrc::browser::webkit {
 
@@ -36,6 +37,8 @@ WebKitBrowserControl::WebKitBrowserControl(LiveViews& liveViews, PopupWindows& p
     terminated_ =
         gtk::SignalConnection{view, g_signal_connect(view, "web-process-terminated",
                                                      G_CALLBACK(&WebKitBrowserControl::onWebProcessTerminated), this)};
+    scriptDialog_ = gtk::SignalConnection{
+        view, g_signal_connect(view, "script-dialog", G_CALLBACK(&WebKitBrowserControl::onScriptDialog), this)};
     create_ = gtk::SignalConnection{
         view, g_signal_connect(view, "create", G_CALLBACK(&WebKitBrowserControl::onCreate), this)};
     handle_ = liveViews_.add(view);
@@ -56,6 +59,7 @@ void WebKitBrowserControl::dropView() {
     loadFailed_.disconnect();
     tlsFailed_.disconnect();
     terminated_.disconnect();
+    scriptDialog_.disconnect();
     create_.disconnect();
     webkit_web_view_stop_loading(view_.get());
     gtk_widget_destroy(GTK_WIDGET(view_.get()));
@@ -164,6 +168,13 @@ void WebKitBrowserControl::onWebProcessTerminated(WebKitWebView*, WebKitWebProce
             control->engineFailed_();
         });
     }
+}
+
+gboolean WebKitBrowserControl::onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {
+    // Answered here, the engine shows nothing: the user never meets the
+    // page's own dialogs, and the page's script goes on at once.
+    static_cast<WebKitBrowserControl*>(self)->report_.noteDialog(answerWithoutUser(dialog));
+    return TRUE;
 }
 
 GtkWidget* WebKitBrowserControl::onCreate(WebKitWebView* view, WebKitNavigationAction*, gpointer self) {

@@ -52,6 +52,7 @@ private:
                                               GTlsCertificateFlags errors, gpointer self);
     void noteMainResponse();
     static void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self);
+    static gboolean onScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer self);
     static GtkWidget* onCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
 
     LiveViews& liveViews_;
@@ -69,6 +70,7 @@ private:
     gtk::SignalConnection loadFailed_;
     gtk::SignalConnection tlsFailed_;
     gtk::SignalConnection terminated_;
+    gtk::SignalConnection scriptDialog_;
     gtk::SignalConnection create_;
     gtk::ScheduledCall dropAfterFailure_;
 };

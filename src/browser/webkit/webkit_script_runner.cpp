@@ -95,7 +95,7 @@ private:
 
 }  // namespace
 
-ScriptResult WebKitScriptRunner::runScript(ViewHandle handle, const Text& code) {
+ScriptResult WebKitScriptRunner::runScript(ViewHandle handle, const Text& code, std::chrono::milliseconds answerLimit) {
     WebKitWebView* const found = liveViews_.find(handle);
     if (found == nullptr) {
         return {};
@@ -104,7 +104,7 @@ ScriptResult WebKitScriptRunner::runScript(ViewHandle handle, const Text& code) 
     const Text body = scriptFunctionBody(code);
     const gtk::ScriptGate::Running running{gate_};
     const CallerShare pending{PendingResult::make()};
-    const Deadline deadline{scriptAnswerLimit};
+    const Deadline deadline{answerLimit};
     webkit_web_view_call_async_javascript_function(view.get(), body.c_str(), static_cast<gssize>(body.size()), nullptr,
                                                    nullptr, nullptr, nullptr, &onAnswered, &*pending);
     // The answer comes over the engine's IPC, which the default main context

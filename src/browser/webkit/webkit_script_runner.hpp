@@ -12,20 +12,19 @@
 
 namespace csrc::browser::webkit {
 
-// Input waits behind a running script, so a page that never answers (an
-// endless loop in it) must not hold the window for ever.
-inline constexpr std::chrono::milliseconds scriptAnswerLimit{10'000};
-inline constexpr std::string_view scriptTimeoutText = "Error: the page did not answer the script within 10 s";
+// The answer of a script that the page did not answer within its limit.
+inline constexpr std::string_view scriptTimeoutText = "Error: the page did not answer the script in time";
 
 class WebKitScriptRunner final : public ScriptRunner {
 public:
     WebKitScriptRunner(const LiveViews& liveViews, gtk::ScriptGate& gate) : liveViews_{liveViews}, gate_{gate} {}
 
-    // Empty, and nothing run, for a handle that names no live view. A page
-    // that has not answered within scriptAnswerLimit has its web process
-    // stopped (nothing else ends a script that loops) and gives
-    // scriptTimeoutText, not answered.
-    ScriptResult runScript(ViewHandle view, const Text& code) override;
+    // Empty, and nothing run, for a handle that names no live view. Input
+    // waits behind a running script, so a page that has not answered within
+    // the limit (an endless loop in it) has its web process stopped, which
+    // is all that ends such a script, and gives scriptTimeoutText, not
+    // answered.
+    ScriptResult runScript(ViewHandle view, const Text& code, std::chrono::milliseconds answerLimit) override;
 
 private:
     const LiveViews& liveViews_;

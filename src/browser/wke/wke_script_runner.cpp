@@ -6,7 +6,7 @@
 
 namespace csrc::browser::wke {
 
-ScriptResult WkeScriptRunner::runScript(ViewHandle handle, const Text& code) {
+ScriptResult WkeScriptRunner::runScript(ViewHandle handle, const Text& code, std::chrono::milliseconds) {
     const EngineFunctions* const engine = engine_.engine();
     const EngineView view = views_.find(handle);
     if (engine == nullptr || view == nullptr || engine->runJsW == nullptr || engine->globalExec == nullptr ||

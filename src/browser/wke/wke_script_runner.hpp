@@ -16,8 +16,9 @@ public:
 
     // The value as the engine's UTF-8 text; empty, and nothing run, for a
     // handle of no live view or when the engine lacks a function it needs.
-    // The engine runs scripts synchronously: a result is always answered.
-    ScriptResult runScript(ViewHandle view, const Text& code) override;
+    // The engine runs scripts synchronously to their end, so the limit
+    // cannot be kept: a result is always answered.
+    ScriptResult runScript(ViewHandle view, const Text& code, std::chrono::milliseconds answerLimit) override;
 
 private:
     const EngineAccess& engine_;

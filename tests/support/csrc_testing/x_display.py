@@ -66,6 +66,13 @@ class XDisplay:
 
         wait_until(managed, timeouts.DESKTOP_PART, "the window manager")
 
+    def kill_x_server(self) -> None:
+        """End the X server at once, as when the user's session ends under a program."""
+        for proc in self._procs:
+            if proc.args and proc.args[0] == "Xvfb":
+                proc.kill()
+                proc.wait(timeout=timeouts.SHORT)
+
     def stop(self) -> None:
         for proc in reversed(self._procs):
             end_process(proc)

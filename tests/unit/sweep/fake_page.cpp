@@ -25,14 +25,24 @@ void FakeClock::run(std::int64_t limitMilliseconds) {
 const ScriptedPage& FakePage::current() const {
     static const ScriptedPage ordinary{};
     const auto found = pages_.find(address_);
-    return found != pages_.end() ? found->second : ordinary;
+    if (found == pages_.end()) {
+        return ordinary;
+    }
+    const std::vector<ScriptedPage>& later = found->second.laterLoads;
+    const auto loads = loadsOf_.find(address_);
+    const std::size_t load = loads == loadsOf_.end() ? 0 : loads->second;
+    if (load <= 1 || later.empty()) {
+        return found->second;
+    }
+    return later[std::min(load - 2, later.size() - 1)];
 }
 
 void FakePage::load(const Text& address, std::function<void()> finished) {
     address_ = address;
-    const std::uint64_t load = ++loads_;
     ++loadsOf_[address];
+    processEnded_ = false;
     crashed_ = false;
+    const std::uint64_t load = ++loads_;
     events_.push_back({clock_.now(), id_, "load " + address});
     if (const std::optional<std::int32_t> delay = current().finishesAfter) {
         clock_.after(*delay, [this, load, address, finished = std::move(finished)] {
@@ -52,21 +62,35 @@ Text FakeClock::localTimestamp() const {
     return text.data();
 }
 
+void FakePage::leaveUnanswered(std::chrono::milliseconds limit, std::function<void(browser::ScriptResult)> answered) {
+    clock_.after(static_cast<std::int32_t>(limit.count()), [this, answered = std::move(answered)] {
+        processEnded_ = true;
+        answered({"Error: no answer", false});
+    });
+}
+
 browser::PageLoadReport FakePage::loadReport() const {
     browser::PageLoadReport report = current().report;
     report.pageProcessCrashed = crashed_;
     return report;
 }
 
-void FakePage::runScript(const Text& code, std::function<void(browser::ScriptResult)> answered) {
-    events_.push_back(
-        {clock_.now(), id_, "script " + Text{code == monitor::listSurveyScript ? "(list survey)" : code}});
+void FakePage::runScript(const Text& code, std::chrono::milliseconds answerLimit,
+                         std::function<void(browser::ScriptResult)> answered) {
+    events_.push_back({clock_.now(), id_, "script " + Text{code == monitor::listSurveyScript ? "(list survey)" : code},
+                       answerLimit.count()});
     const ScriptedPage& page = current();
-    if (code == monitor::newestDateQuery && loadsOf_[address_] <= page.crashingLoads) crashed_ = true;
+    if (code == monitor::newestDateQuery && static_cast<int>(loadsOf_[address_]) <= page.crashingLoads) {
+        crashed_ = true;
+    }
     if (crashed_) {
         clock_.after(page.scriptAnswersAfter, [answered = std::move(answered)] {
             answered({"Error: the page's process crashed", true});
         });
+        return;
+    }
+    if (processEnded_) {
+        clock_.after(0, [answered = std::move(answered)] { answered({"Error: the page's process has ended", true}); });
         return;
     }
     if (code == monitor::listSurveyScript) {
@@ -79,14 +103,17 @@ void FakePage::runScript(const Text& code, std::function<void(browser::ScriptRes
         return;
     }
     if (code != monitor::newestDateQuery) {
+        if (!page.cleanupAnswers) {
+            leaveUnanswered(answerLimit, std::move(answered));
+            return;
+        }
         clock_.after(page.scriptAnswersAfter, [answered = std::move(answered)] { answered({"undefined", true}); });
         return;
     }
     const std::optional<Text> date =
         page.list ? page.list->firstSpanDate.value_or("TypeError: undefined") : page.newestDate;
     if (!date) {
-        // As the engine side does when its bound has passed.
-        clock_.after(10'000, [answered = std::move(answered)] { answered({"Error: no answer", false}); });
+        leaveUnanswered(answerLimit, std::move(answered));
         return;
     }
     clock_.after(page.scriptAnswersAfter, [this, text = *date, answered = std::move(answered)] {

@@ -4,6 +4,7 @@
 // made by the clock, never inside the call that asked for it, as the engine's
 // are.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -51,11 +52,14 @@ struct ScriptedPage {
     // when the view shows no page.
     std::optional<Text> shownAt = std::nullopt;
     std::int32_t scriptAnswersAfter = 5;
+    bool cleanupAnswers = true;  // false: the clean-up statements never answer (a page stuck in a loop)
     // The date query's answer; nothing: it never answers.
     std::optional<Text> newestDate = Text{"2023-11-20"};
     // The page's list as the survey reports it; none: a span list whose first
     // date is the date query's answer.
     std::optional<ListPage> list = std::nullopt;
+    // What the address gives on its second, third … load instead; the last repeats.
+    std::vector<ScriptedPage> laterLoads{};
     // The page's process crashes during this many loads of it, from the
     // first, when the date query is run: then nothing answers, the view shows
     // no page and the report says the process crashed.
@@ -65,7 +69,8 @@ struct ScriptedPage {
 struct PageEvent {
     std::int64_t at;
     int page;
-    Text what;  // "load <address>", "script <code>", "answer <code>", "finished <address>"
+    Text what;               // "load <address>", "script <code>", "answer <code>", "finished <address>"
+    std::int64_t limit = 0;  // a script's answer limit
 };
 
 class FakePage final : public SweepPage {
@@ -75,11 +80,16 @@ public:
 
     void load(const Text& address, std::function<void()> finished) override;
     browser::PageLoadReport loadReport() const override;
-    Text shownAddress() const override { return crashed_ ? Text{} : current().shownAt.value_or(address_); }
-    void runScript(const Text& code, std::function<void(browser::ScriptResult)> answered) override;
+    Text shownAddress() const override {
+        return processEnded_ || crashed_ ? Text{} : current().shownAt.value_or(address_);
+    }
+    void runScript(const Text& code, std::chrono::milliseconds answerLimit,
+                   std::function<void(browser::ScriptResult)> answered) override;
 
 private:
     const ScriptedPage& current() const;
+    // Waits out the limit unanswered, and ends the page's process as the engine's runner does.
+    void leaveUnanswered(std::chrono::milliseconds limit, std::function<void(browser::ScriptResult)> answered);
 
     const int id_;
     FakeClock& clock_;
@@ -87,7 +97,8 @@ private:
     std::vector<PageEvent>& events_;
     Text address_;
     std::uint64_t loads_ = 0;  // a later load drops the earlier's finish
-    std::map<Text, int> loadsOf_;
+    std::map<Text, std::size_t> loadsOf_;
+    bool processEnded_ = false;
     bool crashed_ = false;
 };
 

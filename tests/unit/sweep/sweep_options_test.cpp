@@ -67,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{{"-a", "--settle", "3."}, Action::sweep, false, false, 3000},
         AcceptedCase{{"--settle", "2", "-a"}, Action::sweep, false, false, 2000},
         AcceptedCase{{"-a", "--jobs", "1"}, Action::sweep, false, false, 1000, 1},
-        AcceptedCase{{"-a", "--jobs=37"}, Action::sweep, false, false, 1000, 37},
-        AcceptedCase{{"-a", "--jobs", "8", "--jobs", "2"}, Action::sweep, false, false, 1000, 2},
+        AcceptedCase{{"-a", "--jobs=6"}, Action::sweep, false, false, 1000, 6},
+        AcceptedCase{{"-a", "--jobs", "5", "--jobs", "2"}, Action::sweep, false, false, 1000, 2},
         // Named regions are checked in directory order, each once.
         AcceptedCase{{"-a", "--region", "上海", "--region", "北京"}, Action::sweep, false, false, 1000, 4, {1, 9}},
         AcceptedCase{{"-a", "--region=青岛", "--region", "青岛"}, Action::sweep, false, false, 1000, 4, {36}},
@@ -104,9 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{{"-a", "--jobs"}, "--jobs needs a value"},
         RejectedCase{{"-a", "--settle"}, "--settle needs a value"},
         RejectedCase{{"-a", "--region"}, "--region needs a value"}, RejectedCase{{"-a", "--jobs", "0"}, "\"0\""},
-        RejectedCase{{"-a", "--jobs", "38"}, "\"38\""}, RejectedCase{{"-a", "--jobs", "-1"}, "\"-1\""},
-        RejectedCase{{"-a", "--jobs", "4x"}, "\"4x\""}, RejectedCase{{"-a", "--jobs", ""}, "from 1 to 37"},
-        RejectedCase{{"-a", "--jobs", "99999999999999999999"}, "from 1 to 37"},
+        RejectedCase{{"-a", "--jobs", "7"}, "\"7\""}, RejectedCase{{"-a", "--jobs", "37"}, "from 1 to 6, not \"37\""},
+        RejectedCase{{"-a", "--jobs", "-1"}, "\"-1\""}, RejectedCase{{"-a", "--jobs", "4x"}, "\"4x\""},
+        RejectedCase{{"-a", "--jobs", ""}, "from 1 to 6"},
+        RejectedCase{{"-a", "--jobs", "99999999999999999999"}, "from 1 to 6"},
         RejectedCase{{"-a", "--region", "火星"}, "unknown region: \"火星\""},
         // Names are exact, as in the drop-down.
         RejectedCase{{"-a", "--region", "上海 "}, "unknown region"},
@@ -191,12 +192,27 @@ TEST(SweepCommand, UsageAndHelpNameEveryOptionOfTheTable) {
             (option.shortName.empty() ? "      " : "  " + Text{option.shortName} + ", ") + Text{option.longName};
         EXPECT_NE(help.find("\n" + line), Text::npos) << line;
     }
-    EXPECT_NE(help.find("1 to 37 (default 4)"), Text::npos) << "the jobs' limit is the directory's size";
     EXPECT_EQ(help.find('{'), Text::npos) << "every placeholder filled";
     for (std::size_t start = 0, end = usage.find('\n'); end != Text::npos;
          start = end + 1, end = usage.find('\n', start)) {
         EXPECT_LE(end - start, 100U) << usage.substr(start, end - start);
     }
+}
+
+// The help tells the range that the parser keeps to, and why it ends there.
+TEST(SweepCommand, HelpOnJobsNamesTheRangeTheParserAccepts) {
+    const Text help = helpText();
+    const std::size_t range = help.find("1 to ", help.find("--jobs N"));
+    ASSERT_NE(range, Text::npos) << help;
+    const int most = std::stoi(help.substr(range + 5));
+    const auto jobs = [](int n) {
+        const Text value = std::to_string(n);
+        return parseCommand(std::vector<std::string_view>{"-a", "--jobs", value});
+    };
+    EXPECT_EQ(jobs(most).action, Action::sweep);
+    EXPECT_EQ(jobs(most).options.jobs, most);
+    EXPECT_EQ(jobs(most + 1).action, Action::usageError);
+    EXPECT_NE(help.find("connections"), Text::npos) << "the help says why: " << help;
 }
 
 TEST(SweepCommand, TheSettleDefaultIsTheWindowsBoxText) {

@@ -46,6 +46,22 @@ TEST(ResultTable, AlignsColumnsByDisplayWidth) {
               "3 个区域：今日有更新 1 个，无更新 1 个，未能读取 1 个\n");
 }
 
+TEST(ResultTable, SaysWhichRowsAreASecondAttempt) {
+    std::vector<RegionCheck> checks{
+        checked(1, "北京", onToday()),
+        checked(2, "天津", unreadable("网页返回 HTTP 429")),
+        checked(9, "上海", onOtherDay()),
+    };
+    checks[0].attempts = 2;
+    checks[1].attempts = 2;
+    EXPECT_EQ(resultTable(checks),
+              "序号  区域  最新日期    今日条数  结果                                        今日第一条\n"
+              "2     北京  2026-12-18  0         今日有更新（第 2 次尝试）\n"
+              "3     天津  -           -         未能读取：网页返回 HTTP 429（第 2 次尝试）\n"
+              "10    上海  2023-11-20  0         无\n"
+              "3 个区域：今日有更新 1 个，无更新 1 个，未能读取 1 个\n");
+}
+
 TEST(ResultTable, CountsTodaysEntriesAndShortensTheFirstTitleToThirtyColumns) {
     const std::vector<RegionCheck> checks{
         checked(0, "证监会总站",
@@ -119,15 +135,17 @@ TEST(JsonLine, WritesEveryFieldWithNullsAndEscapes) {
     EXPECT_EQ(jsonLine(today),
               R"({"index":1,"region":"证监会总站","address":"http://127.0.0.1:47831/r0","newestDate":"2026-12-18",)"
               R"("today":true,"error":null,"seconds":2.5,"dateFrom":null,"todayCount":0,"entries":[],)"
-              R"("checkedAt":"2026-12-18T09:30:05+08:00"})");
-    EXPECT_EQ(jsonLine(checked(36, "青岛", unreadable("页面上的日期格式不对：\"a\\b\"\n\t\x01"), 0.0004)),
+              R"("checkedAt":"2026-12-18T09:30:05+08:00","attempts":1})");
+    RegionCheck second = checked(36, "青岛", unreadable("页面上的日期格式不对：\"a\\b\"\n\t\x01"), 0.0004);
+    second.attempts = 2;
+    EXPECT_EQ(jsonLine(second),
               R"({"index":37,"region":"青岛","address":"http://127.0.0.1:47831/r36","newestDate":null,)"
               R"("today":false,"error":"页面上的日期格式不对：\"a\\b\"\n\t\u0001","seconds":0.0,"dateFrom":null,)"
-              R"("todayCount":0,"entries":[],"checkedAt":null})");
+              R"("todayCount":0,"entries":[],"checkedAt":null,"attempts":2})");
     EXPECT_EQ(jsonLine(checked(9, "上海", onOtherDay(), 12.3456)),
               R"({"index":10,"region":"上海","address":"http://127.0.0.1:47831/r9","newestDate":"2023-11-20",)"
               R"("today":false,"error":null,"seconds":12.346,"dateFrom":null,"todayCount":0,"entries":[],)"
-              R"("checkedAt":null})");
+              R"("checkedAt":null,"attempts":1})");
 }
 
 TEST(JsonLine, ListsTheEntriesWithTheReaderAndTodaysCount) {
@@ -137,7 +155,7 @@ TEST(JsonLine, ListsTheEntriesWithTheReaderAndTodaysCount) {
               R"({"date":"2026-12-18","title":"甲","url":"https://www.csrc.gov.cn/t0.shtml","number":"〔2026〕0号"},)"
               R"({"date":"2026-12-18","title":"乙\"","url":"https://www.csrc.gov.cn/t1.shtml","number":null},)"
               R"({"date":"2026-12-01","title":"丙","url":"https://www.csrc.gov.cn/t2.shtml","number":"〔2026〕2号"}],)"
-              R"("checkedAt":null})");
+              R"("checkedAt":null,"attempts":1})");
     EXPECT_NE(jsonLine(checked(9, "上海", withEntries({"甲"}, 1, monitor::DateReader::dateQuery)))
                   .find(R"("dateFrom":"span")"),
               Text::npos);
@@ -195,6 +213,21 @@ INSTANTIATE_TEST_SUITE_P(
             "none today, two unread",
             {checked(1, "北京", unreadable("网页没有响应")), checked(9, "上海", unreadable("网页返回 HTTP 404"))},
             Notification{"证监会处罚更新：有区域未能读取", "2 个区域未能读取最新日期"}}));
+
+TEST(LogLine, NamesTheAttemptTheRetryToComeAndThePagesDialogs) {
+    RegionCheck first = checked(2, "天津", unreadable("网页返回 HTTP 429"));
+    first.outcome.reasonEnglish = "the page answered HTTP 429";
+    first.triedAgain = true;
+    first.load.noteDialog({browser::PageDialog::Kind::alert, "维护\n通知"});
+    EXPECT_EQ(logLine(first),
+              "check of 天津 at http://127.0.0.1:47831/r2: no date read: the page answered HTTP 429; the page's "
+              "dialogs, answered with no one asked: alert \"维护 通知\" dismissed; the site may be holding back "
+              "requests: checked once more at the end");
+    RegionCheck second = checked(2, "天津", onOtherDay());
+    second.attempts = 2;
+    EXPECT_EQ(logLine(second),
+              "check of 天津 at http://127.0.0.1:47831/r2: newest date 2023-11-20, not today (attempt 2)");
+}
 
 TEST(ProgressLine, NamesTheCountAndTheCheckJustEnded) {
     EXPECT_EQ(progressLine(12, 37, checked(9, "上海", onToday())), "[12/37] 上海 今日有更新");

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <tuple>
 #include <vector>
 
 #include "fake_page.hpp"
@@ -90,8 +92,10 @@ TEST(Sweep, RunsTheStepsOfAWindowCheckInOrder) {
         seen.push_back(event.what);
     }
     EXPECT_EQ(seen, expected);
-    // Loaded at 300 ms, seven statements of 5 ms, then the settle delay.
-    EXPECT_EQ(sweep.events[9].at, 300 + 7 * 5 + 1500);
+    // Loaded at 300 ms and seen, as the window's poll sees it, at 501 ms;
+    // seven statements of 5 ms, then the settle delay, as long as the window's.
+    EXPECT_EQ(sweep.events[2].at, 501);
+    EXPECT_EQ(sweep.events[9].at, 501 + 7 * 5 + 1501);
 
     ASSERT_EQ(results.size(), 1U);
     EXPECT_EQ(results[0].index, 9U);
@@ -99,9 +103,25 @@ TEST(Sweep, RunsTheStepsOfAWindowCheckInOrder) {
     EXPECT_EQ(results[0].address, addressOf(9));
     EXPECT_EQ(results[0].outcome.result, CheckResult::otherDay);
     EXPECT_EQ(results[0].outcome.newestDate, "2023-11-20");
-    EXPECT_DOUBLE_EQ(results[0].seconds, (300 + 7 * 5 + 1500 + 2 * 5) / 1000.0);
-    EXPECT_EQ(results[0].checkedAt, "2026-12-18T09:30:01+08:00") << "the local time the outcome came";
+    EXPECT_DOUBLE_EQ(results[0].seconds, (501 + 7 * 5 + 1501 + 2 * 5) / 1000.0);
+    EXPECT_EQ(results[0].checkedAt, "2026-12-18T09:30:02+08:00") << "the local time the outcome came";
+    EXPECT_EQ(results[0].attempts, 1);
     EXPECT_EQ(sweep.sweepsEnded, 1);
+}
+
+// The window polls at once and then every 501 ms: its settle delay starts at
+// the first look after the load, and so does the sweep's.
+TEST(Sweep, StartsTheCleanUpWhereTheWindowsPollWouldSeeTheLoad) {
+    const std::vector<std::pair<std::int32_t, std::int64_t>> loadAndSeen{{1, 501},    {300, 501},   {501, 501},
+                                                                         {502, 1002}, {1400, 1503}, {4000, 4008}};
+    for (const auto& [loaded, seen] : loadAndSeen) {
+        SweepRun sweep{{9}, 1};
+        sweep.scripted[addressOf(9)].finishesAfter = loaded;
+        sweep.run();
+        ASSERT_GE(sweep.events.size(), 3U);
+        EXPECT_EQ(sweep.events[2].what, "script " + Text{monitor::pageCleanupScripts.front()});
+        EXPECT_EQ(sweep.events[2].at, seen) << "a load that ended at " << loaded << " ms";
+    }
 }
 
 TEST(Sweep, KeepsDirectoryOrderWhateverOrderTheChecksEndIn) {
@@ -120,7 +140,7 @@ TEST(Sweep, KeepsDirectoryOrderWhateverOrderTheChecksEndIn) {
     EXPECT_EQ(sweep.sweepsEnded, 1);
 }
 
-TEST(Sweep, RunsAsManyChecksAtOnceAsItHasPagesAndOneAPage) {
+TEST(Sweep, RunsAsManyChecksAtOnceAsItHasPagesOneAPageAndStartsThemApart) {
     std::vector<std::size_t> all;
     for (std::size_t i = 0; i < monitor::regionDirectory.size(); ++i) {
         all.push_back(i);
@@ -130,14 +150,19 @@ TEST(Sweep, RunsAsManyChecksAtOnceAsItHasPagesAndOneAPage) {
     const std::vector<RegionCheck> results = sweep.run();
     ASSERT_EQ(results.size(), 37U);
 
-    std::vector<Text> loadsAtStart;
-    for (const PageEvent& event : sweep.events) {
-        if (event.at == 0) {
-            loadsAtStart.push_back(event.what);
-        }
+    std::vector<PageEvent> loadEvents;
+    std::copy_if(sweep.events.begin(), sweep.events.end(), std::back_inserter(loadEvents),
+                 [](const PageEvent& event) { return event.what.starts_with("load "); });
+    ASSERT_EQ(loadEvents.size(), 37U);
+    // The first three pages start one after another, 300 ms apart.
+    for (std::size_t n = 0; n < 3; ++n) {
+        EXPECT_EQ(loadEvents[n].what, "load " + addressOf(n));
+        EXPECT_EQ(loadEvents[n].at, static_cast<std::int64_t>(n) * 300);
+        EXPECT_EQ(loadEvents[n].page, static_cast<int>(n));
     }
-    EXPECT_EQ(loadsAtStart,
-              (std::vector<Text>{"load " + addressOf(0), "load " + addressOf(1), "load " + addressOf(2)}));
+    for (std::size_t n = 1; n < loadEvents.size(); ++n) {
+        EXPECT_GE(loadEvents[n].at - loadEvents[n - 1].at, 300) << loadEvents[n].what;
+    }
     std::size_t loads = 0;
     for (int page = 0; page < 3; ++page) {
         // A page starts its next check only after its date query answered.
@@ -168,9 +193,89 @@ TEST(Sweep, EndsTheLoadingWaitAtTheBoundAndIgnoresALateFinish) {
     EXPECT_EQ(cleanups, 1);
     ASSERT_EQ(results.size(), 1U);
     EXPECT_EQ(sweep.events[1].what, "script " + Text{monitor::pageCleanupScripts.front()});
-    EXPECT_EQ(sweep.events[1].at, 30'000);
+    // The window's poll sees the bound at its first look past it: 60 × 501 ms.
+    EXPECT_EQ(sweep.events[1].at, 30'060);
     // A date was read: the unfinished load is no reason.
     EXPECT_EQ(results[0].outcome.result, CheckResult::otherDay);
+}
+
+ScriptedPage answering(int status) {
+    ScriptedPage page;
+    page.report.httpStatus = status;
+    page.newestDate = "undefined";
+    return page;
+}
+
+ScriptedPage listedOn(Text date) {
+    ScriptedPage page;
+    page.newestDate = std::move(date);
+    return page;
+}
+
+// A region whose outcome looks like the site holding requests back is
+// checked once more, at the end, after a pause; its last outcome counts.
+TEST(Sweep, ChecksAThrottledRegionOnceMoreAtTheEndAfterAPause) {
+    SweepRun sweep{{1, 2, 3, 4, 5, 9}, 2};
+    // 429 once, then the list dated today.
+    sweep.scripted[addressOf(1)] = answering(429);
+    sweep.scripted[addressOf(1)].laterLoads = {listedOn(Text{today})};
+    // 429 every time.
+    sweep.scripted[addressOf(2)] = answering(429);
+    // No list at all (the site's short page), then the list.
+    sweep.scripted[addressOf(3)].list = csrc::testing::noList();
+    sweep.scripted[addressOf(3)].laterLoads = {listedOn("2026-12-01")};
+    // A refused connection, then the list.
+    sweep.scripted[addressOf(4)] = answering(0);
+    sweep.scripted[addressOf(4)].report.failure = browser::PageLoadReport::Failure::connection;
+    sweep.scripted[addressOf(4)].laterLoads = {listedOn("2026-12-01")};
+    // Not the site holding back: once only.
+    sweep.scripted[addressOf(5)] = answering(404);
+    const std::vector<RegionCheck> results = sweep.run();
+
+    ASSERT_EQ(results.size(), 6U);
+    const auto outcome = [&](std::size_t n) {
+        return std::tuple{results[n].index, results[n].outcome.result, results[n].outcome.reason, results[n].attempts};
+    };
+    EXPECT_EQ(outcome(0), std::tuple(1U, CheckResult::today, Text{}, 2));
+    EXPECT_EQ(outcome(1), std::tuple(2U, CheckResult::unreadable, Text{"网页返回 HTTP 429"}, 2));
+    EXPECT_EQ(outcome(2), std::tuple(3U, CheckResult::otherDay, Text{}, 2));
+    EXPECT_EQ(outcome(3), std::tuple(4U, CheckResult::otherDay, Text{}, 2));
+    EXPECT_EQ(outcome(4), std::tuple(5U, CheckResult::unreadable, Text{"网页返回 HTTP 404"}, 1));
+    EXPECT_EQ(outcome(5), std::tuple(9U, CheckResult::otherDay, Text{}, 1));
+    EXPECT_EQ(sweep.doneCounts.size(), 10U) << "six checks, and four again";
+    EXPECT_EQ(sweep.sweepsEnded, 1);
+
+    // Every first check ends before any second one starts, 10 s or more before.
+    std::vector<PageEvent> loads;
+    std::copy_if(sweep.events.begin(), sweep.events.end(), std::back_inserter(loads),
+                 [](const PageEvent& event) { return event.what.starts_with("load "); });
+    ASSERT_EQ(loads.size(), 10U);
+    std::int64_t lastFirstEvent = 0;
+    for (const PageEvent& event : sweep.events) {
+        if (event.at < loads[6].at) {
+            lastFirstEvent = std::max(lastFirstEvent, event.at);
+        }
+    }
+    EXPECT_GE(loads[6].at - lastFirstEvent, 10'000);
+    EXPECT_EQ(sweep.endedInOrder, (std::vector<std::size_t>{1, 2, 3, 4, 5, 9, 1, 2, 3, 4}));
+}
+
+// The progress line counts the second checks once they are due.
+TEST(Sweep, PlansASecondCheckOnlyOnceTheFirstLooksThrottled) {
+    SweepRun sweep{{1, 9}, 1};
+    sweep.scripted[addressOf(1)] = answering(503);
+    std::vector<std::size_t> planned;
+    std::vector<SweepPage*> views{sweep.pages.front().get()};
+    std::optional<Sweep> run;
+    run.emplace(
+        sweep.plan, views, sweep.clock,
+        [&](const RegionCheck&, std::size_t) { planned.push_back(run->checksPlanned()); }, [] {});
+    EXPECT_EQ(run->checksPlanned(), 2U);
+    run->start();
+    sweep.clock.run();
+    EXPECT_TRUE(run->ended());
+    EXPECT_EQ(planned, (std::vector<std::size_t>{3, 3, 3}));
+    EXPECT_EQ(run->checksDone(), 3U);
 }
 
 TEST(Sweep, WithNoRegionEndsOnceFromTheClock) {

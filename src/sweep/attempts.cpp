@@ -1,0 +1,17 @@
+#include "sweep/attempts.hpp"
+
+#include "core/user_texts.hpp"
+
+namespace csrc::sweep {
+
+bool looksThrottled(const monitor::PageEvidence& evidence, const monitor::CheckOutcome& outcome) {
+    if (outcome.result != monitor::CheckResult::unreadable) {
+        return false;
+    }
+    const int status = evidence.load.httpStatus;
+    // A connection the site dropped or would not take.
+    return evidence.load.failure == browser::PageLoadReport::Failure::connection || status == 403 || status == 429 ||
+           status == 503 || outcome.reason == texts::reasonNoList;
+}
+
+}  // namespace csrc::sweep
