@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bare engine to measure the tool against: one GTK window with one
 // WebKitGTK view that loads a page and reports when the load has finished.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Measures csrc-monitor against the bare engine (bare_view) on one desktop.
 
 Both run on a private X server with openbox and a private session bus, against

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Where the benchmark scripts find the test support package and the program's description,
 so that each runs on its own with nothing but the program's path given."""
 

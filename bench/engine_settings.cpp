@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Preloaded into a process (LD_PRELOAD) to apply engine settings to every web
 // view it creates, before the view loads anything:
 //

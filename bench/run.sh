@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the program against the fixture site (in build/bench, port 47911 so
 # that it never meets the tests' build) with the bare engine beside it, and
 # measures one against the other. Figures are printed and kept in

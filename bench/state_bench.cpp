@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What keeping the memory of seen entries adds to a sweep: the whole visit a
 // run makes after its checks (lock, read, parse, record, write and sync the
 // memory, write and sync the feed), over the real files of a state folder,

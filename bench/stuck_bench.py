@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """How long a check of a stuck page takes, in the window program and in the sweep.
 
 Each kind of stuck page is served as the head office's page: a script that loops while

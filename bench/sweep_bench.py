@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Measures the sweep (csrc-monitor --check-all) against 37 checks made one after another
 in the window program, on one desktop in the same run.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What `cmake --install` puts where, in the freedesktop places under the
 # prefix (/usr/local by default, /usr in the Debian package):
 #   bin/csrc-monitor

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The JSON library: Debian's header-only nlohmann-json (nlohmann-json3-dev).
 # Reached through an include root of its own that holds nothing but the
 # library's folder, so that a cross build for Windows finds it without seeing

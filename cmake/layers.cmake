@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Each layer of src/ is reachable only through an include root of its own: a
 # folder in the build tree that holds nothing but a link to that layer. A
 # target names the layers it may use, and an include from any other layer

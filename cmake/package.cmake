@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian package, built from the install rules:
 #   cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DCSRC_BUILD_TESTS=OFF
 #   cmake --build build/package

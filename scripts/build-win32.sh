@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the 32-bit Windows program, csrc-monitor.exe, with Debian's mingw-w64
 # cross compiler, together with its unit tests and the test-only stand-in
 # engine. The unit tests link a GoogleTest built here from Debian's sources

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the README's picture of the two message boxes of a check: the alert
 # (the head-office list dated today) beside the notice (a list without any
 # date). Each comes from a run of the program against the fixture site on a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the README's screenshot: builds the program against the fixture site,
 # serves that site on loopback, runs the program on a private X server with a
 # window manager, and saves the main window (frame included) once it is shown.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Windows program and tests it under Wine: the Monitor's unit tests
 # (GoogleTest, cross-built) and the program itself in Xvfb with openbox over
 # the tests' stand-in engine. Installs what it needs first (Debian).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the program against the fixture site and runs every test: first a
 # build with warnings as errors (unit and end-to-end tests), then one with
 # AddressSanitizer and UndefinedBehaviorSanitizer (unit tests and the

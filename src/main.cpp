@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process entry: the GTK window layer and the WebKitGTK browser component,
 // wired to the Monitor; with arguments, the sweep of regions instead.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process entry of the Windows program: the Win32 window layer and the
 // browser component over the engine library, wired to the Monitor.
 

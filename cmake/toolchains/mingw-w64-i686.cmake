@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-compiles the 32-bit Windows build with Debian's mingw-w64, the
 # compilers of the posix thread model (std::thread and std::mutex need it).
 set(CMAKE_SYSTEM_NAME Windows)

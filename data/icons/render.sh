@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Renders the application icon's PNG sizes from csrc-monitor.svg. The PNGs are
 # committed, so building needs no converter; run this after changing the
 # drawing (needs rsvg-convert, Debian package librsvg2-bin).

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Posts what a csrc-monitor run reports to a WeCom (企业微信) group robot as a
 # Markdown message. Give it to the sweep as its --exec command:
 #

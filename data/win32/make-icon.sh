@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Windows application icon from the drawn PNG sizes in data/icons.
 # The .ico is committed, so building needs no converter; run this after the
 # drawing changes (needs icotool, Debian package icoutils). The 256-pixel

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """An accessibility client that keeps meeting the page afresh.
 
     python3 client.py [SECONDS]

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Runs WebKitGTK's MiniBrowser on page.html on a private X server and session
 # bus, and client.py beside it for at most 60 s.
 #     bash run.sh           the page hides its parts: the web process crashes

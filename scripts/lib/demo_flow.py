@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The offline demo's walk through the program on a private desktop, as a person would
 take it: the head office's alert, the window, picking 上海 and its alert, Escape.
 A screenshot of each step is saved. Run by scripts/demo.sh when there is no display:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The program built for the fixture site on 127.0.0.1:PORT, for the scripts
 # that run it against that site (the demo, the screenshots). Sourced:
 #

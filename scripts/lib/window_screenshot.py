@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The README's pictures, taken on a private desktop against the fixture site. Run by
 scripts/screenshot.sh and scripts/screenshot-messages.sh:
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // How many terminal columns one Unicode character takes: 0 for a character

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // UTF-8 to GBK, the code page of a Chinese Windows desktop. Each platform

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the Monitor needs of the window layer. No toolkit type appears here:

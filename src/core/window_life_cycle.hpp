@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The life cycle every window layer follows, written once: how MainWindow is

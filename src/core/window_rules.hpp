@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The rules of MainWindow that hold on every platform: which keys it takes

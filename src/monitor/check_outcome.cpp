@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "monitor/check_outcome.hpp"
 
 #include <algorithm>

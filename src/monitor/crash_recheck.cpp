@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "monitor/crash_recheck.hpp"
 
 namespace csrc::monitor {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "monitor/date_texts.hpp"
 
 #include "core/user_texts.hpp"

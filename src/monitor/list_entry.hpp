@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // One entry of a region's enforcement-disclosure list, as the list page

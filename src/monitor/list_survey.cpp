@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "monitor/list_survey.hpp"
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The fixed directory of the regulator's 37 enforcement-disclosure list

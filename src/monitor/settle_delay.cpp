@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "monitor/settle_delay.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Reading the settle text of 编辑框1 as a delay. The text is read as the GBK

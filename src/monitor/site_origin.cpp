@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "monitor/site_origin.hpp"
 
 namespace csrc::monitor {

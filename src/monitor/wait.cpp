@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "monitor/wait.hpp"
 
 namespace csrc::monitor {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sweep/atom_feed.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The memory of seen entries as an Atom feed (RFC 4287), for feed readers and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sweep/attempts.hpp"
 
 #include "core/user_texts.hpp"

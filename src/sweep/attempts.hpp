@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Which outcomes a sweep tries once more. The site is known to hold back

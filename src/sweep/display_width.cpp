@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sweep/display_width.hpp"
 
 #include <cstdint>

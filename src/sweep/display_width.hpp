@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // How many terminal columns a UTF-8 text takes, character by character as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sweep/keep_memory.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // One run's visit to the memory of seen entries: under the store's hold, read

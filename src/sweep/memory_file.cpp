@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sweep/memory_file.hpp"
 
 #include <nlohmann/json.hpp>

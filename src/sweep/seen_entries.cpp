@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sweep/seen_entries.hpp"
 
 #include <algorithm>

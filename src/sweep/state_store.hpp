@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Where the sweep keeps what it remembers between runs, and its Atom feed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sweep/sweep.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What a sweep needs of one browser view and of the clock. Every answer comes

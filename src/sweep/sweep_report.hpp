@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The sweep's output: the table and summary, the JSON lines, the exit status,

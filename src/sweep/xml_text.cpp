@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sweep/xml_text.hpp"
 
 namespace csrc::sweep {

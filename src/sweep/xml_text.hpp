@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Text set into XML: the Atom feed, and the markup of a desktop notification.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sweep_webkit/after_checks.hpp"
 
 #include <algorithm>

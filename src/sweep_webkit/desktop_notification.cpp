@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sweep_webkit/desktop_notification.hpp"
 
 #include <gio/gio.h>

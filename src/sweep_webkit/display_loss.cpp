@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sweep_webkit/display_loss.hpp"
 
 #include <X11/Xlib.h>

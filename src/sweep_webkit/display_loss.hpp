@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The end of a sweep whose display goes away under it, as when the user logs

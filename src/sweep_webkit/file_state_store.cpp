@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sweep_webkit/file_state_store.hpp"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The sweep's memory in a folder of the file system: seen-entries.json,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sweep_webkit/glib_clock.hpp"
 
 #include <glib.h>

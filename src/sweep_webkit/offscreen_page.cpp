@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sweep_webkit/offscreen_page.hpp"
 
 #include <jsc/jsc.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sweep_webkit/page_processes.hpp"
 
 #include <glib.h>

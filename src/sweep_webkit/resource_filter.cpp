@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sweep_webkit/resource_filter.hpp"
 
 #include <glib/gstdio.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sweep_webkit/sweep_program.hpp"
 
 #include <gtk/gtk.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Fixtures of the end-to-end tests: the fixture site, a private desktop, the program.
 
 Each test file runs in a network namespace of its own (ctest starts it through

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The notice of a check that could not read a date, as a person meets it."""
 
 from csrc_testing import description

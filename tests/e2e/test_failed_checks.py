@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A check that cannot read a date says so in a notice, names the reason, and
 leaves the tool as usable as before; the alert still comes when the page does
 show today's entry first."""

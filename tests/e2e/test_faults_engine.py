@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Engine faults: a web process that dies, a page script that never returns,
 pages that open windows. The program never hangs with its window hidden,
 never alerts on a page it could not read (it says so in a notice), and stays

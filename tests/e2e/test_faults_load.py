@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Odd settle texts, bursts of selections and closing at every kind of wait:
 the program waits what the text says, handles every pick, and can always be
 closed, ending with code 0."""

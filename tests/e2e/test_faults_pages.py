@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Bad pages: the program never alerts on what the page does not justify, never
 misses what it does, says in a notice why a page gave no date, and stays
 usable after each of them."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The site over TLS with a certificate that nobody trusts: the engine refuses
 it, so no page is shown and no alert rests on it, a notice says why; the
 program stays usable."""

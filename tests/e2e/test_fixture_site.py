@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The fixture site behaves like the regulator's list pages (no program involved)."""
 
 import json

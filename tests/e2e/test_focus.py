@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The focus comes back to the control that had it when the window is left and
 activated again."""
 

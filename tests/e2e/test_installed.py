@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The installed program: its files in the desktop's places, started as a menu would start it.
 
 Runs only against an installed copy, named by CSRC_INSTALLED_BIN (e.g.

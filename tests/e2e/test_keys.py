@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The window's keys: Tab and Shift+Tab move the focus through the browser, the
 drop-down and the edit box, Esc closes; no other key is taken, and neither Tab
 nor Esc ever reaches the page."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """While an alert or a notice is open, Tab, Shift+Tab and Esc do nothing to
 MainWindow, even when the window manager lets MainWindow have the focus."""
 

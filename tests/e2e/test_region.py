@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Picking a region in the drop-down loads that region's list page and checks it."""
 
 import pytest

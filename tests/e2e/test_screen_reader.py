@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A screen reader reading the window and its page while a person checks every region with the keys.
 
 The engine's web process serves the page's accessibility tree, and a client

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Start-up: the head-office page is checked while the window is still hidden."""
 
 import pytest

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A page that gets stuck (a script that loops while the page parses or after it has loaded,
 a resource that never arrives) is reported within the loading bound and 5 s, in the window
 and in the sweep; a page's own dialogs never reach the user and never hold a check up.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The sweep, `csrc-monitor --check-all`: every region checked without a window, reported as a
 table or JSON lines, an exit status that tells the outcome, and a desktop notification."""
 

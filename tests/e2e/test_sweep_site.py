@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The sweep against a site that is slow, throttles, or loses the desktop under it: it asks
 only for what a check reads, a few pages at a time; every --jobs value it accepts reads the
 same lists; a throttled region is tried once more at the end; and a sweep whose display

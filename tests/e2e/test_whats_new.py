@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What is new, as the team meets it: `csrc-monitor --check-all --new` remembers the entries it has
 read, reports only those it has not seen before, and delivers them to the desktop, to a command
 (--exec, with the group-robot recipes) and to an Atom feed (--atom)."""

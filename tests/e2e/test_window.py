@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """MainWindow as a person meets it: where it stands, its frame, icon and controls."""
 
 import re

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the reading of the list survey's answer, which a page can shape as
 // it likes: it must never crash, and whatever it accepts must keep the rules
 // a check relies on (at most 20 entries, each with a YYYY-MM-DD date and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzzes the settle-text conversion: it must never crash, and wherever the
 // folded text starts with a plain decimal number it must agree with the C
 // library's own reading of that number.

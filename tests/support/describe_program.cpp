@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes what the tests and scripts must know of the program, taken from the
 // program's own tables, as one JSON file: the regions, the page scripts, the
 // caption, the alert and the main window's controls. Run by the build, so a

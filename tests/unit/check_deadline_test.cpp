@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "monitor/check_deadline.hpp"
 
 #include <gtest/gtest.h>

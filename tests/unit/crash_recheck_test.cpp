@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A check whose page's process crashed is made once more, whole, before any
 // notice: the page loaded again, cleaned, the settle delay waited, read.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pages that get stuck, run through the window's check and through the
 // sweep's: both keep to one deadline, so each page gives the same outcome,
 // the same limit for every statement, and an end within the loading bound

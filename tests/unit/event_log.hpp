@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What happened in a scenario, in order, as short lines a test can compare.

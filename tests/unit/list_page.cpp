@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "list_page.hpp"
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One table of what a list page shows, and the outcome it must give, run
 // through the window's check and through the sweep's: the two flows share
 // one reading of the page and one classification, so they must agree row by

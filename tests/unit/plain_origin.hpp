@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // "scheme://host[:port]" of the plain ASCII addresses the tests use, as a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A window layer over a virtual clock and a message queue. A scenario is a

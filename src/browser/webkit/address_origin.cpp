@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "browser/webkit/address_origin.hpp"
 
 #include <glib.h>

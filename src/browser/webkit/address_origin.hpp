@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The origin of an address as GLib's URL parser reads it: the form in which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "browser/webkit/live_views.hpp"
 
 namespace csrc::browser::webkit {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "browser/webkit/page_dialogs.hpp"
 
 namespace csrc::browser::webkit {

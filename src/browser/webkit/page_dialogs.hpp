@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The dialogs a page's script opens (alert, confirm, prompt, the question

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "browser/webkit/popup_windows.hpp"
 
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "browser/webkit/script_body.hpp"
 
 namespace csrc::browser::webkit {

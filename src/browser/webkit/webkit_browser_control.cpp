@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "browser/webkit/webkit_browser_control.hpp"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "browser/webkit/webkit_component.hpp"
 
 #include "browser/webkit/address_origin.hpp"

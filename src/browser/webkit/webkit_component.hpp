@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The browser component over WebKitGTK: makes the script runner and the

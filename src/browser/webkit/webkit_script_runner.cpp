@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "browser/webkit/webkit_script_runner.hpp"
 
 #include <jsc/jsc.h>

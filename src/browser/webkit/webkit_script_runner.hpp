@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // 脚本执行器 over WebKit: runs the script template in the page's main world

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "browser/wke/address_origin.hpp"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The origin of an address, read the way a browser reads "scheme://authority":

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "browser/wke/engine_library.hpp"
 
 #include "core/user_texts.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "browser/wke/script_template.hpp"
 
 namespace csrc::browser::wke {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "browser/wke/wke_component.hpp"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "browser/wke/wke_script_runner.hpp"
 
 #include "browser/wke/engine_access.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // 脚本执行器 over the engine: runs the script template as a function body in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Small owners for GLib objects, so that no toolkit reference is released by

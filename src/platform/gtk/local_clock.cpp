@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/gtk/local_clock.hpp"
 
 #include <glib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The clocks of the GTK platform: the tick count that waits measure, and

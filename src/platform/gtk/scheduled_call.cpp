@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/gtk/scheduled_call.hpp"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/gtk/script_gate.hpp"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A command line of the user's, run once with a bound on its time. Its input

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/posix/state_files.hpp"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8 to GBK with iconv, the C library's converter.
 
 #include <iconv.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/win32/handles.hpp"
 
 namespace csrc::win32 {

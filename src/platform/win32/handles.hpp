@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Owners of the Win32 objects the program makes: each is released exactly

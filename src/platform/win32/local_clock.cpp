@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/win32/local_clock.hpp"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The clocks of the Win32 platform: the tick count that waits measure, and

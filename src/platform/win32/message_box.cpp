@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/win32/message_box.hpp"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/win32/program_folder.hpp"
 
 #include <windows.h>

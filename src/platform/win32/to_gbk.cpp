@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8 to GBK with the system's code page 936, for the Windows build, which
 // has no iconv.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/win32/wide_text.hpp"
 
 #include <windows.h>

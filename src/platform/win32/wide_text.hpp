@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Texts are UTF-8 inside the program; the wide (UTF-16) Win32 calls get and

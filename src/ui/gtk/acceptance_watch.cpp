@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/gtk/acceptance_watch.hpp"
 
 #include <gtk/gtk.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/gtk/app_icon.hpp"
 
 #include <gdkmm/pixbufloader.h>

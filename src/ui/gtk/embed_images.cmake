@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes a C++ source that holds image files as byte arrays, so that the
 # program carries its icon and needs no file at run time.
 #   cmake -DOUTPUT=<file.cpp> -DIMAGES=<size>=<file.png>;... -P embed_images.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/gtk/fixed_label.hpp"
 
 #include <atk/atk.h>

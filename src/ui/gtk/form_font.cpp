@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/gtk/form_font.hpp"
 
 #include <gtkmm/cssprovider.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/gtk/gtk_window_layer.hpp"
 
 #include <gtk/gtk.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/gtk/input_filter.hpp"
 
 #include <gtk/gtk.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/gtk/main_loop.hpp"
 
 #include <glib.h>

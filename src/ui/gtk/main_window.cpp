@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/gtk/main_window.hpp"
 
 #include <gdk/gdkkeysyms.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/gtk/selection_queue.hpp"
 
 #include <utility>

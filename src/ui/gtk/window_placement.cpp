@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/gtk/window_placement.hpp"
 
 #include <gdk/gdk.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Placing MainWindow on GTK: the primary screen's size for the shared

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/win32/browser_host.hpp"
 
 #include "ui/win32/window_classes.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The child window that 浏览器1 occupies: the engine's view fills it, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // 组合框1: a CBS_DROPDOWNLIST combo box. Each selection the user accepts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/win32/fixed_label.hpp"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A label of fixed size: it fills its rectangle with the 3D-face colour and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/win32/form_font.hpp"
 
 namespace csrc::win32 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/win32/key_rules.hpp"
 
 namespace csrc::win32 {

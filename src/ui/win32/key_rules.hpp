@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The Win32 side of MainWindow's keys: a key message and the modifiers held,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/win32/main_loop.hpp"
 
 namespace csrc::win32 {

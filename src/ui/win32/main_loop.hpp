@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The window thread's message queue: the main loop, the bounded dispatch of

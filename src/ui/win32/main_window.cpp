@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/win32/main_window.hpp"
 
 #include <commctrl.h>

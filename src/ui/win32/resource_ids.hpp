@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Resource ids shared by the program's .rc file and the code; plain macros,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/win32/win32_window_layer.hpp"
 
 #include <commctrl.h>

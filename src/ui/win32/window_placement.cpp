@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/win32/window_placement.hpp"
 
 #include <windows.h>

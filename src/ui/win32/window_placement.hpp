@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Where MainWindow's outer rectangle starts on Windows: centred on the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Reading the accessibility tree that the probe gives: nodes by role, name and state."""
 
 from __future__ import annotations

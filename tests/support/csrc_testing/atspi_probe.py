@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Print the accessibility tree of one running program as JSON.
 
 Run with the session bus of the program's desktop in DBUS_SESSION_BUS_ADDRESS:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What the tests and scripts know of the program, read from the JSON file that the build
 writes from the program's own tables (tests/support/describe_program.cpp).
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The desktop a person meets the Linux program on, and how a test looks at it.
 
 A Desktop is a private X server (Xvfb) with a window manager (openbox), a home

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Run a command in a network namespace of its own, with only its loopback interface, up.
 
     python3 -m csrc_testing.isolated -- COMMAND [ARG...]

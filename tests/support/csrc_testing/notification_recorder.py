@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """A desktop notification server that announces the capabilities it is given and writes down every
 notification it takes, for the tests of servers other than dunst (one that reads no markup, say).
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Run a command on a private desktop of its own, for the scripts that run the program
 where no display is:
 

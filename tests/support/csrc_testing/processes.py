@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The processes a test starts: their descendants, whether one lives, ending a whole tree.
 
 Read and signalled through psutil, which also refuses to signal a process id

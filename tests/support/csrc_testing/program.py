@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The real Linux program on a Desktop, used as a person would, and the faults a test gives it."""
 
 from __future__ import annotations

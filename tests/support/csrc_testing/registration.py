@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Checks that every end-to-end test pytest finds is registered with ctest.
 
     python3 -m csrc_testing.registration TESTS_FOLDER REGISTERED_LIST

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """An accessibility client that reads a program the way a screen reader does, for the tests.
 
     python3 -m csrc_testing.screen_reader --pid PID --report FILE [--walk-every SECONDS] [--meet-every SECONDS]

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The bounds of every wait of the tests, the benchmark and the scripts, in seconds.
 
 Each is generous: a wait ends at its event, so a long bound costs nothing

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Bounded waits: for a condition, for a line on a pipe; and a check that a state holds."""
 
 from __future__ import annotations

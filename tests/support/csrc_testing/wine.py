@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The Windows desktop a person meets the program on, under Wine, and how a test looks at it.
 
 A WineDesktop is a private X server (Xvfb) with a window manager (openbox) and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A private X display: an X server (Xvfb) with a window manager (openbox), input through
 xdotool, and a screenshot of it. The base of the GTK desktop and of the Wine desktop."""
 

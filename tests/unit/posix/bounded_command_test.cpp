@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/posix/bounded_command.hpp"
 
 #include <fcntl.h>

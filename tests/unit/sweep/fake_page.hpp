@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A virtual clock and scripted pages for the sweep's tests. Every answer is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sweep/news_report.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Fixtures of the Windows program's tests under Wine: one desktop and prefix per run, one program per test."""
 
 import datetime

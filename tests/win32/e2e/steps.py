@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What a person does with the program and sees of it, in steps a test reads like a story."""
 
 from csrc_testing import description, timeouts

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Closing the window ends the program with exit code 0, also while a check waits."""
 
 import time

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The engine library missing, or lacking a function: the user is told, and the program goes on."""
 
 import pytest

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A check that cannot read a date says so in a notice, in the Windows program too."""
 
 from steps import BEIJING, HEAD_OFFICE, box_shown, dismiss_box, select_region, shown_main_window

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Tab, Shift+Tab and Esc, taken by the main window before any control sees them."""
 
 import pytest

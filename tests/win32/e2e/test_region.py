@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Picking a region in the drop-down: its page is loaded and checked, nested selections included."""
 
 import time

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Start-up: the first check runs on the head-office page before the window is first seen."""
 
 from csrc_testing import timeouts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads what a person sees of the desktop's windows and prints it as one line
 // of UTF-8 JSON: every top-level window with its class, title, visibility and
 // rectangle, its child windows with their texts, and the keyboard focus of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "page_model.hpp"
 
 #include <windows.h>

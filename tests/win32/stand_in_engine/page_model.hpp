@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The scripted site that the stand-in engine shows, as the test wrote it:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "page_scripts.hpp"
 
 #include "monitor/page_scripts.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // How the stand-in's pages answer a script: a jQuery-like hide() of any

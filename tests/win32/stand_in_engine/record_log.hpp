@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the stand-in engine was asked to do, one line per call, appended at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A node.dll of the tests' own: the engine functions the program resolves,
 // over a small scripted model of the site instead of a real engine. It is
 // built for the tests only and never installed or packaged.
