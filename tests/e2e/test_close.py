@@ -1,15 +1,30 @@
 # SPDX-License-Identifier: MIT
-"""Closing the window ends the program with exit code 0."""
+"""Closing the window ends the program with exit code 0, whatever it is
+waiting for at the time."""
+
+import time
 
 import pytest
 
-from conftest import BEIJING, PROGRAM
+from conftest import BEIJING, PROGRAM, SHANGHAI, SITE_PORT as PORT, serving
 from csrc_testing import timeouts
-from csrc_testing.waits import holds_for
+from csrc_testing.fault_site import FaultSite
+from csrc_testing.waits import holds_for, wait_until
 
 START_TIMEOUT = timeouts.START
 CHECK_TIMEOUT = timeouts.CHECK
 BEIJING_LIST = "/searchList/" + PROGRAM.region("北京").channel
+SHANGHAI_LIST = "/searchList/" + PROGRAM.region("上海").channel
+
+
+@pytest.fixture
+def site(request):
+    """The fixture site, able to serve faults."""
+    yield from serving(FaultSite(PORT), request)
+
+
+def served(prefix: str):
+    return lambda requests, answered: any(p.startswith(prefix) for p in answered)
 
 
 def close_window(app, window: dict, way: str) -> None:
@@ -56,4 +71,49 @@ def test_close_during_settle_wait_shows_no_alert(site, app, today):
 
     # The settle wait runs out and the check stops without reading the page:
     # an alert would keep the program running until dismissed.
+    assert app.exit_code(timeouts.EXIT) == 0
+
+
+@pytest.mark.parametrize("moment", ["in-a-later-poll", "in-a-nested-settle-wait"])
+def test_close_during_a_wait(site, app, today, moment):
+    # Every page is dated today: a check that got through would alert.
+    app_pages = {BEIJING: dict(dates=[today]), SHANGHAI: dict(dates=[today])}
+    if moment == "in-a-later-poll":
+        app_pages[BEIJING]["page_delay_ms"] = 30_000
+    for path, page in app_pages.items():
+        site.set_page(path, **page)
+    app.start()
+    window = app.wait_main_window(START_TIMEOUT)
+
+    if moment == "in-a-later-poll":
+        app.pick_region("北京", "click")
+        assert site.wait_for(lambda requests, answered: any(p.startswith("/beijing/") for p in requests), 30)
+    else:
+        app.set_settle_text("6")
+        app.pick_region("北京", "click")
+        assert site.wait_for(served(BEIJING_LIST), CHECK_TIMEOUT)
+        app.pick_region("上海", "click")  # nested inside 北京's settle wait
+        assert site.wait_for(served(SHANGHAI_LIST), CHECK_TIMEOUT)
+
+    closed = time.monotonic()
+    close_window(app, window, "wm-close-request")
+    # The wait ends once the window is gone; every flow stops without a check.
+    assert app.exit_code(timeouts.EXIT) == 0
+    assert time.monotonic() - closed < 30
+
+
+def test_close_request_while_an_alert_is_open(site, app, today):
+    site.set_page(BEIJING, dates=[today])
+    app.start()
+    window = app.wait_main_window(START_TIMEOUT)
+    app.pick_region("北京", "click")
+    alert = app.wait_alert(CHECK_TIMEOUT)
+
+    # The alert is modal to every window of the program: the close box of
+    # MainWindow does nothing until it is dismissed.
+    close_window(app, window, "wm-close-request")
+    assert holds_for(lambda: app.proc.poll() is None and app.alerts() and app.main_windows(viewable=True), 2.0)
+    app.dismiss_alert(alert)
+    wait_until(lambda: not app.alerts(), timeouts.CONTROL, "the alert to close")
+    close_window(app, window, "wm-close-request")
     assert app.exit_code(timeouts.EXIT) == 0

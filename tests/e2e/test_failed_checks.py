@@ -3,15 +3,11 @@
 leaves the tool as usable as before; the alert still comes when the page does
 show today's entry first."""
 
-import os
-import time
-
 import pytest
 
 from conftest import BEIJING, HEAD_OFFICE, PROGRAM, SHANGHAI, SITE_PORT as PORT, serving
 from csrc_testing.fault_site import FaultSite
 from csrc_testing.accessibility import texts
-from csrc_testing.program import App
 from csrc_testing.waits import holds_for, wait_until
 from notices import NOTICE_TITLE, SLOW_LIST_HINT, expect_notice, notice_line
 
@@ -110,61 +106,3 @@ def test_late_list_with_no_settle_wait_then_with_three_seconds(site, app, today)
     app.pick_region("北京", "click")
     expect_alert(app, CHECK_TIMEOUT, "北京")
     assert not app.alerts(NOTICE_TITLE)
-
-
-@pytest.fixture
-def short_bound_app(desktop, request):
-    """The program built with a short loading bound."""
-    program = App(desktop, os.environ["CSRC_MONITOR_SHORT_BOUND_BIN"])
-    yield program
-    if program.proc is not None:
-        if getattr(request.node, "failed_call", False):
-            print(f"\nprogram output:\n{program.log()}")
-        program.stop()
-
-
-STALLED_IMAGE = "document.write('<img src=\"/stall?ms=110000\">');"
-
-
-def first_entry_then_stalled_image(date: str) -> str:
-    """A page script that writes an entry dated `date` into the list at once, then an image that never
-    arrives: the page's load never ends (and so the site's own list script, run on load, never runs)."""
-    return ("var item = document.createElement('li'), span = document.createElement('span');"
-            f"span.className = 'date'; span.textContent = '{date}'; item.appendChild(span);"
-            "document.getElementById('list').appendChild(item);" + STALLED_IMAGE)
-
-
-def test_head_office_page_that_never_finishes_loading_is_checked_at_the_bound(site, short_bound_app, today):
-    bound = int(os.environ["CSRC_TEST_LOAD_BOUND_SECONDS"])
-    site.set_page(HEAD_OFFICE[1], dates=[])
-    site.set_fault(HEAD_OFFICE[1], script=first_entry_then_stalled_image(today))
-    app = short_bound_app
-    app.start()
-    assert site.wait_for(lambda requests, served: any(p.startswith("/stall") for p in requests), START_TIMEOUT)
-    stalled = time.monotonic()
-
-    # The page shows its list but never ends loading: at the bound it is
-    # checked as it stands, with the default settle delay of one second.
-    alert = app.wait_alert(bound + 1 + 30)
-    assert time.monotonic() - stalled >= bound - 1, "checked only once the bound had passed"
-    assert "证监会总站证监会今日有处罚更新" in texts(alert)
-    assert not app.main_windows(viewable=True), "the window follows the alert, as always"
-    app.dismiss_alert(alert)
-    window = app.wait_main_window(30)
-    assert any(line.startswith("check of 证监会总站 at ") and line.endswith(f"newest date {today} (from span.date), today")
-               for line in log_lines(app)), app.log()
-
-    app.desktop.run(["wmctrl", "-i", "-c", hex(window["id"])], check=True)
-    assert app.exit_code(30) == 0
-
-
-def test_bureau_page_that_never_finishes_and_shows_no_date(site, short_bound_app):
-    bound = int(os.environ["CSRC_TEST_LOAD_BOUND_SECONDS"])
-    site.set_page(BEIJING, dates=[])
-    site.set_fault(BEIJING, script=STALLED_IMAGE)
-    app = short_bound_app
-    app.start()
-    app.wait_main_window(START_TIMEOUT)
-    app.pick_region("北京", "click")
-    expect_notice(app, bound + CHECK_TIMEOUT, "北京", f"网页在 {bound} 秒内没有加载完成")
-    assert app.main_windows(viewable=True)

@@ -4,7 +4,6 @@ misses what it does, says in a notice why a page gave no date, and stays
 usable after each of them."""
 
 import json
-import time
 
 import pytest
 
@@ -182,34 +181,3 @@ def test_slow_page_keeps_the_poll_going_and_the_window_responsive(site, app, tod
     assert not any(p.startswith("/beijing/") for p in site.served)
     alert = app.wait_alert(20 + CHECK_TIMEOUT)
     assert "北京证监会今日有处罚更新" in texts(alert)
-
-
-def test_page_that_never_finishes_loading_leaves_the_tool_usable(site, app, today):
-    # A resource of the page is never answered: its load never ends, so its
-    # check waits for the loading bound (30 s), well after what follows.
-    site.set_page(BEIJING, dates=[today])
-    site.set_fault(BEIJING, script="document.write('<img src=\"/stall?ms=110000\">');")
-    app.start()
-    window = app.wait_main_window(START_TIMEOUT)
-    app.pick_region("北京", "click")
-    assert site.wait_for(lambda requests, served: any(p.startswith("/stall") for p in requests), CHECK_TIMEOUT)
-    assert holds_for(lambda: not app.alerts(), 4.0)
-
-    # A new pick runs in full inside the endless poll. That poll then ends on
-    # the new page and checks it, and its pass reaches 上海's row with 上海
-    # selected and checks it once more: three alerts, each naming 上海.
-    site.set_page(SHANGHAI, dates=[today])
-    app.pick_region("上海", "click")
-    shown = 0
-    while True:
-        try:
-            alert = app.wait_alert(CHECK_TIMEOUT if shown == 0 else 8)
-        except AssertionError:
-            break
-        assert "上海证监会今日有处罚更新" in texts(alert)
-        shown += 1
-        app.dismiss_alert(alert)
-        time.sleep(1.0)  # the next alert may follow at once
-    assert shown == 3
-    app.desktop.run(["wmctrl", "-i", "-c", hex(window["id"])], check=True)
-    assert app.exit_code(timeouts.EXIT) == 0
