@@ -7,7 +7,10 @@ Every list page of the fixture site is served 300 ms after its request, fills it
 200 ms after load, and shows today's date, so every window check ends in its alert; the
 settle text is 1. Nothing is asserted: the output is a report.
 
-    /usr/bin/python3 bench/sweep_bench.py --program build/bench/src/csrc-monitor --port 47911 [--repeat 3]
+    /usr/bin/python3 bench/sweep_bench.py --program build/bench/src/csrc-monitor --port 47911 [--repeat 3] [--regions 37]
+
+--regions N measures the first N regions only, in the window and in the sweep (--region each):
+the test suite's quick run, whose figures are not comparable with the whole list's.
 
 The program must be built for http://127.0.0.1:<port>, as bench/run.sh builds it.
 """
@@ -30,7 +33,7 @@ from bench_paths import program_argument, use_build_description  # noqa: E402
 
 use_build_description(program_argument(sys.argv))
 
-from bench import Bench, Unavailable, median, memory_kib, process_tree, say  # noqa: E402
+from bench import PROGRAM, Bench, Unavailable, median, memory_kib, process_tree, say  # noqa: E402
 from csrc_testing.fixture_site import FixtureSite, PageSettings, today_text  # noqa: E402
 
 REGIONS = 37
@@ -50,8 +53,9 @@ def serve(b: Bench) -> None:
 
 
 def window_checks(b: Bench) -> dict:
-    """The window program from its start to the alert of its 37th check, each region picked from
+    """The window program from its start to the alert of its last check, each region picked from
     the drop-down once the previous alert is dismissed; PSS of its tree after the first check."""
+    regions = b.args.regions
     serve(b)
     proc, started = b.start_tool()
     try:
@@ -60,7 +64,7 @@ def window_checks(b: Bench) -> dict:
         _, client = b.wait_main(proc, started)
         first_check_pss = memory_kib(process_tree(proc.pid))
         last_alert = first[0]
-        for region in range(1, REGIONS):
+        for region in range(1, regions):
             pages_before = len(b.site.page_requests())
             b.open_list_and(client, "Down", "Return")
             if not b.site.wait_for(lambda asked, served: len(b.site.page_requests()) > pages_before, 60):
@@ -71,8 +75,8 @@ def window_checks(b: Bench) -> dict:
         pages = b.site.page_requests()
     finally:
         b.end(proc)
-    if len(set(pages)) != REGIONS:
-        raise Unavailable(f"the window checked {len(set(pages))} distinct pages, not {REGIONS}")
+    if len(set(pages)) != regions:
+        raise Unavailable(f"the window checked {len(set(pages))} distinct pages, not {regions}")
     return {"seconds": last_alert - started, "first_check_pss_kib": first_check_pss["pss"],
             "first_check_anon_kib": first_check_pss["anon"], "first_check_processes": first_check_pss["processes"]}
 
@@ -80,8 +84,10 @@ def window_checks(b: Bench) -> dict:
 def sweep(b: Bench, jobs: int) -> dict:
     """The sweep from its start to its exit, with the peak PSS of its process tree."""
     serve(b)
+    regions = b.args.regions
+    named = [] if regions == REGIONS else [a for r in PROGRAM.regions[:regions] for a in ("--region", r.name)]
     started = time.monotonic()
-    proc = b.spawn([b.args.program, "--check-all", "--json", "--jobs", str(jobs)], stdout=subprocess.PIPE)
+    proc = b.spawn([b.args.program, "--check-all", "--json", "--jobs", str(jobs), *named], stdout=subprocess.PIPE)
     peak, peak_anon, peak_processes = 0, 0, {}
     try:
         while proc.poll() is None:
@@ -97,8 +103,8 @@ def sweep(b: Bench, jobs: int) -> dict:
     finally:
         b.end(proc)
     today = sum(json.loads(line)["today"] for line in lines)
-    if proc.returncode != 1 or today != REGIONS:
-        raise Unavailable(f"--jobs {jobs}: exit status {proc.returncode}, {today} of {REGIONS} regions today")
+    if proc.returncode != 1 or today != regions:
+        raise Unavailable(f"--jobs {jobs}: exit status {proc.returncode}, {today} of {regions} regions today")
     return {"seconds": ended - started, "peak_pss_kib": peak, "peak_anon_kib": peak_anon,
             "peak_processes": peak_processes, "requests": request_counts(b.site.requests)}
 
@@ -124,6 +130,8 @@ def main() -> int:
     parser.add_argument("--port", type=int, default=47911)
     parser.add_argument("--repeat", type=int, default=3)
     parser.add_argument("--jobs", default="1,4,6")
+    parser.add_argument("--regions", type=int, default=REGIONS, choices=range(1, REGIONS + 1), metavar="N",
+                        help=f"the first N regions only (default: all {REGIONS})")
     parser.add_argument("--json", default=str(Path(__file__).resolve().parent.parent / "build" / "bench"
                                               / "sweep-results.json"))
     args = parser.parse_args()
@@ -149,9 +157,10 @@ def main() -> int:
     window_s = median([r["window"]["seconds"] for r in results["runs"]])
     window_pss = median([r["window"]["first_check_pss_kib"] for r in results["runs"]])
     window_anon = median([r["window"]["first_check_anon_kib"] for r in results["runs"]])
-    say(f"== {REGIONS} regions, pages served in {PAGE_DELAY_MS} ms, lists {LIST_DELAY_MS} ms after load, "
+    regions = args.regions
+    say(f"== {regions} regions, pages served in {PAGE_DELAY_MS} ms, lists {LIST_DELAY_MS} ms after load, "
         f"settle 1; medians of {args.repeat} rounds")
-    say(f"  window program, {REGIONS} checks one after another: {window_s:.1f} s; "
+    say(f"  window program, {regions} checks one after another: {window_s:.1f} s; "
         f"PSS after its first check {window_pss / 1024:.1f} MiB, of it anonymous {window_anon / 1024:.1f} MiB")
     summary = {"window_seconds": window_s, "window_first_check_pss_kib": window_pss,
                "window_first_check_anon_kib": window_anon}
@@ -168,10 +177,10 @@ def main() -> int:
         say(f"     requests of the last round: {json.dumps(results['runs'][-1][f'jobs{n}']['requests'])}")
         # The least a sweep can take: its rounds of checks, each the page's time and the settle delay;
         # counted with the window's poll, which sees a page at its first look 501 ms after the request.
-        rounds = math.ceil(REGIONS / n)
+        rounds = math.ceil(regions / n)
         served, seen = rounds * (PAGE_DELAY_MS + SETTLE_MS) / 1000, rounds * (POLL_MS + SETTLE_MS) / 1000
-        say(f"     {seconds / served:.2f} × ceil(37/{n}) × (page + settle) = {served:.1f} s"
-            f"{' (goal ≤ 1.3)' if n == 4 else ''}; {seconds / seen:.2f} × ceil(37/{n}) × (poll + settle) = {seen:.1f} s")
+        say(f"     {seconds / served:.2f} × ceil({regions}/{n}) × (page + settle) = {served:.1f} s"
+            f"{' (goal ≤ 1.3)' if n == 4 else ''}; {seconds / seen:.2f} × ceil({regions}/{n}) × (poll + settle) = {seen:.1f} s")
         summary[f"jobs{n}"] = {"seconds": seconds, "time_ratio": seconds / window_s,
                                "page_settle_limit_s": served, "poll_settle_limit_s": seen,
                                "peak_pss_kib": peak, "pss_ratio": peak / window_pss,
