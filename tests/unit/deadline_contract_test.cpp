@@ -40,7 +40,7 @@ struct StuckPage {
     bool readingAnswers;
     std::uint32_t answerMilliseconds;
     CheckResult result;
-    Text reason;  // unreadable only
+    core::Text reason;  // unreadable only
 };
 
 void PrintTo(const StuckPage& c, std::ostream* out) { *out << c.name; }
@@ -102,13 +102,13 @@ Ran inTheWindow(const StuckPage& c) {
 Ran inTheSweep(const StuckPage& c) {
     sweep::testing::FakeClock clock;
     std::vector<sweep::testing::PageEvent> events;
-    std::map<Text, sweep::testing::ScriptedPage> pages;
+    std::map<core::Text, sweep::testing::ScriptedPage> pages;
     sweep::testing::ScriptedPage& page = pages[addressOf(region)];
     page.finishesAfter = c.loadMilliseconds == never ? std::nullopt : std::optional<std::int32_t>{c.loadMilliseconds};
     page.report.httpStatus = 200;
     page.scriptAnswersAfter = static_cast<std::int32_t>(c.answerMilliseconds);
     page.cleanupAnswers = c.cleanupAnswers;
-    page.newestDate = c.readingAnswers ? std::optional<Text>{scenarioToday} : std::nullopt;
+    page.newestDate = c.readingAnswers ? std::optional<core::Text>{scenarioToday} : std::nullopt;
     sweep::testing::FakePage fake{0, clock, pages, events};
     std::vector<sweep::SweepPage*> views{&fake};
     sweep::SweepPlan plan;

@@ -85,7 +85,7 @@ TEST(LoadBound, EveryCheckWritesOneLogLineWithRegionAddressAndOutcome) {
 // for, not the page before it.
 TEST(LoadBound, TheLogLineNamesTheAddressAskedForWhenNoPageIsShown) {
     Scenario s;
-    s.page("上海", {.shownAt = Text{}});
+    s.page("上海", {.shownAt = core::Text{}});
     s.layer.acceptsItemAt(3000, "上海");
     s.layer.closesWindowAt(9000);
     s.run();
@@ -94,12 +94,12 @@ TEST(LoadBound, TheLogLineNamesTheAddressAskedForWhenNoPageIsShown) {
 }
 
 TEST(LoadBound, TheLogLineNamesThePagesDialogsAndHowTheyWereAnswered) {
-    browser::PageLoadReport report;
-    report.noteDialog({browser::PageDialog::Kind::alert, "维护通知"});
-    report.noteDialog({browser::PageDialog::Kind::confirm, "继续？"});
-    report.noteDialog({browser::PageDialog::Kind::prompt, "验证码"});
-    report.noteDialog({browser::PageDialog::Kind::beforeUnload, ""});
-    report.noteDialog({browser::PageDialog::Kind::alert, "again"});
+    core::PageLoadReport report;
+    report.noteDialog({core::PageDialog::Kind::alert, "维护通知"});
+    report.noteDialog({core::PageDialog::Kind::confirm, "继续？"});
+    report.noteDialog({core::PageDialog::Kind::prompt, "验证码"});
+    report.noteDialog({core::PageDialog::Kind::beforeUnload, ""});
+    report.noteDialog({core::PageDialog::Kind::alert, "again"});
     Scenario s;
     s.page("上海", {.firstDate = scenarioToday, .report = report});
     s.layer.acceptsItemAt(3000, "上海");

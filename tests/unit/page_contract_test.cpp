@@ -28,14 +28,14 @@ using monitor::CheckResult;
 using monitor::DateReader;
 
 constexpr std::string_view region = "上海";
-const Text yesterday = "2024-03-06";
-const Text noListReason = "网页上没有找到处罚列表（网站可能暂时限流，或页面已改版）";
+const core::Text yesterday = "2024-03-06";
+const core::Text noListReason = "网页上没有找到处罚列表（网站可能暂时限流，或页面已改版）";
 
 // What a page shows, given its address.
 struct PageShown {
-    std::function<ListPage(const Text& address)> list;
-    browser::PageLoadReport report{};
-    std::optional<Text> shownAt = std::nullopt;  // "" for no page at all
+    std::function<ListPage(const core::Text& address)> list;
+    core::PageLoadReport report{};
+    std::optional<core::Text> shownAt = std::nullopt;  // "" for no page at all
     bool answers = true;
     int crashingLoads = 0;  // loads during which the page's process crashes
 };
@@ -44,7 +44,7 @@ struct ContractCase {
     const char* name;
     PageShown page;
     CheckResult result;
-    Text reason;  // unreadable only
+    core::Text reason;  // unreadable only
     DateReader reader = DateReader::none;
     std::size_t attempts = 1;  // loads of the page, each checked
     // The sweep's, where it differs: it tries a throttled region once more.
@@ -53,14 +53,14 @@ struct ContractCase {
 
 void PrintTo(const ContractCase& c, std::ostream* out) { *out << c.name; }
 
-PageShown listed(std::function<ListPage(const Text&)> list) { return PageShown{std::move(list)}; }
+PageShown listed(std::function<ListPage(const core::Text&)> list) { return PageShown{std::move(list)}; }
 
-PageShown withReport(PageShown page, browser::PageLoadReport report) {
+PageShown withReport(PageShown page, core::PageLoadReport report) {
     page.report = std::move(report);
     return page;
 }
 
-PageShown shownAt(PageShown page, Text address) {
+PageShown shownAt(PageShown page, core::Text address) {
     page.shownAt = std::move(address);
     return page;
 }
@@ -71,23 +71,23 @@ PageShown crashing(PageShown page, int loads) {
 }
 
 std::vector<ContractCase> contractCases() {
-    const auto span = [](std::vector<Text> dates) {
-        return listed([dates](const Text& address) { return spanList(dates, address); });
+    const auto span = [](std::vector<core::Text> dates) {
+        return listed([dates](const core::Text& address) { return spanList(dates, address); });
     };
-    const auto table = [](std::vector<Text> dates) {
-        return listed([dates](const Text& address) { return tableList(dates, address); });
+    const auto table = [](std::vector<core::Text> dates) {
+        return listed([dates](const core::Text& address) { return tableList(dates, address); });
     };
-    const auto otherChannel = listed([](const Text& address) {
+    const auto otherChannel = listed([](const core::Text& address) {
         ListPage page = tableList({scenarioToday}, address);
         page.survey.channel = "0c1b68108fca4de0b240caaa32f901ed";
         return page;
     });
-    const auto malformed = listed([](const Text&) {
+    const auto malformed = listed([](const core::Text&) {
         ListPage page;
         page.rawSurveyAnswer = R"({"spanList":true,"entries":"none"})";
         return page;
     });
-    browser::PageLoadReport forbidden;
+    core::PageLoadReport forbidden;
     forbidden.httpStatus = 403;
     PageShown unanswered = span({scenarioToday});
     unanswered.answers = false;
@@ -99,9 +99,9 @@ std::vector<ContractCase> contractCases() {
         {"TableAnotherDay", table({yesterday}), CheckResult::otherDay, "", DateReader::table},
         {"TableHeaderOnly", table({}), CheckResult::unreadable, "页面上没有找到日期"},
         {"BothLayoutsTheSpanWins",
-         listed([](const Text& address) { return bothLayouts({yesterday}, {scenarioToday}, address); }),
+         listed([](const core::Text& address) { return bothLayouts({yesterday}, {scenarioToday}, address); }),
          CheckResult::otherDay, "", DateReader::dateQuery},
-        {"NoListAtAll", listed([](const Text&) { return noList(); }), CheckResult::unreadable, noListReason,
+        {"NoListAtAll", listed([](const core::Text&) { return noList(); }), CheckResult::unreadable, noListReason,
          DateReader::none, 1, 2},
         {"ThrottledWith403", withReport(table({scenarioToday}), forbidden), CheckResult::unreadable,
          "网页返回 HTTP 403", DateReader::none, 1, 2},
@@ -124,7 +124,7 @@ class WindowCheck : public ::testing::TestWithParam<ContractCase> {};
 
 TEST_P(WindowCheck, GivesTheContractsOutcome) {
     const ContractCase& c = GetParam();
-    const Text address = addressOf(region);
+    const core::Text address = addressOf(region);
     Scenario s;
     s.page(region, {.firstDate = std::nullopt,
                     .shownAt = c.page.shownAt,
@@ -163,10 +163,10 @@ class SweepCheck : public ::testing::TestWithParam<ContractCase> {};
 
 TEST_P(SweepCheck, GivesTheContractsOutcome) {
     const ContractCase& c = GetParam();
-    const Text address = addressOf(region);
+    const core::Text address = addressOf(region);
     sweep::testing::FakeClock clock;
     std::vector<sweep::testing::PageEvent> events;
-    std::map<Text, sweep::testing::ScriptedPage> pages;
+    std::map<core::Text, sweep::testing::ScriptedPage> pages;
     sweep::testing::ScriptedPage& page = pages[address];
     page.report = c.page.report;
     page.shownAt = c.page.shownAt;

@@ -38,7 +38,7 @@ const ScriptedPage& FakePage::current() const {
     return later[std::min(load - 2, later.size() - 1)];
 }
 
-void FakePage::load(const Text& address, std::function<void()> finished) {
+void FakePage::load(const core::Text& address, std::function<void()> finished) {
     address_ = address;
     ++loadsOf_[address];
     processEnded_ = false;
@@ -55,7 +55,7 @@ void FakePage::load(const Text& address, std::function<void()> finished) {
     }
 }
 
-Text FakeClock::localTimestamp() const {
+core::Text FakeClock::localTimestamp() const {
     const std::int64_t seconds = 9 * 3600 + 30 * 60 + now_ / 1000;
     std::array<char, 40> text{};
     std::snprintf(text.data(), text.size(), "2026-12-18T%02d:%02d:%02d+08:00", static_cast<int>(seconds / 3600 % 24),
@@ -63,22 +63,23 @@ Text FakeClock::localTimestamp() const {
     return text.data();
 }
 
-void FakePage::leaveUnanswered(std::chrono::milliseconds limit, std::function<void(browser::ScriptResult)> answered) {
+void FakePage::leaveUnanswered(std::chrono::milliseconds limit, std::function<void(core::ScriptResult)> answered) {
     clock_.after(static_cast<std::int32_t>(limit.count()), [this, answered = std::move(answered)] {
         processEnded_ = true;
         answered({"Error: no answer", false});
     });
 }
 
-browser::PageLoadReport FakePage::loadReport() const {
-    browser::PageLoadReport report = current().report;
+core::PageLoadReport FakePage::loadReport() const {
+    core::PageLoadReport report = current().report;
     report.pageProcessCrashed = crashed_;
     return report;
 }
 
-void FakePage::runScript(const Text& code, std::chrono::milliseconds answerLimit,
-                         std::function<void(browser::ScriptResult)> answered) {
-    events_.push_back({clock_.now(), id_, "script " + Text{code == monitor::listSurveyScript ? "(list survey)" : code},
+void FakePage::runScript(const core::Text& code, std::chrono::milliseconds answerLimit,
+                         std::function<void(core::ScriptResult)> answered) {
+    events_.push_back({clock_.now(), id_,
+                       "script " + core::Text{code == monitor::listSurveyScript ? "(list survey)" : code},
                        answerLimit.count()});
     const ScriptedPage& page = current();
     if (code == monitor::newestDateQuery && static_cast<int>(loadsOf_[address_]) <= page.crashingLoads) {
@@ -95,9 +96,10 @@ void FakePage::runScript(const Text& code, std::chrono::milliseconds answerLimit
         return;
     }
     if (code == monitor::listSurveyScript) {
-        const ListPage list =
-            page.list ? *page.list
-                      : spanList(page.newestDate ? std::vector<Text>{*page.newestDate} : std::vector<Text>{}, address_);
+        const ListPage list = page.list ? *page.list
+                                        : spanList(page.newestDate ? std::vector<core::Text>{*page.newestDate}
+                                                                   : std::vector<core::Text>{},
+                                                   address_);
         clock_.after(page.scriptAnswersAfter, [answer = list.surveyAnswer(), answered = std::move(answered)] {
             answered({answer, true});
         });
@@ -111,7 +113,7 @@ void FakePage::runScript(const Text& code, std::chrono::milliseconds answerLimit
         clock_.after(page.scriptAnswersAfter, [answered = std::move(answered)] { answered({"undefined", true}); });
         return;
     }
-    const std::optional<Text> date =
+    const std::optional<core::Text> date =
         page.list ? page.list->firstSpanDate.value_or("TypeError: undefined") : page.newestDate;
     if (!date) {
         leaveUnanswered(answerLimit, std::move(answered));

@@ -27,7 +27,7 @@ public:
     void after(std::int32_t milliseconds, std::function<void()> call) override;
     double seconds() const override { return static_cast<double>(now_) / 1000.0; }
     // Virtual milliseconds as seconds past 09:30 of a day in UTC+8.
-    Text localTimestamp() const override;
+    core::Text localTimestamp() const override;
 
     std::int64_t now() const { return now_; }
     // Makes the calls due in time order until none is left (or the limit).
@@ -48,14 +48,14 @@ private:
 // How one address behaves.
 struct ScriptedPage {
     std::optional<std::int32_t> finishesAfter = 300;  // nothing: never finishes
-    browser::PageLoadReport report{};
+    core::PageLoadReport report{};
     // Where the page ends up after redirects, if not at its own address; ""
     // when the view shows no page.
-    std::optional<Text> shownAt = std::nullopt;
+    std::optional<core::Text> shownAt = std::nullopt;
     std::int32_t scriptAnswersAfter = 5;
     bool cleanupAnswers = true;  // false: the clean-up statements never answer (a page stuck in a loop)
     // The date query's answer; nothing: it never answers.
-    std::optional<Text> newestDate = Text{"2023-11-20"};
+    std::optional<core::Text> newestDate = core::Text{"2023-11-20"};
     // The page's list as the survey reports it; none: a span list whose first
     // date is the date query's answer.
     std::optional<ListPage> list = std::nullopt;
@@ -70,35 +70,35 @@ struct ScriptedPage {
 struct PageEvent {
     std::int64_t at;
     int page;
-    Text what;               // "load <address>", "script <code>", "answer <code>", "finished <address>"
+    core::Text what;         // "load <address>", "script <code>", "answer <code>", "finished <address>"
     std::int64_t limit = 0;  // a script's answer limit
 };
 
 class FakePage final : public SweepPage {
 public:
-    FakePage(int id, FakeClock& clock, const std::map<Text, ScriptedPage>& pages, std::vector<PageEvent>& events)
+    FakePage(int id, FakeClock& clock, const std::map<core::Text, ScriptedPage>& pages, std::vector<PageEvent>& events)
         : id_{id}, clock_{clock}, pages_{pages}, events_{events} {}
 
-    void load(const Text& address, std::function<void()> finished) override;
-    browser::PageLoadReport loadReport() const override;
-    Text shownAddress() const override {
-        return processEnded_ || crashed_ ? Text{} : current().shownAt.value_or(address_);
+    void load(const core::Text& address, std::function<void()> finished) override;
+    core::PageLoadReport loadReport() const override;
+    core::Text shownAddress() const override {
+        return processEnded_ || crashed_ ? core::Text{} : current().shownAt.value_or(address_);
     }
-    void runScript(const Text& code, std::chrono::milliseconds answerLimit,
-                   std::function<void(browser::ScriptResult)> answered) override;
+    void runScript(const core::Text& code, std::chrono::milliseconds answerLimit,
+                   std::function<void(core::ScriptResult)> answered) override;
 
 private:
     const ScriptedPage& current() const;
     // Waits out the limit unanswered, and ends the page's process as the engine's runner does.
-    void leaveUnanswered(std::chrono::milliseconds limit, std::function<void(browser::ScriptResult)> answered);
+    void leaveUnanswered(std::chrono::milliseconds limit, std::function<void(core::ScriptResult)> answered);
 
     const int id_;
     FakeClock& clock_;
-    const std::map<Text, ScriptedPage>& pages_;
+    const std::map<core::Text, ScriptedPage>& pages_;
     std::vector<PageEvent>& events_;
-    Text address_;
+    core::Text address_;
     std::uint64_t loads_ = 0;  // a later load drops the earlier's finish
-    std::map<Text, std::size_t> loadsOf_;
+    std::map<core::Text, std::size_t> loadsOf_;
     bool processEnded_ = false;
     bool crashed_ = false;
 };

@@ -27,15 +27,17 @@ using testing::ScriptedPage;
 constexpr std::string_view siteHost = "http://127.0.0.1:47831";
 constexpr std::string_view today = "2026-12-18";
 
-Text addressOf(std::size_t index) { return Text{siteHost} + Text{monitor::regionDirectory[index].pagePath}; }
+core::Text addressOf(std::size_t index) {
+    return core::Text{siteHost} + core::Text{monitor::regionDirectory[index].pagePath};
+}
 
 // A sweep over fake pages, run to its end on the virtual clock.
 struct SweepRun {
     explicit SweepRun(std::vector<std::size_t> regions, int pageCount = 4, std::int32_t settle = 1000) {
         plan.regions = std::move(regions);
-        plan.siteHost = Text{siteHost};
+        plan.siteHost = core::Text{siteHost};
         plan.originOf = csrc::testing::plainOrigin;
-        plan.todayText = Text{today};
+        plan.todayText = core::Text{today};
         plan.settleMilliseconds = settle;
         plan.loadBoundSeconds = 30;
         for (int id = 0; id < pageCount; ++id) {
@@ -69,7 +71,7 @@ struct SweepRun {
 
     SweepPlan plan;
     FakeClock clock;
-    std::map<Text, ScriptedPage> scripted;
+    std::map<core::Text, ScriptedPage> scripted;
     std::vector<PageEvent> events;
     std::vector<std::unique_ptr<FakePage>> pages;
     std::vector<std::size_t> endedInOrder;
@@ -81,14 +83,14 @@ TEST(Sweep, RunsTheStepsOfAWindowCheckInOrder) {
     SweepRun sweep{{9}, 1, 1500};
     const std::vector<RegionCheck> results = sweep.run();
 
-    std::vector<Text> expected{"load " + addressOf(9), "finished " + addressOf(9)};
+    std::vector<core::Text> expected{"load " + addressOf(9), "finished " + addressOf(9)};
     for (const std::string_view statement : monitor::pageCleanupScripts) {
-        expected.push_back("script " + Text{statement});
+        expected.push_back("script " + core::Text{statement});
     }
-    expected.push_back("script " + Text{monitor::newestDateQuery});
+    expected.push_back("script " + core::Text{monitor::newestDateQuery});
     expected.push_back("answer 2023-11-20");
     expected.push_back("script (list survey)");
-    std::vector<Text> seen;
+    std::vector<core::Text> seen;
     for (const PageEvent& event : sweep.events) {
         seen.push_back(event.what);
     }
@@ -120,7 +122,7 @@ TEST(Sweep, StartsTheCleanUpWhereTheWindowsPollWouldSeeTheLoad) {
         sweep.scripted[addressOf(9)].finishesAfter = loaded;
         sweep.run();
         ASSERT_GE(sweep.events.size(), 3U);
-        EXPECT_EQ(sweep.events[2].what, "script " + Text{monitor::pageCleanupScripts.front()});
+        EXPECT_EQ(sweep.events[2].what, "script " + core::Text{monitor::pageCleanupScripts.front()});
         EXPECT_EQ(sweep.events[2].at, seen) << "a load that ended at " << loaded << " ms";
     }
 }
@@ -189,11 +191,11 @@ TEST(Sweep, EndsTheLoadingWaitAtTheBoundAndIgnoresALateFinish) {
     const std::vector<RegionCheck> results = sweep.run();
 
     const auto cleanups = std::count_if(sweep.events.begin(), sweep.events.end(), [](const PageEvent& event) {
-        return event.what == "script " + Text{monitor::pageCleanupScripts.front()};
+        return event.what == "script " + core::Text{monitor::pageCleanupScripts.front()};
     });
     EXPECT_EQ(cleanups, 1);
     ASSERT_EQ(results.size(), 1U);
-    EXPECT_EQ(sweep.events[1].what, "script " + Text{monitor::pageCleanupScripts.front()});
+    EXPECT_EQ(sweep.events[1].what, "script " + core::Text{monitor::pageCleanupScripts.front()});
     // The window's poll sees the bound at its first look past it: 60 × 501 ms.
     EXPECT_EQ(sweep.events[1].at, 30'060);
     // A date was read: the unfinished load is no reason.
@@ -207,7 +209,7 @@ ScriptedPage answering(int status) {
     return page;
 }
 
-ScriptedPage listedOn(Text date) {
+ScriptedPage listedOn(core::Text date) {
     ScriptedPage page;
     page.newestDate = std::move(date);
     return page;
@@ -219,7 +221,7 @@ TEST(Sweep, ChecksAThrottledRegionOnceMoreAtTheEndAfterAPause) {
     SweepRun sweep{{1, 2, 3, 4, 5, 9}, 2};
     // 429 once, then the list dated today.
     sweep.scripted[addressOf(1)] = answering(429);
-    sweep.scripted[addressOf(1)].laterLoads = {listedOn(Text{today})};
+    sweep.scripted[addressOf(1)].laterLoads = {listedOn(core::Text{today})};
     // 429 every time.
     sweep.scripted[addressOf(2)] = answering(429);
     // No list at all (the site's short page), then the list.
@@ -227,7 +229,7 @@ TEST(Sweep, ChecksAThrottledRegionOnceMoreAtTheEndAfterAPause) {
     sweep.scripted[addressOf(3)].laterLoads = {listedOn("2026-12-01")};
     // A refused connection, then the list.
     sweep.scripted[addressOf(4)] = answering(0);
-    sweep.scripted[addressOf(4)].report.failure = browser::PageLoadReport::Failure::connection;
+    sweep.scripted[addressOf(4)].report.failure = core::PageLoadReport::Failure::connection;
     sweep.scripted[addressOf(4)].laterLoads = {listedOn("2026-12-01")};
     // Not the site holding back: once only.
     sweep.scripted[addressOf(5)] = answering(404);
@@ -237,12 +239,12 @@ TEST(Sweep, ChecksAThrottledRegionOnceMoreAtTheEndAfterAPause) {
     const auto outcome = [&](std::size_t n) {
         return std::tuple{results[n].index, results[n].outcome.result, results[n].outcome.reason, results[n].attempts};
     };
-    EXPECT_EQ(outcome(0), std::tuple(1U, CheckResult::today, Text{}, 2));
-    EXPECT_EQ(outcome(1), std::tuple(2U, CheckResult::unreadable, Text{"网页返回 HTTP 429"}, 2));
-    EXPECT_EQ(outcome(2), std::tuple(3U, CheckResult::otherDay, Text{}, 2));
-    EXPECT_EQ(outcome(3), std::tuple(4U, CheckResult::otherDay, Text{}, 2));
-    EXPECT_EQ(outcome(4), std::tuple(5U, CheckResult::unreadable, Text{"网页返回 HTTP 404"}, 1));
-    EXPECT_EQ(outcome(5), std::tuple(9U, CheckResult::otherDay, Text{}, 1));
+    EXPECT_EQ(outcome(0), std::tuple(1U, CheckResult::today, core::Text{}, 2));
+    EXPECT_EQ(outcome(1), std::tuple(2U, CheckResult::unreadable, core::Text{"网页返回 HTTP 429"}, 2));
+    EXPECT_EQ(outcome(2), std::tuple(3U, CheckResult::otherDay, core::Text{}, 2));
+    EXPECT_EQ(outcome(3), std::tuple(4U, CheckResult::otherDay, core::Text{}, 2));
+    EXPECT_EQ(outcome(4), std::tuple(5U, CheckResult::unreadable, core::Text{"网页返回 HTTP 404"}, 1));
+    EXPECT_EQ(outcome(5), std::tuple(9U, CheckResult::otherDay, core::Text{}, 1));
     EXPECT_EQ(sweep.doneCounts.size(), 10U) << "six checks, and four again";
     EXPECT_EQ(sweep.sweepsEnded, 1);
 
@@ -315,7 +317,7 @@ TEST_P(SweepOutcomeTest, ClassifiesWhatThePageShowed) {
 INSTANTIATE_TEST_SUITE_P(
     Pages, SweepOutcomeTest,
     ::testing::Values(
-        OutcomeCase{"today", with([](ScriptedPage& p) { p.newestDate = Text{today}; }), CheckResult::today, ""},
+        OutcomeCase{"today", with([](ScriptedPage& p) { p.newestDate = core::Text{today}; }), CheckResult::today, ""},
         OutcomeCase{"another day", with([](ScriptedPage&) {}), CheckResult::otherDay, ""},
         OutcomeCase{"no date element", with([](ScriptedPage& p) { p.newestDate = "TypeError: undefined"; }),
                     CheckResult::unreadable, "页面上没有找到日期"},
@@ -329,18 +331,18 @@ INSTANTIATE_TEST_SUITE_P(
                     }),
                     CheckResult::unreadable, "网页返回 HTTP 404"},
         OutcomeCase{"refused", with([](ScriptedPage& p) {
-                        p.report.failure = browser::PageLoadReport::Failure::connection;
+                        p.report.failure = core::PageLoadReport::Failure::connection;
                         p.report.failureMessage = "Could not connect";
                         p.newestDate = "undefined";
                     }),
                     CheckResult::unreadable, "网页打不开：Could not connect"},
         OutcomeCase{"today, but off the site", with([](ScriptedPage& p) {
-                        p.newestDate = Text{today};
+                        p.newestDate = core::Text{today};
                         p.shownAt = "http://127.0.0.2:47831/list.shtml";
                     }),
                     CheckResult::unreadable, "显示的网页不在 http://127.0.0.1:47831 上"},
         OutcomeCase{"no page shown", with([](ScriptedPage& p) {
-                        p.newestDate = Text{today};
+                        p.newestDate = core::Text{today};
                         p.shownAt = "";
                     }),
                     CheckResult::unreadable, "网页没有响应"},
