@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+
 #include "scenario.hpp"
 
 namespace csrc::testing {
@@ -9,7 +12,7 @@ namespace {
 // A page that never finishes loading (an image that stalls) is checked as it
 // stands once the loading bound has passed: from MainWindow's creation for
 // the first page, from the address write for a region's.
-constexpr std::uint32_t never = 3'600'000;
+constexpr std::optional<std::int32_t> never = std::nullopt;
 
 TEST(LoadBound, StalledHeadOfficePageIsCheckedAtTheBoundAndTheWindowThenAppears) {
     Scenario s;

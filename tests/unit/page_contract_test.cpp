@@ -120,18 +120,23 @@ std::vector<ContractCase> contractCases() {
     };
 }
 
+// The one page both flows are given.
+ScriptedPage scriptedPage(const PageShown& shown, const core::Text& address) {
+    return {.firstDate = std::nullopt,
+            .shownAt = shown.shownAt,
+            .report = shown.report,
+            .answersReading = shown.answers,
+            .list = shown.list(address),
+            .crashingLoads = shown.crashingLoads};
+}
+
 class WindowCheck : public ::testing::TestWithParam<ContractCase> {};
 
 TEST_P(WindowCheck, GivesTheContractsOutcome) {
     const ContractCase& c = GetParam();
     const core::Text address = addressOf(region);
     Scenario s;
-    s.page(region, {.firstDate = std::nullopt,
-                    .shownAt = c.page.shownAt,
-                    .report = c.page.report,
-                    .answersDateQuery = c.page.answers,
-                    .list = c.page.list(address),
-                    .crashingLoads = c.page.crashingLoads});
+    s.page(region, scriptedPage(c.page, address));
     s.layer.acceptsItemAt(3000, region);
     s.layer.closesWindowAt(30'000);
     s.run();
@@ -164,19 +169,10 @@ class SweepCheck : public ::testing::TestWithParam<ContractCase> {};
 TEST_P(SweepCheck, GivesTheContractsOutcome) {
     const ContractCase& c = GetParam();
     const core::Text address = addressOf(region);
-    sweep::testing::FakeClock clock;
-    std::vector<sweep::testing::PageEvent> events;
-    std::map<core::Text, sweep::testing::ScriptedPage> pages;
-    sweep::testing::ScriptedPage& page = pages[address];
-    page.report = c.page.report;
-    page.shownAt = c.page.shownAt;
-    page.list = c.page.list(address);
-    page.crashingLoads = c.page.crashingLoads;
-    if (!c.page.answers) {
-        page.newestDate = std::nullopt;
-        page.list.reset();
-    }
-    sweep::testing::FakePage fake{0, clock, pages, events};
+    FakeClock clock;
+    std::vector<PageEvent> events;
+    const std::map<core::Text, ScriptedPage> pages{{address, scriptedPage(c.page, address)}};
+    FakePage fake{0, clock, pages, events};
     std::vector<sweep::SweepPage*> views{&fake};
 
     sweep::SweepPlan plan;
@@ -190,9 +186,9 @@ TEST_P(SweepCheck, GivesTheContractsOutcome) {
     clock.run();
     ASSERT_TRUE(run.ended());
     const monitor::CheckOutcome outcome = run.results().at(0).outcome;
-    EXPECT_EQ(std::count_if(events.begin(), events.end(),
-                            [&](const sweep::testing::PageEvent& e) { return e.what == "load " + address; }),
-              static_cast<long>(c.sweepAttempts.value_or(c.attempts)));
+    EXPECT_EQ(
+        std::count_if(events.begin(), events.end(), [&](const PageEvent& e) { return e.what == "load " + address; }),
+        static_cast<long>(c.sweepAttempts.value_or(c.attempts)));
     EXPECT_EQ(outcome.result, c.result);
     EXPECT_EQ(outcome.reason, c.reason);
     EXPECT_EQ(outcome.reader, c.reader);

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"HugeAnswerStartingWithToday",
                  {.firstDate = hugeAnswer},
                  "页面上的日期格式不对：2024-03-07xxxxxxxxxxxxxxxxxxxxxxxxxxxxx…"},
-        PageCase{"ScriptTimedOut", {.firstDate = scenarioToday, .answersDateQuery = false}, "网页没有响应"},
+        PageCase{"ScriptTimedOut", {.firstDate = scenarioToday, .answersReading = false}, "网页没有响应"},
         PageCase{"RedirectedToAnotherHost",
                  {.firstDate = scenarioToday, .shownAt = "http://elsewhere.test/csrc/zfxxgk_zdgk.shtml"},
                  "显示的网页不在 http://site.test 上"},

@@ -26,13 +26,6 @@ private:
     EventLog& log_;
 };
 
-bool isCleanupStatement(const core::Text& code) {
-    for (const std::string_view statement : monitor::pageCleanupScripts) {
-        if (code == statement) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 ScriptedBrowser::ScriptedBrowser(EventLog& log, std::function<std::uint64_t()> clock,
@@ -61,7 +54,7 @@ core::ViewHandle ScriptedBrowser::getViewHandle() const {
 
 bool ScriptedBrowser::isLoadingCompleted() const {
     pollTimes_.push_back(clock_());
-    return viewHandle_ != 0 && (processEnded_ || clock_() - loadStartedAt_ >= currentPage().loadMilliseconds);
+    return viewHandle_ != 0 && (processEnded_ || loaded());
 }
 
 core::Text ScriptedBrowser::currentAddress() const {
@@ -93,7 +86,14 @@ std::unique_ptr<core::ScriptRunner> ScriptedBrowser::createScriptRunner() {
 
 const ScriptedPage& ScriptedBrowser::currentPage() const {
     const auto found = pages_.find(address_);
-    return found == pages_.end() ? defaultPage_ : found->second;
+    if (found == pages_.end()) return defaultPage_;
+    const auto loads = loadsOf_.find(address_);
+    return onLoad(found->second, loads == loadsOf_.end() ? 0 : static_cast<std::size_t>(loads->second));
+}
+
+bool ScriptedBrowser::loaded() const {
+    const std::optional<std::int32_t> takes = currentPage().loadMilliseconds;
+    return takes && clock_() - loadStartedAt_ >= static_cast<std::uint64_t>(*takes);
 }
 
 core::ScriptResult ScriptedBrowser::answer(core::ViewHandle view, const core::Text& code,
@@ -102,11 +102,12 @@ core::ScriptResult ScriptedBrowser::answer(core::ViewHandle view, const core::Te
     if (view == 0 || view != viewHandle_) return {};
     scriptTimes_.push_back(clock_());
     scriptLimits_.push_back(limit);
-    if (clock_() - loadStartedAt_ < currentPage().loadMilliseconds) ++scriptRunsWhileLoading_;
+    if (!loaded()) ++scriptRunsWhileLoading_;
     log_.add("script " + core::Text{code == monitor::listSurveyScript ? "(list survey)" : code} + " on " + address_);
     const ScriptedPage& page = currentPage();
     if (processEnded_) return {"Error: the page's process has ended"};
-    const bool answers = isCleanupStatement(code) ? page.answersCleanup : page.answersDateQuery;
+    const PageScript script = scriptOf(code);
+    const bool answers = script == PageScript::cleanup ? page.answersCleanup : page.answersReading;
     const auto takes = std::chrono::milliseconds{page.answerMilliseconds};
     if (!answers || takes > limit) {
         advance_(static_cast<std::uint64_t>(limit.count()));
@@ -114,23 +115,11 @@ core::ScriptResult ScriptedBrowser::answer(core::ViewHandle view, const core::Te
         return {"Error: the page did not answer", false};
     }
     advance_(static_cast<std::uint64_t>(takes.count()));
-    if (isCleanupStatement(code)) {
-        return {page.hasJquery ? "[object Object]" : "ReferenceError: Can't find variable: $"};
+    if (script != PageScript::cleanup) {
+        if (script == PageScript::dateQuery && loadsOf_[address_] <= page.crashingLoads) crashed_ = true;
+        if (crashed_) return {"Error: the page's process crashed"};
     }
-    if (code == monitor::newestDateQuery && loadsOf_[address_] <= page.crashingLoads) crashed_ = true;
-    if (crashed_) return {"Error: the page's process crashed"};
-    const ListPage list =
-        page.list
-            ? *page.list
-            : spanList(page.firstDate ? std::vector<core::Text>{*page.firstDate} : std::vector<core::Text>{}, address_);
-    if (code == monitor::newestDateQuery) {
-        if (!page.hasJquery) return {"ReferenceError: Can't find variable: $"};
-        return {list.firstSpanDate ? *list.firstSpanDate : "TypeError: undefined is not an object"};
-    }
-    if (code == monitor::listSurveyScript) {
-        return {list.surveyAnswer()};
-    }
-    return {"ReferenceError: unknown script"};
+    return {answerOf(page, code, address_)};
 }
 
 }  // namespace csrc::testing

@@ -18,28 +18,9 @@
 
 #include "core/browser_component.hpp"
 #include "event_log.hpp"
-#include "list_page.hpp"
+#include "scripted_page.hpp"
 
 namespace csrc::testing {
-
-struct ScriptedPage {
-    std::uint32_t loadMilliseconds = 100;
-    std::optional<core::Text> firstDate = core::Text{"2020-01-02"};  // none: no span.date
-    bool hasJquery = true;
-    // Where the page ends up after redirects, if not at its own address.
-    std::optional<core::Text> shownAt = std::nullopt;
-    core::PageLoadReport report = {};
-    bool answersDateQuery = true;          // false: the reading scripts' limits pass unanswered
-    bool answersCleanup = true;            // false: so do the clean-up statements' (a page stuck in a loop)
-    std::uint32_t answerMilliseconds = 0;  // how long the page takes to answer a script
-    // The page's list for both reading scripts; none: a span list whose
-    // first date is firstDate.
-    std::optional<ListPage> list = std::nullopt;
-    // The page's process crashes during this many loads of it, from the
-    // first, when the date query is run: then nothing answers, the view shows
-    // no page and the report says the process crashed.
-    int crashingLoads = 0;
-};
 
 class ScriptedBrowser final : public core::BrowserControl, public core::BrowserComponent {
 public:
@@ -78,6 +59,7 @@ public:
 
 private:
     const ScriptedPage& currentPage() const;
+    bool loaded() const;
 
     EventLog& log_;
     std::function<std::uint64_t()> clock_;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// A virtual clock and scripted pages for the sweep's tests. Every answer is
-// made by the clock, never inside the call that asked for it, as the engine's
-// are.
+// A virtual clock and a sweep page over the scripted pages the window's
+// tests use too. Every answer is made by the clock, never inside the call
+// that asked for it, as the engine's are.
 
 #include <chrono>
 #include <cstdint>
@@ -14,15 +14,12 @@
 #include <vector>
 
 #include "core/text.hpp"
-#include "list_page.hpp"
+#include "scripted_page.hpp"
 #include "sweep/sweep_page.hpp"
 
-namespace csrc::sweep::testing {
+namespace csrc::testing {
 
-using csrc::testing::ListPage;
-using csrc::testing::spanList;
-
-class FakeClock final : public SweepClock {
+class FakeClock final : public sweep::SweepClock {
 public:
     void after(std::int32_t milliseconds, std::function<void()> call) override;
     double seconds() const override { return static_cast<double>(now_) / 1000.0; }
@@ -45,27 +42,10 @@ private:
     std::uint64_t order_ = 0;
 };
 
-// How one address behaves.
-struct ScriptedPage {
-    std::optional<std::int32_t> finishesAfter = 300;  // nothing: never finishes
-    core::PageLoadReport report{};
-    // Where the page ends up after redirects, if not at its own address; ""
-    // when the view shows no page.
-    std::optional<core::Text> shownAt = std::nullopt;
-    std::int32_t scriptAnswersAfter = 5;
-    bool cleanupAnswers = true;  // false: the clean-up statements never answer (a page stuck in a loop)
-    // The date query's answer; nothing: it never answers.
-    std::optional<core::Text> newestDate = core::Text{"2023-11-20"};
-    // The page's list as the survey reports it; none: a span list whose first
-    // date is the date query's answer.
-    std::optional<ListPage> list = std::nullopt;
-    // What the address gives on its second, third … load instead; the last repeats.
-    std::vector<ScriptedPage> laterLoads{};
-    // The page's process crashes during this many loads of it, from the
-    // first, when the date query is run: then nothing answers, the view shows
-    // no page and the report says the process crashed.
-    int crashingLoads = 0;
-};
+// What an address shows that a test leaves as it is: loaded after 300 ms,
+// each script answered after 5 ms, its list dated on a day before the
+// sweep's.
+ScriptedPage ordinarySweepPage();
 
 struct PageEvent {
     std::int64_t at;
@@ -74,7 +54,7 @@ struct PageEvent {
     std::int64_t limit = 0;  // a script's answer limit
 };
 
-class FakePage final : public SweepPage {
+class FakePage final : public sweep::SweepPage {
 public:
     FakePage(int id, FakeClock& clock, const std::map<core::Text, ScriptedPage>& pages, std::vector<PageEvent>& events)
         : id_{id}, clock_{clock}, pages_{pages}, events_{events} {}
@@ -103,4 +83,4 @@ private:
     bool crashed_ = false;
 };
 
-}  // namespace csrc::sweep::testing
+}  // namespace csrc::testing

@@ -21,6 +21,7 @@ namespace {
 using monitor::CheckResult;
 using testing::FakeClock;
 using testing::FakePage;
+using testing::ordinarySweepPage;
 using testing::PageEvent;
 using testing::ScriptedPage;
 
@@ -60,6 +61,12 @@ struct SweepRun {
         clock.run();
         EXPECT_TRUE(sweep.ended());
         return sweep.results();
+    }
+
+    // What the address of the directory's region at index shows, ordinary
+    // until a test changes it.
+    ScriptedPage& page(std::size_t index) {
+        return scripted.try_emplace(addressOf(index), ordinarySweepPage()).first->second;
     }
 
     std::vector<PageEvent> eventsOf(int page) const {
@@ -119,7 +126,7 @@ TEST(Sweep, StartsTheCleanUpWhereTheWindowsPollWouldSeeTheLoad) {
                                                                          {502, 1002}, {1400, 1503}, {4000, 4008}};
     for (const auto& [loaded, seen] : loadAndSeen) {
         SweepRun sweep{{9}, 1};
-        sweep.scripted[addressOf(9)].finishesAfter = loaded;
+        sweep.page(9).loadMilliseconds = loaded;
         sweep.run();
         ASSERT_GE(sweep.events.size(), 3U);
         EXPECT_EQ(sweep.events[2].what, "script " + core::Text{monitor::pageCleanupScripts.front()});
@@ -129,8 +136,8 @@ TEST(Sweep, StartsTheCleanUpWhereTheWindowsPollWouldSeeTheLoad) {
 
 TEST(Sweep, KeepsDirectoryOrderWhateverOrderTheChecksEndIn) {
     SweepRun sweep{{0, 1, 2, 3, 4, 5}, 2};
-    sweep.scripted[addressOf(0)].finishesAfter = 9000;
-    sweep.scripted[addressOf(2)].finishesAfter = 4000;
+    sweep.page(0).loadMilliseconds = 9000;
+    sweep.page(2).loadMilliseconds = 4000;
     const std::vector<RegionCheck> results = sweep.run();
 
     std::vector<std::size_t> indices;
@@ -149,7 +156,7 @@ TEST(Sweep, RunsAsManyChecksAtOnceAsItHasPagesOneAPageAndStartsThemApart) {
         all.push_back(i);
     }
     SweepRun sweep{all, 3};
-    sweep.scripted[addressOf(4)].finishesAfter = 2500;
+    sweep.page(4).loadMilliseconds = 2500;
     const std::vector<RegionCheck> results = sweep.run();
     ASSERT_EQ(results.size(), 37U);
 
@@ -186,8 +193,8 @@ TEST(Sweep, RunsAsManyChecksAtOnceAsItHasPagesOneAPageAndStartsThemApart) {
 TEST(Sweep, EndsTheLoadingWaitAtTheBoundAndIgnoresALateFinish) {
     SweepRun sweep{{0}, 1};
     // The page itself answered; something it loads (an image) never ends.
-    sweep.scripted[addressOf(0)].finishesAfter = 45'000;
-    sweep.scripted[addressOf(0)].report.httpStatus = 200;
+    sweep.page(0).loadMilliseconds = 45'000;
+    sweep.page(0).report.httpStatus = 200;
     const std::vector<RegionCheck> results = sweep.run();
 
     const auto cleanups = std::count_if(sweep.events.begin(), sweep.events.end(), [](const PageEvent& event) {
@@ -203,15 +210,15 @@ TEST(Sweep, EndsTheLoadingWaitAtTheBoundAndIgnoresALateFinish) {
 }
 
 ScriptedPage answering(int status) {
-    ScriptedPage page;
+    ScriptedPage page = ordinarySweepPage();
     page.report.httpStatus = status;
-    page.newestDate = "undefined";
+    page.firstDate = "undefined";
     return page;
 }
 
 ScriptedPage listedOn(core::Text date) {
-    ScriptedPage page;
-    page.newestDate = std::move(date);
+    ScriptedPage page = ordinarySweepPage();
+    page.firstDate = std::move(date);
     return page;
 }
 
@@ -220,19 +227,19 @@ ScriptedPage listedOn(core::Text date) {
 TEST(Sweep, ChecksAThrottledRegionOnceMoreAtTheEndAfterAPause) {
     SweepRun sweep{{1, 2, 3, 4, 5, 9}, 2};
     // 429 once, then the list dated today.
-    sweep.scripted[addressOf(1)] = answering(429);
-    sweep.scripted[addressOf(1)].laterLoads = {listedOn(core::Text{today})};
+    sweep.page(1) = answering(429);
+    sweep.page(1).laterLoads = {listedOn(core::Text{today})};
     // 429 every time.
-    sweep.scripted[addressOf(2)] = answering(429);
+    sweep.page(2) = answering(429);
     // No list at all (the site's short page), then the list.
-    sweep.scripted[addressOf(3)].list = csrc::testing::noList();
-    sweep.scripted[addressOf(3)].laterLoads = {listedOn("2026-12-01")};
+    sweep.page(3).list = csrc::testing::noList();
+    sweep.page(3).laterLoads = {listedOn("2026-12-01")};
     // A refused connection, then the list.
-    sweep.scripted[addressOf(4)] = answering(0);
-    sweep.scripted[addressOf(4)].report.failure = core::PageLoadReport::Failure::connection;
-    sweep.scripted[addressOf(4)].laterLoads = {listedOn("2026-12-01")};
+    sweep.page(4) = answering(0);
+    sweep.page(4).report.failure = core::PageLoadReport::Failure::connection;
+    sweep.page(4).laterLoads = {listedOn("2026-12-01")};
     // Not the site holding back: once only.
-    sweep.scripted[addressOf(5)] = answering(404);
+    sweep.page(5) = answering(404);
     const std::vector<RegionCheck> results = sweep.run();
 
     ASSERT_EQ(results.size(), 6U);
@@ -266,7 +273,7 @@ TEST(Sweep, ChecksAThrottledRegionOnceMoreAtTheEndAfterAPause) {
 // The progress line counts the second checks once they are due.
 TEST(Sweep, PlansASecondCheckOnlyOnceTheFirstLooksThrottled) {
     SweepRun sweep{{1, 9}, 1};
-    sweep.scripted[addressOf(1)] = answering(503);
+    sweep.page(1) = answering(503);
     std::vector<std::size_t> planned;
     std::vector<SweepPage*> views{sweep.pages.front().get()};
     std::optional<Sweep> run;
@@ -300,14 +307,14 @@ void PrintTo(const OutcomeCase& c, std::ostream* out) { *out << c.what; }
 class SweepOutcomeTest : public ::testing::TestWithParam<OutcomeCase> {};
 
 ScriptedPage with(std::function<void(ScriptedPage&)> change) {
-    ScriptedPage page;
+    ScriptedPage page = ordinarySweepPage();
     change(page);
     return page;
 }
 
 TEST_P(SweepOutcomeTest, ClassifiesWhatThePageShowed) {
     SweepRun sweep{{1}, 1};
-    sweep.scripted[addressOf(1)] = GetParam().page;
+    sweep.page(1) = GetParam().page;
     const std::vector<RegionCheck> results = sweep.run();
     ASSERT_EQ(results.size(), 1U);
     EXPECT_EQ(results[0].outcome.result, GetParam().result);
@@ -316,43 +323,43 @@ TEST_P(SweepOutcomeTest, ClassifiesWhatThePageShowed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, SweepOutcomeTest,
-    ::testing::Values(
-        OutcomeCase{"today", with([](ScriptedPage& p) { p.newestDate = core::Text{today}; }), CheckResult::today, ""},
-        OutcomeCase{"another day", with([](ScriptedPage&) {}), CheckResult::otherDay, ""},
-        OutcomeCase{"no date element", with([](ScriptedPage& p) { p.newestDate = "TypeError: undefined"; }),
-                    CheckResult::unreadable, "页面上没有找到日期"},
-        OutcomeCase{"another text", with([](ScriptedPage& p) { p.newestDate = "2026-1-5"; }), CheckResult::unreadable,
-                    "页面上的日期格式不对：2026-1-5"},
-        OutcomeCase{"undefined", with([](ScriptedPage& p) { p.newestDate = "undefined"; }), CheckResult::unreadable,
-                    "页面上没有找到日期"},
-        OutcomeCase{"404 page", with([](ScriptedPage& p) {
-                        p.report.httpStatus = 404;
-                        p.newestDate = "undefined";
-                    }),
-                    CheckResult::unreadable, "网页返回 HTTP 404"},
-        OutcomeCase{"refused", with([](ScriptedPage& p) {
-                        p.report.failure = core::PageLoadReport::Failure::connection;
-                        p.report.failureMessage = "Could not connect";
-                        p.newestDate = "undefined";
-                    }),
-                    CheckResult::unreadable, "网页打不开：Could not connect"},
-        OutcomeCase{"today, but off the site", with([](ScriptedPage& p) {
-                        p.newestDate = core::Text{today};
-                        p.shownAt = "http://127.0.0.2:47831/list.shtml";
-                    }),
-                    CheckResult::unreadable, "显示的网页不在 http://127.0.0.1:47831 上"},
-        OutcomeCase{"no page shown", with([](ScriptedPage& p) {
-                        p.newestDate = core::Text{today};
-                        p.shownAt = "";
-                    }),
-                    CheckResult::unreadable, "网页没有响应"},
-        OutcomeCase{"query never answers", with([](ScriptedPage& p) { p.newestDate = std::nullopt; }),
-                    CheckResult::unreadable, "网页没有响应"},
-        OutcomeCase{"never finishes, no date", with([](ScriptedPage& p) {
-                        p.finishesAfter = std::nullopt;
-                        p.newestDate = "undefined";
-                    }),
-                    CheckResult::unreadable, "网页在 30 秒内没有加载完成"}));
+    ::testing::Values(OutcomeCase{"today", with([](ScriptedPage& p) { p.firstDate = core::Text{today}; }),
+                                  CheckResult::today, ""},
+                      OutcomeCase{"another day", with([](ScriptedPage&) {}), CheckResult::otherDay, ""},
+                      OutcomeCase{"no date element", with([](ScriptedPage& p) { p.firstDate = std::nullopt; }),
+                                  CheckResult::unreadable, "页面上没有找到日期"},
+                      OutcomeCase{"another text", with([](ScriptedPage& p) { p.firstDate = "2026-1-5"; }),
+                                  CheckResult::unreadable, "页面上的日期格式不对：2026-1-5"},
+                      OutcomeCase{"undefined", with([](ScriptedPage& p) { p.firstDate = "undefined"; }),
+                                  CheckResult::unreadable, "页面上没有找到日期"},
+                      OutcomeCase{"404 page", with([](ScriptedPage& p) {
+                                      p.report.httpStatus = 404;
+                                      p.firstDate = "undefined";
+                                  }),
+                                  CheckResult::unreadable, "网页返回 HTTP 404"},
+                      OutcomeCase{"refused", with([](ScriptedPage& p) {
+                                      p.report.failure = core::PageLoadReport::Failure::connection;
+                                      p.report.failureMessage = "Could not connect";
+                                      p.firstDate = "undefined";
+                                  }),
+                                  CheckResult::unreadable, "网页打不开：Could not connect"},
+                      OutcomeCase{"today, but off the site", with([](ScriptedPage& p) {
+                                      p.firstDate = core::Text{today};
+                                      p.shownAt = "http://127.0.0.2:47831/list.shtml";
+                                  }),
+                                  CheckResult::unreadable, "显示的网页不在 http://127.0.0.1:47831 上"},
+                      OutcomeCase{"no page shown", with([](ScriptedPage& p) {
+                                      p.firstDate = core::Text{today};
+                                      p.shownAt = "";
+                                  }),
+                                  CheckResult::unreadable, "网页没有响应"},
+                      OutcomeCase{"query never answers", with([](ScriptedPage& p) { p.answersReading = false; }),
+                                  CheckResult::unreadable, "网页没有响应"},
+                      OutcomeCase{"never finishes, no date", with([](ScriptedPage& p) {
+                                      p.loadMilliseconds = std::nullopt;
+                                      p.firstDate = "undefined";
+                                  }),
+                                  CheckResult::unreadable, "网页在 30 秒内没有加载完成"}));
 
 }  // namespace
 }  // namespace csrc::sweep
