@@ -27,13 +27,16 @@
 
 namespace {
 
-using namespace csrc;
+namespace core = csrc::core;
+namespace monitor = csrc::monitor;
+namespace sweep = csrc::sweep;
+namespace sweep_webkit = csrc::sweep_webkit;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t regionCount = 37;
 constexpr std::size_t entriesEach = 20;
 
-Text timeOfRun(int run) {
+core::Text timeOfRun(int run) {
     // One run a minute from 09:30 on 2026-12-18, so that every run is later.
     const int minutes = 9 * 60 + 30 + run;
     std::array<char, 48> text{};
@@ -42,7 +45,7 @@ Text timeOfRun(int run) {
     return text.data();
 }
 
-Text urlOf(std::size_t region, long serial) {
+core::Text urlOf(std::size_t region, long serial) {
     return "https://www.csrc.gov.cn/" + std::to_string(region) + "/c10" + std::to_string(region) + "/content_" +
            std::to_string(serial) + ".shtml";
 }
@@ -53,16 +56,17 @@ std::vector<sweep::RegionCheck> checksOf(long newest) {
     std::vector<sweep::RegionCheck> checks;
     for (std::size_t region = 0; region < regionCount; ++region) {
         sweep::RegionCheck check{region,
-                                 Text{monitor::regionDirectory[region].displayName},
+                                 core::Text{monitor::regionDirectory[region].displayName},
                                  "https://www.csrc.gov.cn/",
                                  {monitor::CheckResult::otherDay, "2026-12-17", "", ""}};
         for (std::size_t n = 0; n < entriesEach; ++n) {
             const long serial = newest - static_cast<long>(n);
-            check.outcome.entries.push_back(monitor::ListEntry{
-                "2026-12-17",
-                "中国证监会" + Text{monitor::regionDirectory[region].displayName} + "监管局行政处罚决定书〔2026〕" +
-                    std::to_string(serial) + "号（关于某某股份有限公司及相关责任人员）",
-                urlOf(region, serial), "〔2026〕" + std::to_string(serial) + "号"});
+            check.outcome.entries.push_back(
+                monitor::ListEntry{"2026-12-17",
+                                   "中国证监会" + core::Text{monitor::regionDirectory[region].displayName} +
+                                       "监管局行政处罚决定书〔2026〕" + std::to_string(serial) +
+                                       "号（关于某某股份有限公司及相关责任人员）",
+                                   urlOf(region, serial), "〔2026〕" + std::to_string(serial) + "号"});
         }
         checks.push_back(std::move(check));
     }
@@ -74,7 +78,7 @@ std::vector<sweep::RegionCheck> checksOf(long newest) {
 sweep::SeenEntries grownMemory(long newest, long extra) {
     sweep::SeenEntries memory;
     for (std::size_t region = 0; region < regionCount; ++region) {
-        sweep::SeenRegion& seen = memory[Text{monitor::regionDirectory[region].displayName}];
+        sweep::SeenRegion& seen = memory[core::Text{monitor::regionDirectory[region].displayName}];
         seen.firstRun = "2025-12-18T09:30:00+08:00";
         for (long serial = newest; serial > newest - static_cast<long>(entriesEach) - extra; --serial) {
             seen.entries.push_back(sweep::SeenEntry{urlOf(region, serial),
@@ -110,7 +114,7 @@ void run(const Case& c, int runs, const std::filesystem::path& root) {
     const std::filesystem::path folder = root / c.name;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    const Text memoryPath = (folder / sweep::webkit::memoryFileName).string();
+    const core::Text memoryPath = (folder / sweep_webkit::memoryFileName).string();
     std::vector<double> times;
     std::uintmax_t size = 0;
     const long newest = 10'000;
@@ -119,13 +123,13 @@ void run(const Case& c, int runs, const std::filesystem::path& root) {
         if (c.startsEmpty) {
             std::filesystem::remove(memoryPath);
         } else {
-            sweep::webkit::FileStateStore seed{folder.string(), ""};
+            sweep_webkit::FileStateStore seed{folder.string(), ""};
             const auto hold = seed.hold();
             seed.writeMemory(sweep::memoryText(grownMemory(newest, c.extraEntries)));
         }
         const std::vector<sweep::RegionCheck> checks = checksOf(newest + c.newEachRun);
-        sweep::webkit::FileStateStore store{folder.string(), (folder / "feed.xml").string()};
-        const Text now = timeOfRun(n);
+        sweep_webkit::FileStateStore store{folder.string(), (folder / "feed.xml").string()};
+        const core::Text now = timeOfRun(n);
         const sweep::MemoryRequest request{now, sweep::FeedSource{"https://www.csrc.gov.cn", "csrc-monitor", now}};
 
         const auto started = Clock::now();

@@ -15,13 +15,13 @@
 int main(int argc, char** argv) {
     if (argc > 1) {
         const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-        return csrc::sweep::webkit::runSweepProgram(arguments, CSRC_SITE_HOST_TEXT, CSRC_LOAD_BOUND_SECONDS);
+        return csrc::sweep_webkit::runSweepProgram(arguments, CSRC_SITE_HOST_TEXT, CSRC_LOAD_BOUND_SECONDS);
     }
     // The component outlives the layer: the layer's window holds its control.
     csrc::browser::webkit::WebKitComponent browserComponent;
-    csrc::gtk::GtkWindowLayer layer{browserComponent};
+    csrc::ui::gtk::GtkWindowLayer layer{browserComponent};
     return csrc::monitor::runProgram(layer, browserComponent, CSRC_SITE_HOST_TEXT,
-                                     {CSRC_LOAD_BOUND_SECONDS, [](const csrc::Text& line) {
+                                     {CSRC_LOAD_BOUND_SECONDS, [](const csrc::core::Text& line) {
                                           // One line per check, for a terminal or the session's log.
                                           std::cerr << line << std::endl;
                                       }});

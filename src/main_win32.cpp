@@ -13,11 +13,12 @@
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // The component outlives the layer: the layer's window holds its control.
-    csrc::browser::wke::WkeComponent browserComponent{
-        [](const csrc::Text& text, const csrc::Text& title) { csrc::win32::showErrorBox(text, title); }};
-    csrc::win32::Win32WindowLayer layer{instance, browserComponent};
+    csrc::browser::wke::WkeComponent browserComponent{[](const csrc::core::Text& text, const csrc::core::Text& title) {
+        csrc::platform::win32::showErrorBox(text, title);
+    }};
+    csrc::ui::win32::Win32WindowLayer layer{instance, browserComponent};
     return csrc::monitor::runProgram(layer, browserComponent, CSRC_SITE_HOST_TEXT,
-                                     {CSRC_LOAD_BOUND_SECONDS, [](const csrc::Text& line) {
+                                     {CSRC_LOAD_BOUND_SECONDS, [](const csrc::core::Text& line) {
                                           // One line per check, for a terminal or the session's log.
                                           std::cerr << line << std::endl;
                                       }});

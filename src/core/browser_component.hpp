@@ -15,7 +15,7 @@
 
 #include "core/text.hpp"
 
-namespace csrc::browser {
+namespace csrc::core {
 
 // The engine's handle of a live view; 0 while the control has none.
 using ViewHandle = std::uint32_t;
@@ -125,4 +125,4 @@ public:
     virtual std::optional<Origin> originOf(const Text& address) const = 0;
 };
 
-}  // namespace csrc::browser
+}  // namespace csrc::core

@@ -7,8 +7,8 @@
 // each platform supplies it from its own Unicode tables (the sweep's table is
 // aligned with it).
 
-namespace csrc {
+namespace csrc::core {
 
 unsigned characterColumns(char32_t code);
 
-}  // namespace csrc
+}  // namespace csrc::core

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace csrc::ui {
+namespace csrc::core {
 
 class EventGate {
 public:
@@ -29,4 +29,4 @@ private:
     bool ended_ = false;
 };
 
-}  // namespace csrc::ui
+}  // namespace csrc::core

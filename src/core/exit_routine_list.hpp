@@ -10,7 +10,7 @@
 
 #include "core/window_layer.hpp"
 
-namespace csrc::ui {
+namespace csrc::core {
 
 class ExitRoutineList {
 public:
@@ -32,4 +32,4 @@ private:
     std::vector<ExitRoutine> routines_;
 };
 
-}  // namespace csrc::ui
+}  // namespace csrc::core

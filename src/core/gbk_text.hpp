@@ -9,9 +9,9 @@
 
 #include "core/text.hpp"
 
-namespace csrc {
+namespace csrc::core {
 
 // A character GBK lacks becomes "?".
 Text toGbk(std::string_view utf8);
 
-}  // namespace csrc
+}  // namespace csrc::core

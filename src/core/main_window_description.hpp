@@ -8,7 +8,7 @@
 #include <array>
 #include <string_view>
 
-namespace csrc::monitor {
+namespace csrc::core {
 
 enum class ControlKind { label, editBox, dropDown, browser };
 enum class ControlFont { none, formFont, defaultGuiFont };
@@ -105,4 +105,4 @@ inline constexpr MainWindowDescription mainWindowDescription{
     .focusOrder = {ControlKind::browser, ControlKind::dropDown, ControlKind::editBox},
 };
 
-}  // namespace csrc::monitor
+}  // namespace csrc::core

@@ -3,10 +3,10 @@
 
 #include <string>
 
-namespace csrc {
+namespace csrc::core {
 
 // Every text of the program is UTF-8. An absent text and the empty text are the
 // same value, and every comparison is exact, byte for byte.
 using Text = std::string;
 
-}  // namespace csrc
+}  // namespace csrc::core

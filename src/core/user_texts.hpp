@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-namespace csrc::texts {
+namespace csrc::core::texts {
 
 // The caption: captionPrefix, today's date, captionSuffix. The prefix is 31
 // greater-than signs, 今天日期 and a full-width colon; the suffix 19
@@ -136,4 +136,4 @@ inline constexpr std::string_view libraryMissingTitle = "错误";
 inline constexpr std::string_view functionMissingText = "命令未找到,请使用发布时配套或更高版本的node.dll";
 inline constexpr std::string_view functionMissingTitle = "请使用配套的node.dll";
 
-}  // namespace csrc::texts
+}  // namespace csrc::core::texts

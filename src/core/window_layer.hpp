@@ -13,7 +13,7 @@
 #include "core/main_window_description.hpp"
 #include "core/text.hpp"
 
-namespace csrc::ui {
+namespace csrc::core {
 
 struct LocalDate {
     int year;
@@ -30,7 +30,7 @@ struct ExitRoutine {
 // What the window layer builds MainWindow from, and the handlers bound to its
 // two events. Every other event has no handler.
 struct MainWindowContent {
-    const monitor::MainWindowDescription& description;
+    const MainWindowDescription& description;
     std::span<const std::string_view> dropDownItems;  // item 0 selected at creation
     Text browserInitialAddress;
     std::function<void()> onCreated;
@@ -78,11 +78,11 @@ public:
     virtual Text editText() const = 0;
     virtual int selectionIndex() const = 0;      // -1 when nothing is selected
     virtual Text itemText(int index) const = 0;  // empty when out of range
-    virtual browser::BrowserControl* browserControl() = 0;
+    virtual BrowserControl* browserControl() = 0;
 
     // A modal message box with one OK button and no icon, owned by no window;
     // returns when the user has dismissed it.
     virtual void showMessageBox(const Text& text, const Text& title) = 0;
 };
 
-}  // namespace csrc::ui
+}  // namespace csrc::core

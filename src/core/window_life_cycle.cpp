@@ -4,17 +4,17 @@
 #include <algorithm>
 #include <utility>
 
-namespace csrc::ui {
+namespace csrc::core {
 
 void WindowLifeCycle::registerExitRoutine(ExitRoutine routine) { exitRoutines_.add(std::move(routine)); }
 
-bool WindowLifeCycle::descriptionIsUsable(const monitor::MainWindowDescription& description) {
-    const auto count = [&description](monitor::ControlKind kind) {
-        return std::ranges::count(description.controlsInStackingOrder, kind, &monitor::ControlDescription::kind);
+bool WindowLifeCycle::descriptionIsUsable(const MainWindowDescription& description) {
+    const auto count = [&description](ControlKind kind) {
+        return std::ranges::count(description.controlsInStackingOrder, kind, &ControlDescription::kind);
     };
-    return count(monitor::ControlKind::browser) == 1 && count(monitor::ControlKind::dropDown) == 1 &&
-           count(monitor::ControlKind::editBox) == 1 && description.outerWidth > 0 && description.outerHeight > 0 &&
-           description.clientWidth > 0 && description.clientHeight > 0;
+    return count(ControlKind::browser) == 1 && count(ControlKind::dropDown) == 1 && count(ControlKind::editBox) == 1 &&
+           description.outerWidth > 0 && description.outerHeight > 0 && description.clientWidth > 0 &&
+           description.clientHeight > 0;
 }
 
 bool WindowLifeCycle::loadMainWindow(const MainWindowContent& content) {
@@ -50,4 +50,4 @@ int WindowLifeCycle::endProgram() {
     return takenQuitCode().value_or(0);
 }
 
-}  // namespace csrc::ui
+}  // namespace csrc::core

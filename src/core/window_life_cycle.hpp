@@ -12,7 +12,7 @@
 #include "core/exit_routine_list.hpp"
 #include "core/window_layer.hpp"
 
-namespace csrc::ui {
+namespace csrc::core {
 
 class WindowLifeCycle : public WindowLayer {
 public:
@@ -31,12 +31,12 @@ public:
 
     // A description the layers can build: one browser control, one drop-down
     // and one edit box, and a window with a size.
-    static bool descriptionIsUsable(const monitor::MainWindowDescription& description);
+    static bool descriptionIsUsable(const MainWindowDescription& description);
 
 protected:
     // Whether MainWindow can be built on this platform now (the toolkit runs,
     // the window classes exist); called before anything is created.
-    virtual bool readyToCreateMainWindow(const monitor::MainWindowDescription& description) = 0;
+    virtual bool readyToCreateMainWindow(const MainWindowDescription& description) = 0;
     // Creates MainWindow hidden, then its controls, each made visible. False
     // when the window could not be made.
     virtual bool createMainWindow(const MainWindowContent& content) = 0;
@@ -62,4 +62,4 @@ private:
     std::function<void()> onRegionSelected_;
 };
 
-}  // namespace csrc::ui
+}  // namespace csrc::core

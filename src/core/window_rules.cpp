@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/window_rules.hpp"
 
-namespace csrc::ui {
+namespace csrc::core {
 
 KeyAction mainWindowKeyAction(Key key, KeyPhase phase, HeldModifiers held) {
     const bool bare = !held.control && !held.shift && !held.alt;
@@ -29,4 +29,4 @@ std::size_t nextFocusPosition(std::optional<std::size_t> current, int step, std:
     return static_cast<std::size_t>(next);
 }
 
-}  // namespace csrc::ui
+}  // namespace csrc::core

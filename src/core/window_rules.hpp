@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <optional>
 
-namespace csrc::ui {
+namespace csrc::core {
 
 enum class Key { tab, escape, other };
 enum class KeyPhase { press, release };
@@ -46,4 +46,4 @@ constexpr WindowOrigin centredOrigin(int screenWidth, int screenHeight, int oute
     return {(screenWidth - outerWidth) / 2, (screenHeight - outerHeight) / 2};
 }
 
-}  // namespace csrc::ui
+}  // namespace csrc::core

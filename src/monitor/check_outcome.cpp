@@ -14,7 +14,7 @@ namespace csrc::monitor {
 
 namespace {
 
-using Failure = browser::PageLoadReport::Failure;
+using Failure = core::PageLoadReport::Failure;
 
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -22,8 +22,8 @@ bool isUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0U)
 
 // Line breaks and tabs of a page's text would break a notice's line or the
 // log's; they read as spaces.
-Text onOneLine(std::string_view text) {
-    Text line{text};
+core::Text onOneLine(std::string_view text) {
+    core::Text line{text};
     for (char& c : line) {
         if (c == '\n' || c == '\r' || c == '\t') {
             c = ' ';
@@ -34,7 +34,7 @@ Text onOneLine(std::string_view text) {
 
 // At most the given number of characters; a longer text keeps one character
 // fewer and ends in an ellipsis. A UTF-8 sequence is never cut.
-Text quoted(std::string_view text, std::size_t maxCharacters) {
+core::Text quoted(std::string_view text, std::size_t maxCharacters) {
     std::size_t characters = 0;
     std::size_t cutAt = text.size();
     std::size_t keepFor = text.size();
@@ -57,11 +57,11 @@ Text quoted(std::string_view text, std::size_t maxCharacters) {
     return onOneLine(text.substr(0, keepFor)) + "…";
 }
 
-CheckOutcome unreadable(Text reason, Text reasonEnglish) {
+CheckOutcome unreadable(core::Text reason, core::Text reasonEnglish) {
     return {CheckResult::unreadable, {}, std::move(reason), std::move(reasonEnglish)};
 }
 
-Text readerNote(DateReader reader) {
+core::Text readerNote(DateReader reader) {
     switch (reader) {
         case DateReader::dateQuery:
             return " (from span.date)";
@@ -98,7 +98,7 @@ bool isScriptErrorText(std::string_view text) {
     return errorName && (nameEnd == text.size() || text[nameEnd] == ':');
 }
 
-Text channelOf(std::string_view address) {
+core::Text channelOf(std::string_view address) {
     address = address.substr(0, address.find('#'));
     const std::size_t query = address.find('?');
     if (query == std::string_view::npos) {
@@ -109,7 +109,7 @@ Text channelOf(std::string_view address) {
     while (!rest.empty()) {
         const std::size_t end = std::min(rest.find('&'), rest.size());
         if (const std::string_view parameter = rest.substr(0, end); parameter.starts_with(name)) {
-            return Text{parameter.substr(name.size())};
+            return core::Text{parameter.substr(name.size())};
         }
         rest.remove_prefix(std::min(end + 1, rest.size()));
     }
@@ -117,44 +117,47 @@ Text channelOf(std::string_view address) {
 }
 
 CheckOutcome classifyCheck(const PageEvidence& evidence, const CheckContext& context) {
-    const browser::PageLoadReport& load = evidence.load;
+    const core::PageLoadReport& load = evidence.load;
     if (load.failure == Failure::connection) {
         // Some engines tell that a load failed but not why.
         if (load.failureMessage.empty()) {
-            return unreadable(Text{texts::reasonNotOpened}, "the page could not be opened");
+            return unreadable(core::Text{core::texts::reasonNotOpened}, "the page could not be opened");
         }
         // The notice in the user's words where the engine named the fault; the log keeps the engine's.
         const std::optional<std::string_view> named = connectionFailureReason(load.connectionFault);
-        return unreadable(Text{texts::reasonNotOpenedBecause} + (named ? Text{*named} : onOneLine(load.failureMessage)),
+        return unreadable(core::Text{core::texts::reasonNotOpenedBecause} +
+                              (named ? core::Text{*named} : onOneLine(load.failureMessage)),
                           "the page could not be opened: " + onOneLine(load.failureMessage));
     }
     if (load.failure == Failure::certificate) {
-        return unreadable(Text{texts::reasonCertificate}, "the site's certificate was refused");
+        return unreadable(core::Text{core::texts::reasonCertificate}, "the site's certificate was refused");
     }
     if (load.httpStatus >= 400) {
-        const Text status = std::to_string(load.httpStatus);
-        return unreadable(Text{texts::reasonHttpStatus} + status, "the page answered HTTP " + status);
+        const core::Text status = std::to_string(load.httpStatus);
+        return unreadable(core::Text{core::texts::reasonHttpStatus} + status, "the page answered HTTP " + status);
     }
     // No page at all: the engine's page process has ended, so nothing could
     // answer; that is not a page off the site.
     if (evidence.shownAddress.empty()) {
-        return unreadable(Text{texts::reasonNoAnswer}, "the view shows no page");
+        return unreadable(core::Text{core::texts::reasonNoAnswer}, "the view shows no page");
     }
-    const std::optional<browser::Origin> site = context.originOf(context.siteHost);
-    const auto onSite = [&](const Text& address) {
-        const std::optional<browser::Origin> origin = context.originOf(address);
+    const std::optional<core::Origin> site = context.originOf(context.siteHost);
+    const auto onSite = [&](const core::Text& address) {
+        const std::optional<core::Origin> origin = context.originOf(address);
         return origin && site && isSiteOrigin(*origin, *site);
     };
     if (!onSite(evidence.shownAddress)) {
-        return unreadable(Text{texts::reasonOffSiteBefore} + context.siteHost + Text{texts::reasonOffSiteAfter},
+        return unreadable(core::Text{core::texts::reasonOffSiteBefore} + context.siteHost +
+                              core::Text{core::texts::reasonOffSiteAfter},
                           "the page shown is not on " + context.siteHost);
     }
     if (!evidence.dateAnswer.answered) {
-        return unreadable(Text{texts::reasonNoAnswer}, "the page did not answer the date query");
+        return unreadable(core::Text{core::texts::reasonNoAnswer}, "the page did not answer the date query");
     }
-    const Text unfinishedSeconds = std::to_string(context.loadBoundSeconds);
+    const core::Text unfinishedSeconds = std::to_string(context.loadBoundSeconds);
     const auto unfinished = [&] {
-        return unreadable(Text{texts::reasonUnfinishedBefore} + unfinishedSeconds + Text{texts::reasonUnfinishedAfter},
+        return unreadable(core::Text{core::texts::reasonUnfinishedBefore} + unfinishedSeconds +
+                              core::Text{core::texts::reasonUnfinishedAfter},
                           "the page had not finished loading within " + unfinishedSeconds + " s");
     };
     // Cut off before the page written had even answered, the view still
@@ -166,13 +169,13 @@ CheckOutcome classifyCheck(const PageEvidence& evidence, const CheckContext& con
     const std::optional<ListSurvey> survey =
         evidence.surveyAnswer.answered ? parseListSurvey(evidence.surveyAnswer.text) : std::nullopt;
     // Another region's list dated today must not alert for this one.
-    if (const Text expected = channelOf(context.requestedAddress);
+    if (const core::Text expected = channelOf(context.requestedAddress);
         survey && survey->channel && !expected.empty() && *survey->channel != expected) {
-        return unreadable(Text{texts::reasonOtherRegion},
+        return unreadable(core::Text{core::texts::reasonOtherRegion},
                           "the page shown is the list of another channel (" + onOneLine(*survey->channel) + ")");
     }
-    const auto entryAddress = [&](const Text& url) -> std::optional<Text> {
-        const std::optional<browser::Origin> origin = context.originOf(url);
+    const auto entryAddress = [&](const core::Text& url) -> std::optional<core::Text> {
+        const std::optional<core::Origin> origin = context.originOf(url);
         if (!origin || !site || origin->host != site->host) {
             return std::nullopt;
         }
@@ -186,19 +189,19 @@ CheckOutcome classifyCheck(const PageEvidence& evidence, const CheckContext& con
         }
         return std::nullopt;
     };
-    const auto dated = [&](const Text& date, DateReader reader) {
+    const auto dated = [&](const core::Text& date, DateReader reader) {
         const CheckResult result = date == context.todayText ? CheckResult::today : CheckResult::otherDay;
         return CheckOutcome{result, date,   {},
                             {},     reader, survey ? siteEntries(*survey, entryAddress) : std::vector<ListEntry>{}};
     };
 
-    const Text& answer = evidence.dateAnswer.text;
+    const core::Text& answer = evidence.dateAnswer.text;
     if (hasDateForm(answer)) {
         return dated(answer, DateReader::dateQuery);
     }
     // The date query found no element: the list may be the site's table.
     const bool queryFoundNothing = answer.empty() || answer == "undefined" || isScriptErrorText(answer);
-    const std::optional<Text> tableDate =
+    const std::optional<core::Text> tableDate =
         queryFoundNothing && survey && survey->tableDate ? listedDate(*survey->tableDate) : std::nullopt;
     if (tableDate) {
         return dated(*tableDate, DateReader::table);
@@ -207,17 +210,18 @@ CheckOutcome classifyCheck(const PageEvidence& evidence, const CheckContext& con
         return unfinished();
     }
     const auto badForm = [](std::string_view text) {
-        const Text shown = quoted(text, quotedAnswerCharacters);
-        return unreadable(Text{texts::reasonBadForm} + shown, "the date on the page has an unexpected form: " + shown);
+        const core::Text shown = quoted(text, quotedAnswerCharacters);
+        return unreadable(core::Text{core::texts::reasonBadForm} + shown,
+                          "the date on the page has an unexpected form: " + shown);
     };
     if (!queryFoundNothing) {
         return badForm(answer);
     }
     if (!evidence.surveyAnswer.answered) {
-        return unreadable(Text{texts::reasonNoAnswer}, "the page did not answer the list survey");
+        return unreadable(core::Text{core::texts::reasonNoAnswer}, "the page did not answer the list survey");
     }
     if (!survey) {
-        return unreadable(Text{texts::reasonListUnreadable},
+        return unreadable(core::Text{core::texts::reasonListUnreadable},
                           "the list survey's answer could not be read: " +
                               quoted(evidence.surveyAnswer.text, quotedAnswerCharacters));
     }
@@ -227,21 +231,22 @@ CheckOutcome classifyCheck(const PageEvidence& evidence, const CheckContext& con
     // Neither layout's container: a throttled answer (an empty or short page,
     // the home page) or a layout this program does not know.
     if (!survey->showsAList()) {
-        return unreadable(Text{texts::reasonNoList}, "no list was found on the page");
+        return unreadable(core::Text{core::texts::reasonNoList}, "no list was found on the page");
     }
-    return unreadable(Text{texts::reasonNoDate}, "no date was found on the page");
+    return unreadable(core::Text{core::texts::reasonNoDate}, "no date was found on the page");
 }
 
-Text noticeText(const Text& region, const CheckOutcome& outcome) {
-    Text text = region + Text{texts::noticeOpening} + outcome.reason + Text{texts::noticeClosing};
-    if (outcome.reason == texts::reasonNoDate) {
-        text += "\n" + Text{texts::slowListHint};
+core::Text noticeText(const core::Text& region, const CheckOutcome& outcome) {
+    core::Text text =
+        region + core::Text{core::texts::noticeOpening} + outcome.reason + core::Text{core::texts::noticeClosing};
+    if (outcome.reason == core::texts::reasonNoDate) {
+        text += "\n" + core::Text{core::texts::slowListHint};
     }
     return text;
 }
 
-Text checkLogLine(const Text& region, const Text& address, const CheckOutcome& outcome) {
-    Text line = "check of " + onOneLine(region) + " at " + onOneLine(address) + ": ";
+core::Text checkLogLine(const core::Text& region, const core::Text& address, const CheckOutcome& outcome) {
+    core::Text line = "check of " + onOneLine(region) + " at " + onOneLine(address) + ": ";
     switch (outcome.result) {
         case CheckResult::today:
             return line + "newest date " + outcome.newestDate + readerNote(outcome.reader) + ", today";
@@ -253,26 +258,26 @@ Text checkLogLine(const Text& region, const Text& address, const CheckOutcome& o
     return line + "no date read: " + onOneLine(outcome.reasonEnglish);
 }
 
-Text dialogsNote(const browser::PageLoadReport& load) {
+core::Text dialogsNote(const core::PageLoadReport& load) {
     if (load.dialogsOpened == 0) {
         return {};
     }
     // Appended piece by piece: GCC 12 warns wrongly about overlapping copies
     // in a chain of "+" on a literal once it is inlined.
-    Text note = "; the page's dialogs, answered with no one asked:";
-    for (const browser::PageDialog& dialog : load.dialogs) {
-        const Text message = quoted(dialog.message, quotedAnswerCharacters);
+    core::Text note = "; the page's dialogs, answered with no one asked:";
+    for (const core::PageDialog& dialog : load.dialogs) {
+        const core::Text message = quoted(dialog.message, quotedAnswerCharacters);
         switch (dialog.kind) {
-            case browser::PageDialog::Kind::alert:
+            case core::PageDialog::Kind::alert:
                 note.append(" alert \"").append(message).append("\" dismissed,");
                 break;
-            case browser::PageDialog::Kind::confirm:
+            case core::PageDialog::Kind::confirm:
                 note.append(" confirm \"").append(message).append("\" answered no,");
                 break;
-            case browser::PageDialog::Kind::prompt:
+            case core::PageDialog::Kind::prompt:
                 note.append(" prompt \"").append(message).append("\" answered with nothing,");
                 break;
-            case browser::PageDialog::Kind::beforeUnload:
+            case core::PageDialog::Kind::beforeUnload:
                 note.append(" leaving the page confirmed,");
                 break;
         }

@@ -18,23 +18,23 @@ namespace csrc::monitor {
 
 // What a check gathered of the page once its reading scripts had answered.
 struct PageEvidence {
-    browser::PageLoadReport load{};
-    bool loadFinished = true;              // false when the loading bound ended the poll
-    Text shownAddress{};                   // the page shown, after redirects; empty: the view shows none
-    browser::ScriptResult dateAnswer{};    // the date query's answer
-    browser::ScriptResult surveyAnswer{};  // the list survey's answer
+    core::PageLoadReport load{};
+    bool loadFinished = true;           // false when the loading bound ended the poll
+    core::Text shownAddress{};          // the page shown, after redirects; empty: the view shows none
+    core::ScriptResult dateAnswer{};    // the date query's answer
+    core::ScriptResult surveyAnswer{};  // the list survey's answer
 };
 
 // What the evidence is held against.
 struct CheckContext {
-    Text todayText;
-    Text siteHost;
+    core::Text todayText;
+    core::Text siteHost;
     int loadBoundSeconds = 30;  // as the reason names it
     // The address written for the page: where it names a channelid, the page's
     // own channelid must be the same.
-    Text requestedAddress;
+    core::Text requestedAddress;
     // The browser component's reading of an address's origin.
-    std::function<std::optional<browser::Origin>(const Text& address)> originOf;
+    std::function<std::optional<core::Origin>(const core::Text& address)> originOf;
 };
 
 enum class CheckResult { today, otherDay, unreadable };
@@ -45,9 +45,9 @@ enum class DateReader { none, dateQuery, table };
 
 struct CheckOutcome {
     CheckResult result;
-    Text newestDate;     // the date read, YYYY-MM-DD; empty when none was read
-    Text reason;         // unreadable only: the reason as the notice shows it
-    Text reasonEnglish;  // the same for the log line
+    core::Text newestDate;     // the date read, YYYY-MM-DD; empty when none was read
+    core::Text reason;         // unreadable only: the reason as the notice shows it
+    core::Text reasonEnglish;  // the same for the log line
     DateReader reader = DateReader::none;
     std::vector<ListEntry> entries{};  // the page's entries on the site, newest first; none when unreadable
 };
@@ -63,7 +63,7 @@ bool hasDateForm(std::string_view text);
 bool isScriptErrorText(std::string_view text);
 
 // The channelid of an address's query; empty when it has none.
-Text channelOf(std::string_view address);
+core::Text channelOf(std::string_view address);
 
 // The first reason that applies wins, in this order: connection failure,
 // refused certificate, HTTP status of 400 or more, no page shown, a page off
@@ -73,15 +73,15 @@ Text channelOf(std::string_view address);
 CheckOutcome classifyCheck(const PageEvidence& evidence, const CheckContext& context);
 
 // The notice for an unreadable outcome, headed by the region.
-Text noticeText(const Text& region, const CheckOutcome& outcome);
+core::Text noticeText(const core::Text& region, const CheckOutcome& outcome);
 
 // One English line (no line break) naming the region, the address and the
 // outcome, and which reader found the date.
-Text checkLogLine(const Text& region, const Text& address, const CheckOutcome& outcome);
+core::Text checkLogLine(const core::Text& region, const core::Text& address, const CheckOutcome& outcome);
 
 // What a check's log line adds about the dialogs the page opened and how
 // each was answered ("; the page's dialogs, answered with no one asked:
 // alert "…" dismissed"); empty when it opened none.
-Text dialogsNote(const browser::PageLoadReport& load);
+core::Text dialogsNote(const core::PageLoadReport& load);
 
 }  // namespace csrc::monitor

@@ -5,21 +5,21 @@
 
 namespace csrc::monitor {
 
-std::optional<std::string_view> connectionFailureReason(browser::PageLoadReport::ConnectionFault fault) {
-    using Fault = browser::PageLoadReport::ConnectionFault;
+std::optional<std::string_view> connectionFailureReason(core::PageLoadReport::ConnectionFault fault) {
+    using Fault = core::PageLoadReport::ConnectionFault;
     switch (fault) {
         case Fault::nameNotResolved:
-            return texts::connectionNameNotResolved;
+            return core::texts::connectionNameNotResolved;
         case Fault::refused:
-            return texts::connectionRefused;
+            return core::texts::connectionRefused;
         case Fault::timedOut:
-            return texts::connectionTimedOut;
+            return core::texts::connectionTimedOut;
         case Fault::dropped:
-            return texts::connectionDropped;
+            return core::texts::connectionDropped;
         case Fault::unreachable:
-            return texts::connectionUnreachable;
+            return core::texts::connectionUnreachable;
         case Fault::proxy:
-            return texts::connectionProxy;
+            return core::texts::connectionProxy;
         case Fault::unknown:
             break;
     }

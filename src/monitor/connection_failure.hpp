@@ -13,6 +13,6 @@
 namespace csrc::monitor {
 
 // What follows "网页打不开：" for a fault the engine named; none for unknown.
-std::optional<std::string_view> connectionFailureReason(browser::PageLoadReport::ConnectionFault fault);
+std::optional<std::string_view> connectionFailureReason(core::PageLoadReport::ConnectionFault fault);
 
 }  // namespace csrc::monitor

@@ -3,11 +3,11 @@
 
 namespace csrc::monitor {
 
-bool checksOnceMoreAfter(const CheckOutcome& outcome, const browser::PageLoadReport& load) {
+bool checksOnceMoreAfter(const CheckOutcome& outcome, const core::PageLoadReport& load) {
     return outcome.result == CheckResult::unreadable && load.pageProcessCrashed;
 }
 
-Text crashRecheckLogLine(const Text& region, const Text& address) {
+core::Text crashRecheckLogLine(const core::Text& region, const core::Text& address) {
     return "the page's process crashed during the check of " + region + "; checking " + address + " once more";
 }
 

@@ -14,9 +14,9 @@
 namespace csrc::monitor {
 
 // Whether a first attempt that ended so is made once more.
-bool checksOnceMoreAfter(const CheckOutcome& outcome, const browser::PageLoadReport& load);
+bool checksOnceMoreAfter(const CheckOutcome& outcome, const core::PageLoadReport& load);
 
 // The log line that says so (no line break).
-Text crashRecheckLogLine(const Text& region, const Text& address);
+core::Text crashRecheckLogLine(const core::Text& region, const core::Text& address);
 
 }  // namespace csrc::monitor

@@ -11,13 +11,13 @@
 namespace csrc::monitor {
 
 struct DateTexts {
-    Text month;  // two digits
-    Text day;    // two digits
-    Text today;  // YYYY-MM-DD, the year without leading zeros
+    core::Text month;  // two digits
+    core::Text day;    // two digits
+    core::Text today;  // YYYY-MM-DD, the year without leading zeros
 };
 
-DateTexts makeDateTexts(const ui::LocalDate& date);
+DateTexts makeDateTexts(const core::LocalDate& date);
 
-Text dateCaption(const Text& today);
+core::Text dateCaption(const core::Text& today);
 
 }  // namespace csrc::monitor

@@ -9,10 +9,10 @@
 namespace csrc::monitor {
 
 struct ListEntry {
-    Text date;    // YYYY-MM-DD
-    Text title;   // the text of the entry's link
-    Text url;     // absolute http:// or https:// address on the site
-    Text number;  // the decision's 文号, empty where the list shows none
+    core::Text date;    // YYYY-MM-DD
+    core::Text title;   // the text of the entry's link
+    core::Text url;     // absolute http:// or https:// address on the site
+    core::Text number;  // the decision's 文号, empty where the list shows none
     bool operator==(const ListEntry&) const = default;
 };
 

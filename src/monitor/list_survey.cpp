@@ -27,16 +27,16 @@ bool readBool(const Json& object, const char* name, bool& out) {
     return true;
 }
 
-bool readText(const Json& object, const char* name, Text& out) {
+bool readText(const Json& object, const char* name, core::Text& out) {
     const auto found = object.find(name);
     if (found == object.end() || !found->is_string()) {
         return false;
     }
-    out = found->get<Text>();
+    out = found->get<core::Text>();
     return true;
 }
 
-bool readOptionalText(const Json& object, const char* name, std::optional<Text>& out) {
+bool readOptionalText(const Json& object, const char* name, std::optional<core::Text>& out) {
     const auto found = object.find(name);
     if (found == object.end()) {
         return false;
@@ -48,7 +48,7 @@ bool readOptionalText(const Json& object, const char* name, std::optional<Text>&
     if (!found->is_string()) {
         return false;
     }
-    out = found->get<Text>();
+    out = found->get<core::Text>();
     return true;
 }
 
@@ -84,8 +84,8 @@ std::string_view trimmed(std::string_view text) {
 }
 
 // Inner line breaks and runs of blanks read as one space.
-Text oneLine(std::string_view text) {
-    Text line;
+core::Text oneLine(std::string_view text) {
+    core::Text line;
     bool blank = false;
     for (const char c : trimmed(text)) {
         if (isBlank(c)) {
@@ -101,7 +101,7 @@ Text oneLine(std::string_view text) {
     return line;
 }
 
-bool isWebAddress(const Text& url) { return url.starts_with("https://") || url.starts_with("http://"); }
+bool isWebAddress(const core::Text& url) { return url.starts_with("https://") || url.starts_with("http://"); }
 
 }  // namespace
 
@@ -131,7 +131,7 @@ std::optional<ListSurvey> parseListSurvey(std::string_view answer) {
     return survey;
 }
 
-std::optional<Text> listedDate(std::string_view cellText) {
+std::optional<core::Text> listedDate(std::string_view cellText) {
     const std::string_view text = trimmed(cellText);
     constexpr std::size_t dateLength = 10;
     if (text.size() < dateLength || !hasDateForm(text.substr(0, dateLength))) {
@@ -140,18 +140,18 @@ std::optional<Text> listedDate(std::string_view cellText) {
     if (text.size() > dateLength && text[dateLength] != ' ' && text[dateLength] != 'T') {
         return std::nullopt;
     }
-    return Text{text.substr(0, dateLength)};
+    return core::Text{text.substr(0, dateLength)};
 }
 
 std::vector<ListEntry> siteEntries(const ListSurvey& survey,
-                                   const std::function<std::optional<Text>(const Text& url)>& siteAddress) {
+                                   const std::function<std::optional<core::Text>(const core::Text& url)>& siteAddress) {
     std::vector<ListEntry> entries;
     for (const ListSurvey::RawEntry& raw : survey.entries) {
         if (entries.size() == maximumEntries) {
             break;
         }
-        const std::optional<Text> date = listedDate(raw.date);
-        const std::optional<Text> address = isWebAddress(raw.url) ? siteAddress(raw.url) : std::nullopt;
+        const std::optional<core::Text> date = listedDate(raw.date);
+        const std::optional<core::Text> address = isWebAddress(raw.url) ? siteAddress(raw.url) : std::nullopt;
         if (!date || !address) {
             continue;
         }

@@ -18,18 +18,18 @@ struct ListSurvey {
     // An entry as the page wrote it: the date cell's text, the link's title
     // (or text), its resolved address and the 文号 cell's text.
     struct RawEntry {
-        Text date;
-        Text title;
-        Text url;
-        Text number;
+        core::Text date;
+        core::Text title;
+        core::Text url;
+        core::Text number;
     };
 
-    bool spanList = false;          // ul#list, the span layout's container
-    bool table = false;             // #codeId_list table, the table layout's
-    int spanDates = 0;              // span.date elements on the page
-    std::optional<Text> tableDate;  // the first entry row's date cell; none: no entry row
-    std::optional<Text> channel;    // <meta name="channelid">; none: the page has no such tag
-    std::vector<RawEntry> entries;  // newest first
+    bool spanList = false;                // ul#list, the span layout's container
+    bool table = false;                   // #codeId_list table, the table layout's
+    int spanDates = 0;                    // span.date elements on the page
+    std::optional<core::Text> tableDate;  // the first entry row's date cell; none: no entry row
+    std::optional<core::Text> channel;    // <meta name="channelid">; none: the page has no such tag
+    std::vector<RawEntry> entries;        // newest first
 
     bool showsAList() const { return spanList || table || spanDates > 0; }
 };
@@ -40,13 +40,13 @@ std::optional<ListSurvey> parseListSurvey(std::string_view answer);
 
 // The YYYY-MM-DD that a list cell shows: blanks around it are ignored, and a
 // time of day after a blank or a 'T' is allowed. None for any other text.
-std::optional<Text> listedDate(std::string_view cellText);
+std::optional<core::Text> listedDate(std::string_view cellText);
 
 // The entries whose date is a listed date and whose link is an http or https
 // address on the site, at most 20, with titles and numbers on one line.
 // siteAddress gives the address to keep for a link of the site (the same
 // page may be linked over either scheme), none for any other link.
 std::vector<ListEntry> siteEntries(const ListSurvey& survey,
-                                   const std::function<std::optional<Text>(const Text& url)>& siteAddress);
+                                   const std::function<std::optional<core::Text>(const core::Text& url)>& siteAddress);
 
 }  // namespace csrc::monitor

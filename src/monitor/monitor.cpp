@@ -24,7 +24,8 @@ namespace csrc::monitor {
 // The program's flows over the window layer and the browser component.
 class Monitor {
 public:
-    Monitor(ui::WindowLayer& layer, browser::BrowserComponent& browserComponent, Text siteHost, CheckSettings settings);
+    Monitor(core::WindowLayer& layer, core::BrowserComponent& browserComponent, core::Text siteHost,
+            CheckSettings settings);
 
     // Creates the script runner and MainWindow (the first check runs while it
     // is hidden), then runs the main loop. Returns 0, or -1 when MainWindow
@@ -54,22 +55,22 @@ private:
     void checkAfterLoading(std::uint32_t startTick, Attempt attempt = Attempt::first);
     // After a first attempt whose page's process crashed: the page asked for
     // last, loaded and checked afresh.
-    void checkOnceMore(const Text& region);
-    browser::ScriptResult runScriptOnCurrentView(const Text& code, std::chrono::milliseconds answerLimit);
+    void checkOnceMore(const core::Text& region);
+    core::ScriptResult runScriptOnCurrentView(const core::Text& code, std::chrono::milliseconds answerLimit);
     std::int64_t elapsedSince(std::uint32_t startTick) const;
 
-    ui::WindowLayer& layer_;
-    browser::BrowserComponent& browserComponent_;
-    const Text siteHost_;
+    core::WindowLayer& layer_;
+    core::BrowserComponent& browserComponent_;
+    const core::Text siteHost_;
     const CheckSettings settings_;
     const CheckDeadline deadline_;
 
     // The address last written to the browser control (at first its initial
     // address): the page a check reads is the one asked for last.
-    Text requestedAddress_;
-    std::unique_ptr<browser::ScriptRunner> scriptRunner_;
+    core::Text requestedAddress_;
+    std::unique_ptr<core::ScriptRunner> scriptRunner_;
     // Today's date, from MainWindow's creation on: what every check compares with.
-    Text todayText_;
+    core::Text todayText_;
     // Which attempt each check under way is, innermost last: checks nest in
     // one another's waits, and each may be made once more.
     std::vector<Attempt> checksUnderWay_;
@@ -92,7 +93,7 @@ private:
 
 }  // namespace
 
-Monitor::Monitor(ui::WindowLayer& layer, browser::BrowserComponent& browserComponent, Text siteHost,
+Monitor::Monitor(core::WindowLayer& layer, core::BrowserComponent& browserComponent, core::Text siteHost,
                  CheckSettings settings)
     : layer_(layer),
       browserComponent_(browserComponent),
@@ -105,8 +106,8 @@ int Monitor::startUp() {
     layer_.registerExitRoutine({this, [this] { releaseAtExit(); }});
 
     requestedAddress_ = regionAddress(siteHost_, regionDirectory.front());
-    const ui::MainWindowContent content{
-        mainWindowDescription,          regionDisplayNames, requestedAddress_, [this] { onMainWindowCreated(); },
+    const core::MainWindowContent content{
+        core::mainWindowDescription,    regionDisplayNames, requestedAddress_, [this] { onMainWindowCreated(); },
         [this] { onRegionSelected(); },
     };
     if (!layer_.loadMainWindow(content)) {
@@ -121,7 +122,7 @@ void Monitor::onMainWindowCreated() {
     const std::uint32_t created = layer_.tickCount();
     buildDateCaption();
     checkAfterLoading(created);
-    if (browser::BrowserControl* const browser = layer_.browserControl()) {
+    if (core::BrowserControl* const browser = layer_.browserControl()) {
         browser->setNewWindowNavigation(true);
     }
 }
@@ -133,7 +134,7 @@ void Monitor::onRegionSelected() {
         if (!layer_.mainWindowExists()) {
             return;
         }
-        const Text selected = layer_.itemText(layer_.selectionIndex());
+        const core::Text selected = layer_.itemText(layer_.selectionIndex());
         if (selected == entry.displayName) {
             loadRegionPage(entry);
         }
@@ -141,7 +142,7 @@ void Monitor::onRegionSelected() {
 }
 
 void Monitor::loadRegionPage(const RegionEntry& entry) {
-    browser::BrowserControl* const browser = layer_.browserControl();
+    core::BrowserControl* const browser = layer_.browserControl();
     if (browser == nullptr) {
         return;
     }
@@ -165,7 +166,7 @@ std::int64_t Monitor::elapsedSince(std::uint32_t startTick) const {
 
 Monitor::LoadWait Monitor::waitUntilLoaded(std::uint32_t startTick) {
     for (;;) {
-        const browser::BrowserControl* const browser = layer_.browserControl();
+        const core::BrowserControl* const browser = layer_.browserControl();
         if (browser == nullptr) {
             return LoadWait::stopFlow;
         }
@@ -189,8 +190,8 @@ void Monitor::buildDateCaption() {
     layer_.setCaption(dateCaption(todayText_));
 }
 
-browser::ScriptResult Monitor::runScriptOnCurrentView(const Text& code, std::chrono::milliseconds answerLimit) {
-    const browser::BrowserControl* const browser = layer_.browserControl();
+core::ScriptResult Monitor::runScriptOnCurrentView(const core::Text& code, std::chrono::milliseconds answerLimit) {
+    const core::BrowserControl* const browser = layer_.browserControl();
     if (browser == nullptr || scriptRunner_ == nullptr) {
         return {};
     }
@@ -207,7 +208,7 @@ void Monitor::cleanPageAndCheck(bool loadFinished, std::uint32_t startTick) {
         const std::size_t statementsLeft = pageCleanupScripts.size() - i + PageReading::scriptCount;
         const std::int32_t settleAhead = settleDelayMilliseconds(layer_.editText());
         // A failing statement only returns its error text; the rest still run.
-        runScriptOnCurrentView(Text{pageCleanupScripts[i]},
+        runScriptOnCurrentView(core::Text{pageCleanupScripts[i]},
                                deadline_.nextStatementLimit(elapsedSince(startTick), statementsLeft, settleAhead));
     }
     if (!layer_.mainWindowExists()) {
@@ -224,19 +225,19 @@ void Monitor::compareNewestDate(bool loadFinished, std::uint32_t startTick) {
             return;
         }
         reading.answered(runScriptOnCurrentView(
-            Text{*script}, deadline_.nextStatementLimit(elapsedSince(startTick), reading.scriptsLeft(), 0)));
+            core::Text{*script}, deadline_.nextStatementLimit(elapsedSince(startTick), reading.scriptsLeft(), 0)));
     }
-    const browser::BrowserControl* const browser = layer_.browserControl();
+    const core::BrowserControl* const browser = layer_.browserControl();
     if (browser == nullptr) {
         return;
     }
     const CheckContext context{todayText_, siteHost_, settings_.loadBoundSeconds, requestedAddress_,
-                               [this](const Text& address) { return browserComponent_.originOf(address); }};
-    const Text shown = browser->currentAddress();
-    const browser::PageLoadReport load = browser->loadReport();
+                               [this](const core::Text& address) { return browserComponent_.originOf(address); }};
+    const core::Text shown = browser->currentAddress();
+    const core::PageLoadReport load = browser->loadReport();
     const CheckOutcome outcome = classifyCheck(reading.evidence(load, loadFinished, shown), context);
 
-    const Text region = layer_.itemText(layer_.selectionIndex());
+    const core::Text region = layer_.itemText(layer_.selectionIndex());
     if (settings_.writeLogLine) {
         // With no page shown, the page asked for is the one the line is about.
         settings_.writeLogLine(checkLogLine(region, shown.empty() ? requestedAddress_ : shown, outcome) +
@@ -248,19 +249,19 @@ void Monitor::compareNewestDate(bool loadFinished, std::uint32_t startTick) {
     }
     switch (outcome.result) {
         case CheckResult::today:
-            layer_.showMessageBox(region + Text{texts::updateNotice}, Text{texts::alertTitle});
+            layer_.showMessageBox(region + core::Text{core::texts::updateNotice}, core::Text{core::texts::alertTitle});
             break;
         case CheckResult::otherDay:
             break;
         case CheckResult::unreadable:
             // Silence would read as "nothing new today".
-            layer_.showMessageBox(noticeText(region, outcome), Text{texts::noticeTitle});
+            layer_.showMessageBox(noticeText(region, outcome), core::Text{core::texts::noticeTitle});
             break;
     }
 }
 
-void Monitor::checkOnceMore(const Text& region) {
-    browser::BrowserControl* const browser = layer_.browserControl();
+void Monitor::checkOnceMore(const core::Text& region) {
+    core::BrowserControl* const browser = layer_.browserControl();
     if (browser == nullptr) {
         return;
     }
@@ -276,7 +277,7 @@ void Monitor::releaseAtExit() {
     scriptRunner_.reset();
 }
 
-int runProgram(ui::WindowLayer& layer, browser::BrowserComponent& browserComponent, Text siteHost,
+int runProgram(core::WindowLayer& layer, core::BrowserComponent& browserComponent, core::Text siteHost,
                CheckSettings settings) {
     Monitor monitor{layer, browserComponent, std::move(siteHost), std::move(settings)};
     if (monitor.startUp() != 0) {

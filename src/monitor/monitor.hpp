@@ -19,12 +19,12 @@ struct CheckSettings {
     // first page: after MainWindow was created) is checked as it is.
     int loadBoundSeconds = 30;
     // Takes each check's log line (no line break); may be empty.
-    std::function<void(const Text&)> writeLogLine;
+    std::function<void(const core::Text&)> writeLogLine;
 };
 
 // The whole run: startUp, then the layer's end sequence. Returns the process
 // exit code.
-int runProgram(ui::WindowLayer& layer, browser::BrowserComponent& browserComponent, Text siteHost,
+int runProgram(core::WindowLayer& layer, core::BrowserComponent& browserComponent, core::Text siteHost,
                CheckSettings settings);
 
 }  // namespace csrc::monitor

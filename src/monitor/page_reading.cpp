@@ -12,7 +12,7 @@ std::optional<std::string_view> PageReading::nextScript() const {
     return scripts_[answered_];
 }
 
-void PageReading::answered(browser::ScriptResult result) {
+void PageReading::answered(core::ScriptResult result) {
     if (answered_ == scripts_.size()) {
         return;
     }
@@ -21,11 +21,11 @@ void PageReading::answered(browser::ScriptResult result) {
     // A page that let one script go unanswered has had its process ended
     // (that is how the runner frees the view): the rest would not answer.
     while (!pageAnswers && answered_ < scripts_.size()) {
-        answers_[answered_++] = browser::ScriptResult{{}, false};
+        answers_[answered_++] = core::ScriptResult{{}, false};
     }
 }
 
-PageEvidence PageReading::evidence(browser::PageLoadReport load, bool loadFinished, Text shownAddress) const {
+PageEvidence PageReading::evidence(core::PageLoadReport load, bool loadFinished, core::Text shownAddress) const {
     PageEvidence evidence;
     evidence.load = std::move(load);
     evidence.loadFinished = loadFinished;

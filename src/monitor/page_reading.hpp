@@ -28,14 +28,14 @@ public:
 
     // The answer to the script nextScript named. After an unanswered one
     // none is run: they count as unanswered too.
-    void answered(browser::ScriptResult result);
+    void answered(core::ScriptResult result);
 
     // The evidence, with what the view showed once the scripts had answered.
-    PageEvidence evidence(browser::PageLoadReport load, bool loadFinished, Text shownAddress) const;
+    PageEvidence evidence(core::PageLoadReport load, bool loadFinished, core::Text shownAddress) const;
 
 private:
     static constexpr std::array<std::string_view, scriptCount> scripts_{newestDateQuery, listSurveyScript};
-    std::array<browser::ScriptResult, scripts_.size()> answers_{};
+    std::array<core::ScriptResult, scripts_.size()> answers_{};
     std::size_t answered_ = 0;
 };
 

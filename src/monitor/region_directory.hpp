@@ -71,12 +71,12 @@ inline constexpr std::array<std::string_view, regionDirectory.size()> regionDisp
 
 // The address of a region's list page on the site. A site host written with
 // a trailing slash means the same site.
-inline Text regionAddress(const Text& siteHost, const RegionEntry& entry) {
+inline core::Text regionAddress(const core::Text& siteHost, const RegionEntry& entry) {
     std::string_view host{siteHost};
     while (host.ends_with('/')) {
         host.remove_suffix(1);
     }
-    return Text{host} + Text{entry.pagePath};
+    return core::Text{host} + core::Text{entry.pagePath};
 }
 
 }  // namespace csrc::monitor

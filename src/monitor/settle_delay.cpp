@@ -18,8 +18,8 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' ||
 
 }  // namespace
 
-Text foldFullWidth(std::string_view gbk) {
-    Text folded;
+core::Text foldFullWidth(std::string_view gbk) {
+    core::Text folded;
     folded.reserve(gbk.size());
     for (std::size_t i = 0; i < gbk.size(); ++i) {
         const auto lead = static_cast<unsigned char>(gbk[i]);
@@ -112,7 +112,7 @@ double leadingDecimal(std::string_view text) {
 }
 
 std::int32_t settleDelayMilliseconds(std::string_view settleText) {
-    const double seconds = leadingDecimal(foldFullWidth(toGbk(settleText)));
+    const double seconds = leadingDecimal(foldFullWidth(core::toGbk(settleText)));
     const double milliseconds = std::trunc(seconds * 1000.0);
     constexpr auto lowest = std::numeric_limits<std::int32_t>::min();
     constexpr auto highest = std::numeric_limits<std::int32_t>::max();

@@ -15,7 +15,7 @@ namespace csrc::monitor {
 // Folds the full-width forms of GBK to ASCII: 0xA3 0xA1..0xFE becomes the
 // second byte less 0x80, the ideographic space a space, 0xA1 0xAB "~", and
 // 0xA1 0xEE / 0xA1 0xEF "*". Other characters stay as they are.
-Text foldFullWidth(std::string_view gbk);
+core::Text foldFullWidth(std::string_view gbk);
 
 // The longest leading decimal number after white space (sign, digits with at
 // most one point, optional exponent); 0 when the text does not begin with one.

@@ -3,7 +3,7 @@
 
 namespace csrc::monitor {
 
-bool isSiteOrigin(const browser::Origin& page, const browser::Origin& site) {
+bool isSiteOrigin(const core::Origin& page, const core::Origin& site) {
     if (site.host.empty() || page.host != site.host) {
         return false;
     }

@@ -13,6 +13,6 @@ namespace csrc::monitor {
 // Same scheme, host and port; or the site's plain-HTTP address upgraded to
 // HTTPS on the same host, both on their default ports. An empty host is
 // never the site.
-bool isSiteOrigin(const browser::Origin& page, const browser::Origin& site);
+bool isSiteOrigin(const core::Origin& page, const core::Origin& site);
 
 }  // namespace csrc::monitor

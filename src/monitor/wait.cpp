@@ -3,7 +3,7 @@
 
 namespace csrc::monitor {
 
-void waitProcessingEvents(ui::WindowLayer& layer, std::int32_t milliseconds) {
+void waitProcessingEvents(core::WindowLayer& layer, std::int32_t milliseconds) {
     if (milliseconds <= 0) {
         return;
     }

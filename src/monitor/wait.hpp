@@ -11,6 +11,6 @@ namespace csrc::monitor {
 // dispatched, so handlers nest inside. 0 or less returns at once without
 // dispatching. A quit request is left for the main loop. Once MainWindow is
 // gone the wait ends early: nothing could use the rest of it.
-void waitProcessingEvents(ui::WindowLayer& layer, std::int32_t milliseconds);
+void waitProcessingEvents(core::WindowLayer& layer, std::int32_t milliseconds);
 
 }  // namespace csrc::monitor

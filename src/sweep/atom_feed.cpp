@@ -17,13 +17,13 @@ namespace {
 constexpr std::string_view publishedTime = "T00:00:00+08:00";
 
 struct FeedItem {
-    const Text* region;
+    const core::Text* region;
     const SeenEntry* entry;
     std::size_t regionOrder;
     std::size_t position;
 };
 
-std::size_t directoryOrder(const Text& region) {
+std::size_t directoryOrder(const core::Text& region) {
     const auto& names = monitor::regionDisplayNames;
     return static_cast<std::size_t>(std::find(names.begin(), names.end(), region) - names.begin());
 }
@@ -44,17 +44,17 @@ bool newerFirst(const FeedItem& a, const FeedItem& b) {
     return a.position < b.position;
 }
 
-Text element(std::string_view name, std::string_view text) {
+core::Text element(std::string_view name, std::string_view text) {
     // Appended piece by piece: GCC 12 warns wrongly about overlapping copies
     // in a chain of "+" once it is inlined.
-    Text written = "<";
+    core::Text written = "<";
     written.append(name).append(">").append(xmlEscaped(text)).append("</").append(name).append(">");
     return written;
 }
 
 }  // namespace
 
-Text atomFeed(const SeenEntries& memory, const FeedSource& source, std::size_t limit) {
+core::Text atomFeed(const SeenEntries& memory, const FeedSource& source, std::size_t limit) {
     std::vector<FeedItem> items;
     for (const auto& [region, seen] : memory) {
         const std::size_t order = directoryOrder(region);
@@ -66,23 +66,24 @@ Text atomFeed(const SeenEntries& memory, const FeedSource& source, std::size_t l
     std::partial_sort(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(kept), items.end(), newerFirst);
     items.resize(kept);
 
-    const Text siteAddress = source.siteHost + "/";
-    const Text updated = items.empty() ? source.now : items.front().entry->firstSeen;
-    Text feed = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<feed xmlns=\"http://www.w3.org/2005/Atom\">\n";
+    const core::Text siteAddress = source.siteHost + "/";
+    const core::Text updated = items.empty() ? source.now : items.front().entry->firstSeen;
+    core::Text feed = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<feed xmlns=\"http://www.w3.org/2005/Atom\">\n";
     feed += "  " + element("id", siteAddress) + "\n";
-    feed += "  " + element("title", texts::feedTitle) + "\n";
+    feed += "  " + element("title", core::texts::feedTitle) + "\n";
     feed += "  " + element("updated", updated) + "\n";
     feed += "  <link rel=\"alternate\" href=\"" + xmlEscaped(siteAddress) + "\"/>\n";
-    feed += "  <author>" + element("name", texts::feedAuthor) + "</author>\n";
+    feed += "  <author>" + element("name", core::texts::feedAuthor) + "</author>\n";
     feed += "  " + element("generator", source.generatorText) + "\n";
     for (const FeedItem& item : items) {
         const SeenEntry& entry = *item.entry;
         feed += "  <entry>\n";
         feed += "    " + element("id", entry.url) + "\n";
-        feed += "    " + element("title", *item.region + Text{texts::sweepTitleSeparator} + entry.title) + "\n";
+        feed +=
+            "    " + element("title", *item.region + core::Text{core::texts::sweepTitleSeparator} + entry.title) + "\n";
         feed += "    <link rel=\"alternate\" href=\"" + xmlEscaped(entry.url) + "\"/>\n";
         if (monitor::hasDateForm(entry.date)) {
-            feed += "    " + element("published", entry.date + Text{publishedTime}) + "\n";
+            feed += "    " + element("published", entry.date + core::Text{publishedTime}) + "\n";
         }
         feed += "    " + element("updated", entry.firstSeen) + "\n";
         feed += "  </entry>\n";

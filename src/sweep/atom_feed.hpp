@@ -14,15 +14,15 @@ namespace csrc::sweep {
 inline constexpr std::size_t feedEntryLimit = 200;
 
 struct FeedSource {
-    Text siteHost;       // the feed's id and its link to the site
-    Text generatorText;  // "csrc-monitor 0.1.0"
-    Text now;            // the feed's time when it holds no entry, RFC 3339
+    core::Text siteHost;       // the feed's id and its link to the site
+    core::Text generatorText;  // "csrc-monitor 0.1.0"
+    core::Text now;            // the feed's time when it holds no entry, RFC 3339
 };
 
 // Each entry: id and link its address, title "region：title", published the
 // list's date (at midnight, China time), updated when it was first seen.
 // Newest first seen first; the same moment by the list's date, then the
 // directory's order of regions.
-Text atomFeed(const SeenEntries& memory, const FeedSource& source, std::size_t limit = feedEntryLimit);
+core::Text atomFeed(const SeenEntries& memory, const FeedSource& source, std::size_t limit = feedEntryLimit);
 
 }  // namespace csrc::sweep

@@ -11,8 +11,8 @@ bool looksThrottled(const monitor::PageEvidence& evidence, const monitor::CheckO
     }
     const int status = evidence.load.httpStatus;
     // A connection the site dropped or would not take.
-    return evidence.load.failure == browser::PageLoadReport::Failure::connection || status == 403 || status == 429 ||
-           status == 503 || outcome.reason == texts::reasonNoList;
+    return evidence.load.failure == core::PageLoadReport::Failure::connection || status == 403 || status == 429 ||
+           status == 503 || outcome.reason == core::texts::reasonNoList;
 }
 
 }  // namespace csrc::sweep

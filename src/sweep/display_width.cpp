@@ -53,23 +53,23 @@ std::size_t displayWidth(std::string_view text) {
     while (!text.empty()) {
         std::size_t used = 0;
         const std::optional<char32_t> code = decode(text, used);
-        width += code ? characterColumns(*code) : 1;
+        width += code ? core::characterColumns(*code) : 1;
         text.remove_prefix(used);
     }
     return width;
 }
 
-Text shortenedToWidth(std::string_view text, std::size_t width) {
+core::Text shortenedToWidth(std::string_view text, std::size_t width) {
     if (displayWidth(text) <= width || width == 0) {
-        return displayWidth(text) <= width ? Text{text} : Text{};
+        return displayWidth(text) <= width ? core::Text{text} : core::Text{};
     }
     constexpr std::string_view ellipsis = "…";  // one column
-    Text shortened;
+    core::Text shortened;
     std::size_t used = 0;
     while (!text.empty()) {
         std::size_t length = 0;
         const std::optional<char32_t> code = decode(text, length);
-        const std::size_t columns = code ? characterColumns(*code) : 1;
+        const std::size_t columns = code ? core::characterColumns(*code) : 1;
         if (used + columns + 1 > width) {
             break;
         }
@@ -77,11 +77,11 @@ Text shortenedToWidth(std::string_view text, std::size_t width) {
         used += columns;
         text.remove_prefix(length);
     }
-    return shortened + Text{ellipsis};
+    return shortened + core::Text{ellipsis};
 }
 
-Text padToWidth(std::string_view text, std::size_t width) {
-    Text padded{text};
+core::Text padToWidth(std::string_view text, std::size_t width) {
+    core::Text padded{text};
     const std::size_t current = displayWidth(text);
     if (current < width) {
         padded.append(width - current, ' ');

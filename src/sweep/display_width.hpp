@@ -16,9 +16,9 @@ std::size_t displayWidth(std::string_view text);
 
 // The text as it is when it fits the width; else as many whole characters
 // as fit before an ellipsis ("…", one column).
-Text shortenedToWidth(std::string_view text, std::size_t width);
+core::Text shortenedToWidth(std::string_view text, std::size_t width);
 
 // The text followed by spaces up to the given width; unchanged when wider.
-Text padToWidth(std::string_view text, std::size_t width);
+core::Text padToWidth(std::string_view text, std::size_t width);
 
 }  // namespace csrc::sweep

@@ -13,7 +13,7 @@ namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Why the stored memory cannot be used, or nothing when it can (or is absent).
-std::optional<Text> readInto(SeenEntries& memory, const StoredMemory& stored) {
+std::optional<core::Text> readInto(SeenEntries& memory, const StoredMemory& stored) {
     switch (stored.kind) {
         case StoredMemory::Kind::absent:
             return std::nullopt;
@@ -30,12 +30,13 @@ std::optional<Text> readInto(SeenEntries& memory, const StoredMemory& stored) {
     return std::nullopt;
 }
 
-Text firstRunMessage(std::span<const RegionCheck> checks, const std::vector<RegionNews>& news) {
-    Text regions;
+core::Text firstRunMessage(std::span<const RegionCheck> checks, const std::vector<RegionNews>& news) {
+    core::Text regions;
     bool every = true;
     for (std::size_t at = 0; at < checks.size(); ++at) {
         if (news[at].firstRun) {
-            regions += (regions.empty() ? Text{} : Text{texts::sweepRegionSeparator}) + checks[at].region;
+            regions +=
+                (regions.empty() ? core::Text{} : core::Text{core::texts::sweepRegionSeparator}) + checks[at].region;
         } else if (news[at].remembered) {
             every = false;
         }
@@ -45,15 +46,15 @@ Text firstRunMessage(std::span<const RegionCheck> checks, const std::vector<Regi
     }
     // Named only when some regions had been seen before, as when --region
     // adds one to a memory of others.
-    return every ? Text{texts::firstRunNotice}
-                 : Text{texts::firstRunNotice} + Text{texts::firstRunRegionsBefore} + regions +
-                       Text{texts::firstRunRegionsAfter};
+    return every ? core::Text{core::texts::firstRunNotice}
+                 : core::Text{core::texts::firstRunNotice} + core::Text{core::texts::firstRunRegionsBefore} + regions +
+                       core::Text{core::texts::firstRunRegionsAfter};
 }
 
 }  // namespace
 
-Text asideStamp(const Text& now) {
-    Text stamp;
+core::Text asideStamp(const core::Text& now) {
+    core::Text stamp;
     for (std::size_t at = 0; at < now.size() && at < 19; ++at) {
         if (isDigit(now[at])) {
             stamp += now[at];
@@ -69,35 +70,36 @@ KeptMemory keepMemory(StateStore& store, std::span<const RegionCheck> checks, co
     kept.news.resize(checks.size());
     auto held = store.hold();
     if (auto* const failure = std::get_if<StoreFailure>(&held)) {
-        kept.messages.push_back(Text{texts::memoryNotLocked} + failure->why);
+        kept.messages.push_back(core::Text{core::texts::memoryNotLocked} + failure->why);
         kept.failed = true;
         return kept;
     }
 
     SeenEntries memory;
-    if (const std::optional<Text> why = readInto(memory, store.readMemory())) {
+    if (const std::optional<core::Text> why = readInto(memory, store.readMemory())) {
         // Never written over: the damaged file is kept for whoever wants to
         // look at it, under a name no run reads.
         auto aside = store.setMemoryAside(asideStamp(request.now));
         if (auto* const failure = std::get_if<StoreFailure>(&aside)) {
-            kept.messages.push_back(Text{texts::memoryNotSetAside} + failure->why + " (" + *why + ")");
+            kept.messages.push_back(core::Text{core::texts::memoryNotSetAside} + failure->why + " (" + *why + ")");
             kept.failed = true;
             return kept;
         }
-        kept.messages.push_back(Text{texts::memorySetAsideBefore} + *why + Text{texts::memorySetAsideMiddle} +
-                                std::get<Text>(aside) + Text{texts::memorySetAsideAfter});
+        kept.messages.push_back(core::Text{core::texts::memorySetAsideBefore} + *why +
+                                core::Text{core::texts::memorySetAsideMiddle} + std::get<core::Text>(aside) +
+                                core::Text{core::texts::memorySetAsideAfter});
     }
 
     kept.news = rememberChecks(memory, checks, request.now);
     if (const std::optional<StoreFailure> failure = store.writeMemory(memoryText(memory))) {
-        kept.messages.push_back(Text{texts::memoryNotWritten} + failure->why);
+        kept.messages.push_back(core::Text{core::texts::memoryNotWritten} + failure->why);
         kept.failed = true;
-    } else if (const Text message = firstRunMessage(checks, kept.news); !message.empty()) {
+    } else if (const core::Text message = firstRunMessage(checks, kept.news); !message.empty()) {
         kept.messages.push_back(message);
     }
     if (request.feed) {
         if (const std::optional<StoreFailure> failure = store.writeFeed(atomFeed(memory, *request.feed))) {
-            kept.messages.push_back(Text{texts::feedNotWritten} + failure->why);
+            kept.messages.push_back(core::Text{core::texts::feedNotWritten} + failure->why);
             kept.failed = true;
         }
     }

@@ -20,20 +20,20 @@
 namespace csrc::sweep {
 
 struct MemoryRequest {
-    Text now;                        // the run's local time, ISO 8601 with its offset
+    core::Text now;                  // the run's local time, ISO 8601 with its offset
     std::optional<FeedSource> feed;  // with --atom
 };
 
 struct KeptMemory {
-    std::vector<RegionNews> news;  // one a check; nothing new when the memory could not be read
-    std::vector<Text> messages;    // for standard error, one line each, in order
-    bool failed = false;           // the memory or the feed could not be kept
+    std::vector<RegionNews> news;      // one a check; nothing new when the memory could not be read
+    std::vector<core::Text> messages;  // for standard error, one line each, in order
+    bool failed = false;               // the memory or the feed could not be kept
 };
 
 KeptMemory keepMemory(StateStore& store, std::span<const RegionCheck> checks, const MemoryRequest& request);
 
 // The part of a set-aside file's name that dates it: "20261218-093002" for
 // "2026-12-18T09:30:02+08:00".
-Text asideStamp(const Text& now);
+core::Text asideStamp(const core::Text& now);
 
 }  // namespace csrc::sweep

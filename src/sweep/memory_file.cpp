@@ -12,26 +12,26 @@ using Json = nlohmann::json;
 
 // Thrown only inside parseMemory, to leave a nested read at its first fault.
 struct ShapeFault {
-    Text why;
+    core::Text why;
 };
 
-const Json& member(const Json& object, std::string_view name, const Text& where) {
+const Json& member(const Json& object, std::string_view name, const core::Text& where) {
     const auto found = object.find(name);
     if (found == object.end()) {
-        throw ShapeFault{where + " has no \"" + Text{name} + "\""};
+        throw ShapeFault{where + " has no \"" + core::Text{name} + "\""};
     }
     return *found;
 }
 
-Text textMember(const Json& object, std::string_view name, const Text& where) {
+core::Text textMember(const Json& object, std::string_view name, const core::Text& where) {
     const Json& value = member(object, name, where);
     if (!value.is_string()) {
-        throw ShapeFault{where + "." + Text{name} + " is not a string"};
+        throw ShapeFault{where + "." + core::Text{name} + " is not a string"};
     }
-    return value.get<Text>();
+    return value.get<core::Text>();
 }
 
-SeenEntry entryFrom(const Json& value, const Text& where) {
+SeenEntry entryFrom(const Json& value, const core::Text& where) {
     if (!value.is_object()) {
         throw ShapeFault{where + " is not an object"};
     }
@@ -41,7 +41,7 @@ SeenEntry entryFrom(const Json& value, const Text& where) {
     if (entry.url.empty()) {
         throw ShapeFault{where + ".url is empty"};
     }
-    for (const Text* const time : {&entry.firstSeen, &entry.lastSeen}) {
+    for (const core::Text* const time : {&entry.firstSeen, &entry.lastSeen}) {
         if (!daysBetween(*time, *time)) {
             throw ShapeFault{where + " has a time that does not begin with a date: \"" + *time + "\""};
         }
@@ -63,7 +63,7 @@ SeenEntries memoryFrom(const Json& document) {
     }
     SeenEntries memory;
     for (const auto& [name, value] : regions.items()) {
-        const Text where = "region " + name;
+        const core::Text where = "region " + name;
         if (!value.is_object()) {
             throw ShapeFault{where + " is not an object"};
         }
@@ -83,7 +83,7 @@ SeenEntries memoryFrom(const Json& document) {
 
 }  // namespace
 
-std::variant<SeenEntries, UnreadableMemory> parseMemory(const Text& text) {
+std::variant<SeenEntries, UnreadableMemory> parseMemory(const core::Text& text) {
     try {
         return memoryFrom(Json::parse(text));
     } catch (const Json::exception& fault) {
@@ -93,7 +93,7 @@ std::variant<SeenEntries, UnreadableMemory> parseMemory(const Text& text) {
     }
 }
 
-Text memoryText(const SeenEntries& memory) {
+core::Text memoryText(const SeenEntries& memory) {
     Json regions = Json::object();
     for (const auto& [name, region] : memory) {
         Json entries = Json::array();

@@ -17,12 +17,12 @@ namespace csrc::sweep {
 inline constexpr int memoryFormat = 1;
 
 struct UnreadableMemory {
-    Text why;  // one line, in English
+    core::Text why;  // one line, in English
 };
 
-std::variant<SeenEntries, UnreadableMemory> parseMemory(const Text& text);
+std::variant<SeenEntries, UnreadableMemory> parseMemory(const core::Text& text);
 
 // Ends in a newline.
-Text memoryText(const SeenEntries& memory);
+core::Text memoryText(const SeenEntries& memory);
 
 }  // namespace csrc::sweep

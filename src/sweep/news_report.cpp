@@ -27,8 +27,8 @@ std::span<const monitor::ListEntry> newOf(const RegionCheck& check) {
 
 bool isWebAddress(std::string_view url) { return url.starts_with("https://") || url.starts_with("http://"); }
 
-void appendLine(NoticeBody& body, const Text& plain, const Text& linked) {
-    for (Text* const form : {&body.plain, &body.markup, &body.linked}) {
+void appendLine(NoticeBody& body, const core::Text& plain, const core::Text& linked) {
+    for (core::Text* const form : {&body.plain, &body.markup, &body.linked}) {
         if (!form->empty()) {
             *form += "\n";
         }
@@ -55,11 +55,11 @@ int newsExitStatus(std::span<const RegionCheck> checks) {
     return newEntryCount(checks) > 0 ? 1 : 0;
 }
 
-Text newsList(std::span<const RegionCheck> checks) {
+core::Text newsList(std::span<const RegionCheck> checks) {
     if (newEntryCount(checks) == 0) {
-        return Text{texts::newsListNone} + "\n";
+        return core::Text{core::texts::newsListNone} + "\n";
     }
-    Text list = Text{texts::newsListHeading} + "\n";
+    core::Text list = core::Text{core::texts::newsListHeading} + "\n";
     for (const RegionCheck& check : checks) {
         for (const monitor::ListEntry& entry : newOf(check)) {
             list.append(check.region).append(columnGap).append(entry.date).append(columnGap);
@@ -69,21 +69,23 @@ Text newsList(std::span<const RegionCheck> checks) {
     return list;
 }
 
-NoticeBody plainNoticeBody(const Text& plain) { return NoticeBody{plain, xmlEscaped(plain), xmlEscaped(plain)}; }
+NoticeBody plainNoticeBody(const core::Text& plain) { return NoticeBody{plain, xmlEscaped(plain), xmlEscaped(plain)}; }
 
 std::optional<NewsNotification> newsNotification(std::span<const RegionCheck> checks) {
     const std::size_t total = newEntryCount(checks);
     const std::size_t unreadable = unreadableCount(checks);
-    const Text unreadableLine = std::to_string(unreadable) + Text{texts::sweepUnreadableCount};
+    const core::Text unreadableLine = std::to_string(unreadable) + core::Text{core::texts::sweepUnreadableCount};
     if (total == 0) {
         // An unattended run that could not read a region must not look like
         // a quiet day.
         if (unreadable > 0) {
-            return NewsNotification{Text{texts::sweepUnreadableSummary}, plainNoticeBody(unreadableLine)};
+            return NewsNotification{core::Text{core::texts::sweepUnreadableSummary}, plainNoticeBody(unreadableLine)};
         }
         return std::nullopt;
     }
-    NewsNotification notice{Text{texts::newsSummaryBefore} + std::to_string(total) + Text{texts::newsSummaryAfter}, {}};
+    NewsNotification notice{
+        core::Text{core::texts::newsSummaryBefore} + std::to_string(total) + core::Text{core::texts::newsSummaryAfter},
+        {}};
     std::size_t named = 0;
     for (const RegionCheck& check : checks) {
         for (const monitor::ListEntry& entry : newOf(check)) {
@@ -91,8 +93,8 @@ std::optional<NewsNotification> newsNotification(std::span<const RegionCheck> ch
                 break;
             }
             ++named;
-            const Text heading = check.region + Text{texts::sweepTitleSeparator};
-            const Text title = xmlEscaped(entry.title);
+            const core::Text heading = check.region + core::Text{core::texts::sweepTitleSeparator};
+            const core::Text title = xmlEscaped(entry.title);
             appendLine(
                 notice.body, heading + entry.title,
                 xmlEscaped(heading) +
@@ -100,7 +102,8 @@ std::optional<NewsNotification> newsNotification(std::span<const RegionCheck> ch
         }
     }
     if (total > named) {
-        const Text more = Text{texts::sweepMoreBefore} + std::to_string(total) + Text{texts::sweepMoreAfter};
+        const core::Text more =
+            core::Text{core::texts::sweepMoreBefore} + std::to_string(total) + core::Text{core::texts::sweepMoreAfter};
         appendLine(notice.body, more, xmlEscaped(more));
     }
     if (unreadable > 0) {

@@ -24,19 +24,19 @@ int newsExitStatus(std::span<const RegionCheck> checks);
 
 // "新条目：" and one line a new entry (region, date, title, link), or
 // "没有新条目"; every line ends in a newline.
-Text newsList(std::span<const RegionCheck> checks);
+core::Text newsList(std::span<const RegionCheck> checks);
 
 // A notification's body in the three forms a server may take: plain text,
 // markup (the server announces body-markup), and markup whose titles link to
 // their entries (it announces body-hyperlinks).
 struct NoticeBody {
-    Text plain;
-    Text markup;
-    Text linked;
+    core::Text plain;
+    core::Text markup;
+    core::Text linked;
 };
 
 struct NewsNotification {
-    Text summary;
+    core::Text summary;
     NoticeBody body;
 };
 
@@ -45,6 +45,6 @@ struct NewsNotification {
 std::optional<NewsNotification> newsNotification(std::span<const RegionCheck> checks);
 
 // A plain body as a server that reads markup must be given it.
-NoticeBody plainNoticeBody(const Text& plain);
+NoticeBody plainNoticeBody(const core::Text& plain);
 
 }  // namespace csrc::sweep

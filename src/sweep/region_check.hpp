@@ -15,14 +15,14 @@ namespace csrc::sweep {
 
 struct RegionCheck {
     std::size_t index = 0;  // in the region directory, from 0
-    Text region;
-    Text address;
+    core::Text region;
+    core::Text address;
     monitor::CheckOutcome outcome;
-    double seconds = 0;              // from writing the address to the outcome
-    Text checkedAt{};                // when the outcome came, local time in ISO 8601 with its offset
-    int attempts = 1;                // this check's number among the region's checks
-    bool triedAgain = false;         // the region is checked once more at the end
-    browser::PageLoadReport load{};  // what the engine told of the page
+    double seconds = 0;           // from writing the address to the outcome
+    core::Text checkedAt{};       // when the outcome came, local time in ISO 8601 with its offset
+    int attempts = 1;             // this check's number among the region's checks
+    bool triedAgain = false;      // the region is checked once more at the end
+    core::PageLoadReport load{};  // what the engine told of the page
     // With --new: the entries read that had not been seen before.
     std::optional<std::vector<monitor::ListEntry>> newEntries{};
 };

@@ -43,13 +43,13 @@ char lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' +
 
 }  // namespace
 
-Text entryIdentity(std::string_view url) {
+core::Text entryIdentity(std::string_view url) {
     if (const std::size_t fragment = url.find('#'); fragment != url.npos) {
         url = url.substr(0, fragment);
     }
-    Text identity;
+    core::Text identity;
     if (const std::size_t colon = url.find(':'); colon != url.npos && url.substr(colon + 1).starts_with("//")) {
-        Text scheme{url.substr(0, colon)};
+        core::Text scheme{url.substr(0, colon)};
         std::transform(scheme.begin(), scheme.end(), scheme.begin(), lowered);
         if (scheme == "http" || scheme == "https") {
             url = url.substr(colon + 1);
@@ -74,7 +74,8 @@ std::optional<long> daysBetween(std::string_view earlier, std::string_view later
     return static_cast<long>((*to - *from).count());
 }
 
-std::vector<RegionNews> rememberChecks(SeenEntries& memory, std::span<const RegionCheck> checks, const Text& now) {
+std::vector<RegionNews> rememberChecks(SeenEntries& memory, std::span<const RegionCheck> checks,
+                                       const core::Text& now) {
     std::vector<RegionNews> told;
     for (const RegionCheck& check : checks) {
         RegionNews news;
@@ -90,14 +91,14 @@ std::vector<RegionNews> rememberChecks(SeenEntries& memory, std::span<const Regi
             region.firstRun = now;
         }
 
-        std::unordered_map<Text, std::size_t> known;
+        std::unordered_map<core::Text, std::size_t> known;
         for (std::size_t at = 0; at < region.entries.size(); ++at) {
             known.emplace(entryIdentity(region.entries[at].url), at);
         }
-        std::unordered_set<Text> readNow;
+        std::unordered_set<core::Text> readNow;
         std::vector<SeenEntry> added;
         for (const monitor::ListEntry& entry : read) {
-            Text identity = entryIdentity(entry.url);
+            core::Text identity = entryIdentity(entry.url);
             // An entry without a link cannot be told apart from the next.
             if (entry.url.empty() || !readNow.insert(identity).second) {
                 continue;

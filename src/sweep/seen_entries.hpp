@@ -24,22 +24,22 @@ namespace csrc::sweep {
 inline constexpr int retentionDays = 400;
 
 struct SeenEntry {
-    Text url;
-    Text title;      // as last read
-    Text date;       // YYYY-MM-DD, as last read
-    Text firstSeen;  // local time, ISO 8601 with its offset
-    Text lastSeen;   // the last run that read it on the list
+    core::Text url;
+    core::Text title;      // as last read
+    core::Text date;       // YYYY-MM-DD, as last read
+    core::Text firstSeen;  // local time, ISO 8601 with its offset
+    core::Text lastSeen;   // the last run that read it on the list
     bool operator==(const SeenEntry&) const = default;
 };
 
 struct SeenRegion {
-    Text firstRun;                   // when the region's entries were first recorded
+    core::Text firstRun;             // when the region's entries were first recorded
     std::vector<SeenEntry> entries;  // the most recently first seen first
     bool operator==(const SeenRegion&) const = default;
 };
 
 // By region name, as the drop-down names it.
-using SeenEntries = std::map<Text, SeenRegion>;
+using SeenEntries = std::map<core::Text, SeenRegion>;
 
 // What a run tells of one region.
 struct RegionNews {
@@ -50,12 +50,12 @@ struct RegionNews {
 
 // The identity of a link: the same for http: and https:, for the host in any
 // case, and with or without a fragment.
-Text entryIdentity(std::string_view url);
+core::Text entryIdentity(std::string_view url);
 
 // Records what each check read and tells, check by check, what was new. A
 // check that could not be read, or read no entry, leaves its region's memory
 // as it was. `now` is the run's local time, ISO 8601 with its offset.
-std::vector<RegionNews> rememberChecks(SeenEntries& memory, std::span<const RegionCheck> checks, const Text& now);
+std::vector<RegionNews> rememberChecks(SeenEntries& memory, std::span<const RegionCheck> checks, const core::Text& now);
 
 // Days from the date at the start of `earlier` to the date at the start of
 // `later` (both begin YYYY-MM-DD); nothing when either does not.

@@ -17,12 +17,12 @@ namespace csrc::sweep {
 struct StoredMemory {
     enum class Kind { absent, read, unreadable };
     Kind kind = Kind::absent;
-    Text text;  // read: the file's content; unreadable: why it could not be read
+    core::Text text;  // read: the file's content; unreadable: why it could not be read
 };
 
 // Why something could not be done, in English, one line.
 struct StoreFailure {
-    Text why;
+    core::Text why;
 };
 
 class StateStore {
@@ -40,10 +40,10 @@ public:
     virtual StoredMemory readMemory() = 0;
     // Renames the memory's file to a name of its own that carries `stamp`,
     // never over another file; gives that name.
-    virtual std::variant<Text, StoreFailure> setMemoryAside(const Text& stamp) = 0;
+    virtual std::variant<core::Text, StoreFailure> setMemoryAside(const core::Text& stamp) = 0;
     // Nothing when the whole text has replaced the memory.
-    virtual std::optional<StoreFailure> writeMemory(const Text& text) = 0;
-    virtual std::optional<StoreFailure> writeFeed(const Text& text) = 0;
+    virtual std::optional<StoreFailure> writeMemory(const core::Text& text) = 0;
+    virtual std::optional<StoreFailure> writeFeed(const core::Text& text) = 0;
 };
 
 }  // namespace csrc::sweep

@@ -133,10 +133,10 @@ void Sweep::runCleanup(Slot& slot, std::size_t statement) {
         elapsedMilliseconds(slot), cleanupCount - statement + monitor::PageReading::scriptCount,
         plan_.settleMilliseconds);
     // A failing statement only answers its error text; the rest still run.
-    slot.page->runScript(
-        Text{monitor::pageCleanupScripts[statement]}, limit,
-        whileCurrent<browser::ScriptResult>(
-            slot, [this, &slot, statement](const browser::ScriptResult&) { runCleanup(slot, statement + 1); }));
+    slot.page->runScript(core::Text{monitor::pageCleanupScripts[statement]}, limit,
+                         whileCurrent<core::ScriptResult>(slot, [this, &slot, statement](const core::ScriptResult&) {
+                             runCleanup(slot, statement + 1);
+                         }));
 }
 
 void Sweep::readPage(Slot& slot) {
@@ -147,8 +147,8 @@ void Sweep::readPage(Slot& slot) {
     }
     const std::chrono::milliseconds limit =
         deadline_.nextStatementLimit(elapsedMilliseconds(slot), slot.reading.scriptsLeft(), 0);
-    slot.page->runScript(Text{*script}, limit,
-                         whileCurrent<browser::ScriptResult>(slot, [this, &slot](const browser::ScriptResult& answer) {
+    slot.page->runScript(core::Text{*script}, limit,
+                         whileCurrent<core::ScriptResult>(slot, [this, &slot](const core::ScriptResult& answer) {
                              slot.reading.answered(answer);
                              readPage(slot);
                          }));
@@ -158,7 +158,7 @@ void Sweep::finish(Slot& slot) {
     const Attempt attempt = slot.attempt;
     const std::size_t index = plan_.regions[attempt.position];
     const monitor::RegionEntry& entry = monitor::regionDirectory[index];
-    const Text address = monitor::regionAddress(plan_.siteHost, entry);
+    const core::Text address = monitor::regionAddress(plan_.siteHost, entry);
     const monitor::CheckContext context{plan_.todayText, plan_.siteHost, plan_.loadBoundSeconds, address,
                                         plan_.originOf};
     const monitor::PageEvidence evidence =
@@ -169,7 +169,7 @@ void Sweep::finish(Slot& slot) {
     const bool again = attempt.number < maximumAttempts &&
                        (looksThrottled(evidence, outcome) || monitor::checksOnceMoreAfter(outcome, evidence.load));
     RegionCheck check{index,
-                      Text{entry.displayName},
+                      core::Text{entry.displayName},
                       address,
                       std::move(outcome),
                       static_cast<double>(elapsedMilliseconds(slot)) / 1000.0,

@@ -35,10 +35,10 @@ inline constexpr std::int32_t startSpacingMilliseconds = 300;
 
 struct SweepPlan {
     std::vector<std::size_t> regions;  // directory indices, in directory order
-    Text siteHost;
+    core::Text siteHost;
     // The browser component's reading of an address's origin.
-    std::function<std::optional<browser::Origin>(const Text& address)> originOf;
-    Text todayText;
+    std::function<std::optional<core::Origin>(const core::Text& address)> originOf;
+    core::Text todayText;
     std::int32_t settleMilliseconds = 0;  // as the options give it
     int loadBoundSeconds = 30;            // from writing the address
     std::int32_t startSpacing = startSpacingMilliseconds;

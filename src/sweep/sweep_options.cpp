@@ -22,15 +22,15 @@ constexpr std::size_t usageWidth = 100;
 
 // The settle text the window's box starts with.
 constexpr std::string_view defaultSettleText = [] {
-    for (const monitor::ControlDescription& control : monitor::mainWindowDescription.controlsInStackingOrder) {
-        if (control.kind == monitor::ControlKind::editBox) {
+    for (const core::ControlDescription& control : core::mainWindowDescription.controlsInStackingOrder) {
+        if (control.kind == core::ControlKind::editBox) {
             return control.text;
         }
     }
     return std::string_view{};
 }();
 
-ParsedCommand usageError(Text error) {
+ParsedCommand usageError(core::Text error) {
     ParsedCommand failed;
     failed.error = std::move(error);
     return failed;
@@ -58,7 +58,7 @@ std::optional<int> jobsFrom(std::string_view text) {
 // short of the 24.8 days a signed 32-bit count of milliseconds holds. The
 // box takes any text; a command line is checked before anything loads.
 std::optional<std::int32_t> settleFrom(std::string_view text) {
-    const Text folded = monitor::foldFullWidth(toGbk(text));
+    const core::Text folded = monitor::foldFullWidth(core::toGbk(text));
     const bool digitsAndOnePoint =
         std::count(folded.begin(), folded.end(), '.') <= 1 &&
         std::any_of(folded.begin(), folded.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
@@ -82,8 +82,9 @@ std::optional<std::size_t> regionIndexOf(std::string_view name) {
     return static_cast<std::size_t>(found - names.begin());
 }
 
-Text replaced(Text text, std::string_view placeholder, std::string_view value) {
-    for (std::size_t at = text.find(placeholder); at != Text::npos; at = text.find(placeholder, at + value.size())) {
+core::Text replaced(core::Text text, std::string_view placeholder, std::string_view value) {
+    for (std::size_t at = text.find(placeholder); at != core::Text::npos;
+         at = text.find(placeholder, at + value.size())) {
         text.replace(at, placeholder.size(), value);
     }
     return text;
@@ -110,9 +111,9 @@ ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
         }
         const OptionSpec* const option = optionNamed(name);
         if (option == nullptr) {
-            return usageError("unknown option: " + Text{arguments[i]});
+            return usageError("unknown option: " + core::Text{arguments[i]});
         }
-        const Text shown{option->longName};
+        const core::Text shown{option->longName};
         if (option->valueName.empty() && value) {
             return usageError("option " + shown + " takes no value");
         }
@@ -147,7 +148,7 @@ ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
                     return usageError(
                         "--settle must be a number of seconds that is not negative, such as 1, 0.5 or "
                         "１.５, not \"" +
-                        Text{*value} + "\"");
+                        core::Text{*value} + "\"");
                 }
                 options.settleMilliseconds = *settle;
                 break;
@@ -156,7 +157,7 @@ ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
                 const std::optional<int> jobs = jobsFrom(*value);
                 if (!jobs) {
                     return usageError("--jobs must be a whole number from 1 to " + std::to_string(maximumJobs) +
-                                      ", not \"" + Text{*value} + "\"");
+                                      ", not \"" + core::Text{*value} + "\"");
                 }
                 options.jobs = *jobs;
                 break;
@@ -164,7 +165,7 @@ ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
             case OptionId::region: {
                 const std::optional<std::size_t> index = regionIndexOf(*value);
                 if (!index) {
-                    return usageError("unknown region: \"" + Text{*value} +
+                    return usageError("unknown region: \"" + core::Text{*value} +
                                       "\" (names as in the drop-down, e.g. 上海)");
                 }
                 named[*index] = true;
@@ -177,10 +178,10 @@ ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
                 if (value->empty()) {
                     return usageError("option " + shown + " needs a value that is not empty");
                 }
-                Text& target = option->id == OptionId::stateDir ? options.stateDir
-                               : option->id == OptionId::exec   ? options.execCommand
-                                                                : options.atomFile;
-                target = Text{*value};
+                core::Text& target = option->id == OptionId::stateDir ? options.stateDir
+                                     : option->id == OptionId::exec   ? options.execCommand
+                                                                      : options.atomFile;
+                target = core::Text{*value};
                 break;
             }
         }
@@ -209,18 +210,18 @@ ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
     return parsed;
 }
 
-Text usageText() {
-    const Text first = "usage: " + Text{program} + " ";
-    const Text indent(first.size(), ' ');
-    Text usage = first + "--check-all";
+core::Text usageText() {
+    const core::Text first = "usage: " + core::Text{program} + " ";
+    const core::Text indent(first.size(), ' ');
+    core::Text usage = first + "--check-all";
     std::size_t lineStart = 0;
     for (const OptionSpec& option : optionTable) {
         if (option.id == OptionId::checkAll || option.id == OptionId::help || option.id == OptionId::version) {
             continue;
         }
-        Text part = "[" + Text{option.longName};
+        core::Text part = "[" + core::Text{option.longName};
         if (!option.valueName.empty()) {
-            part += " " + Text{option.valueName};
+            part += " " + core::Text{option.valueName};
         }
         part += option.repeatable ? "]..." : "]";
         if (usage.size() - lineStart + 1 + part.size() > usageWidth) {
@@ -231,29 +232,29 @@ Text usageText() {
             usage += " " + part;
         }
     }
-    return usage + "\n       " + Text{program} + " --help | --version\n";
+    return usage + "\n       " + core::Text{program} + " --help | --version\n";
 }
 
-Text helpText() {
-    Text help = usageText() +
-                "\n"
-                "Checks the enforcement-disclosure list pages of the regions, without a window, and\n"
-                "tells which show an entry dated today.\n"
-                "\n";
-    const Text continuation(descriptionColumn, ' ');
+core::Text helpText() {
+    core::Text help = usageText() +
+                      "\n"
+                      "Checks the enforcement-disclosure list pages of the regions, without a window, and\n"
+                      "tells which show an entry dated today.\n"
+                      "\n";
+    const core::Text continuation(descriptionColumn, ' ');
     for (const OptionSpec& option : optionTable) {
-        Text name = option.shortName.empty() ? "      " : "  " + Text{option.shortName} + ", ";
-        name += Text{option.longName};
+        core::Text name = option.shortName.empty() ? "      " : "  " + core::Text{option.shortName} + ", ";
+        name += core::Text{option.longName};
         if (!option.valueName.empty()) {
-            name += " " + Text{option.valueName};
+            name += " " + core::Text{option.valueName};
         }
-        Text description = replaced(Text{option.description}, "{jobs-max}", std::to_string(maximumJobs));
+        core::Text description = replaced(core::Text{option.description}, "{jobs-max}", std::to_string(maximumJobs));
         description = replaced(std::move(description), "{jobs-default}", std::to_string(defaultJobs));
         description = replaced(std::move(description), "{settle-default}", defaultSettleText);
         description = replaced(std::move(description), "\n", "\n" + continuation);
         // A name too long for its column puts its description on the next line.
         help += name.size() + 2 > descriptionColumn ? name + "\n" + continuation
-                                                    : name + Text(descriptionColumn - name.size(), ' ');
+                                                    : name + core::Text(descriptionColumn - name.size(), ' ');
         help += description + "\n";
     }
     return help +

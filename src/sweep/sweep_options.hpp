@@ -32,9 +32,9 @@ struct SweepOptions {
     std::vector<std::size_t> regions;
     // Report the entries no run has seen before instead of those dated today.
     bool newOnly = false;
-    Text stateDir;     // where the memory is kept; empty: the user's state folder
-    Text execCommand;  // run when something is reported; empty: none
-    Text atomFile;     // the feed to write; empty: none
+    core::Text stateDir;     // where the memory is kept; empty: the user's state folder
+    core::Text execCommand;  // run when something is reported; empty: none
+    core::Text atomFile;     // the feed to write; empty: none
     // Whether this run reads and writes the memory of seen entries.
     bool keepsMemory() const { return newOnly || !atomFile.empty(); }
 };
@@ -43,16 +43,16 @@ struct ParsedCommand {
     enum class Action { sweep, help, version, usageError };
     Action action = Action::usageError;
     SweepOptions options;
-    Text error;  // usageError only: one line naming the problem, no newline
+    core::Text error;  // usageError only: one line naming the problem, no newline
 };
 
 // The arguments after the program's name.
 ParsedCommand parseCommand(std::span<const std::string_view> arguments);
 
 // "usage: csrc-monitor --check-all [--json] …", every line ending in a newline.
-Text usageText();
+core::Text usageText();
 
 // The usage, what a sweep does, every option and the exit statuses.
-Text helpText();
+core::Text helpText();
 
 }  // namespace csrc::sweep

@@ -22,20 +22,20 @@ public:
     // Starts loading the address. `finished` is called once when the engine
     // has finished the page or given up on it; a later load replaces the
     // pending one, whose call is then never made.
-    virtual void load(const Text& address, std::function<void()> finished) = 0;
+    virtual void load(const core::Text& address, std::function<void()> finished) = 0;
 
     // What the engine could tell of the page last loaded.
-    virtual browser::PageLoadReport loadReport() const = 0;
+    virtual core::PageLoadReport loadReport() const = 0;
 
     // The address of the page shown now, after any redirect; empty when the
     // view shows no page.
-    virtual Text shownAddress() const = 0;
+    virtual core::Text shownAddress() const = 0;
 
     // Runs code in the page as the script runner does and hands over its
     // answer, once: the page's, or once the limit has passed, none
     // (answered false).
-    virtual void runScript(const Text& code, std::chrono::milliseconds answerLimit,
-                           std::function<void(browser::ScriptResult)> answered) = 0;
+    virtual void runScript(const core::Text& code, std::chrono::milliseconds answerLimit,
+                           std::function<void(core::ScriptResult)> answered) = 0;
 };
 
 class SweepClock {
@@ -47,7 +47,7 @@ public:
     virtual double seconds() const = 0;
     // The local time now, in ISO 8601 with the offset from UTC
     // ("2026-12-18T09:30:05+08:00").
-    virtual Text localTimestamp() const = 0;
+    virtual core::Text localTimestamp() const = 0;
 };
 
 }  // namespace csrc::sweep

@@ -53,7 +53,7 @@ const monitor::ListEntry* firstEntryToday(const RegionCheck& check) {
     return nullptr;
 }
 
-Json textOrNull(const Text& text) { return text.empty() ? Json{} : Json(text); }
+Json textOrNull(const core::Text& text) { return text.empty() ? Json{} : Json(text); }
 
 Json readerName(monitor::DateReader reader) {
     switch (reader) {
@@ -79,43 +79,45 @@ Json entriesJson(std::span<const monitor::ListEntry> entries) {
 
 }  // namespace
 
-Text resultText(const monitor::CheckOutcome& outcome) {
+core::Text resultText(const monitor::CheckOutcome& outcome) {
     switch (outcome.result) {
         case CheckResult::today:
-            return Text{texts::sweepResultToday};
+            return core::Text{core::texts::sweepResultToday};
         case CheckResult::otherDay:
-            return Text{texts::sweepResultNone};
+            return core::Text{core::texts::sweepResultNone};
         case CheckResult::unreadable:
             break;
     }
-    return Text{texts::sweepResultUnreadable} + outcome.reason;
+    return core::Text{core::texts::sweepResultUnreadable} + outcome.reason;
 }
 
 namespace {
 
 // The 结果 column of a row, which names a second attempt.
-Text rowResult(const RegionCheck& check) {
-    Text result = resultText(check.outcome);
+core::Text rowResult(const RegionCheck& check) {
+    core::Text result = resultText(check.outcome);
     if (check.attempts > 1) {
-        result += Text{texts::sweepAttemptBefore} + std::to_string(check.attempts) + Text{texts::sweepAttemptAfter};
+        result += core::Text{core::texts::sweepAttemptBefore} + std::to_string(check.attempts) +
+                  core::Text{core::texts::sweepAttemptAfter};
     }
     return result;
 }
 
 }  // namespace
 
-Text resultTable(std::span<const RegionCheck> checks) {
-    using Row = std::array<Text, 6>;
-    std::vector<Row> rows{Row{Text{texts::sweepHeadingIndex}, Text{texts::sweepHeadingRegion},
-                              Text{texts::sweepHeadingDate}, Text{texts::sweepHeadingToday},
-                              Text{texts::sweepHeadingResult}, Text{texts::sweepHeadingFirstTitle}}};
+core::Text resultTable(std::span<const RegionCheck> checks) {
+    using Row = std::array<core::Text, 6>;
+    std::vector<Row> rows{Row{core::Text{core::texts::sweepHeadingIndex}, core::Text{core::texts::sweepHeadingRegion},
+                              core::Text{core::texts::sweepHeadingDate}, core::Text{core::texts::sweepHeadingToday},
+                              core::Text{core::texts::sweepHeadingResult},
+                              core::Text{core::texts::sweepHeadingFirstTitle}}};
     for (const RegionCheck& check : checks) {
         const bool read = check.outcome.result != CheckResult::unreadable;
-        const Text date = check.outcome.newestDate.empty() ? Text{noDate} : check.outcome.newestDate;
+        const core::Text date = check.outcome.newestDate.empty() ? core::Text{noDate} : check.outcome.newestDate;
         const monitor::ListEntry* const first = firstEntryToday(check);
         rows.push_back(Row{std::to_string(check.index + 1), check.region, date,
-                           read ? std::to_string(entriesToday(check)) : Text{noDate}, rowResult(check),
-                           first != nullptr ? shortenedToWidth(first->title, titleColumns) : Text{}});
+                           read ? std::to_string(entriesToday(check)) : core::Text{noDate}, rowResult(check),
+                           first != nullptr ? shortenedToWidth(first->title, titleColumns) : core::Text{}});
     }
     std::array<std::size_t, 6> widths{};
     for (const Row& row : rows) {
@@ -123,12 +125,12 @@ Text resultTable(std::span<const RegionCheck> checks) {
             widths[column] = std::max(widths[column], displayWidth(row[column]));
         }
     }
-    Text table;
+    core::Text table;
     for (const Row& row : rows) {
-        Text line;
+        core::Text line;
         for (std::size_t column = 0; column < row.size(); ++column) {
             const bool last = column + 1 == row.size();
-            line += last ? row[column] : padToWidth(row[column], widths[column]) + Text{columnGap};
+            line += last ? row[column] : padToWidth(row[column], widths[column]) + core::Text{columnGap};
         }
         // No blanks after the last text of a row without a title.
         while (line.ends_with(' ')) {
@@ -139,14 +141,14 @@ Text resultTable(std::span<const RegionCheck> checks) {
     return table + summaryLine(checks) + "\n";
 }
 
-Text summaryLine(std::span<const RegionCheck> checks) {
-    return std::to_string(checks.size()) + Text{texts::sweepSummaryRegions} +
-           std::to_string(countOf(checks, CheckResult::today)) + Text{texts::sweepSummaryNone} +
-           std::to_string(countOf(checks, CheckResult::otherDay)) + Text{texts::sweepSummaryUnreadable} +
-           std::to_string(countOf(checks, CheckResult::unreadable)) + Text{texts::sweepSummaryEnd};
+core::Text summaryLine(std::span<const RegionCheck> checks) {
+    return std::to_string(checks.size()) + core::Text{core::texts::sweepSummaryRegions} +
+           std::to_string(countOf(checks, CheckResult::today)) + core::Text{core::texts::sweepSummaryNone} +
+           std::to_string(countOf(checks, CheckResult::otherDay)) + core::Text{core::texts::sweepSummaryUnreadable} +
+           std::to_string(countOf(checks, CheckResult::unreadable)) + core::Text{core::texts::sweepSummaryEnd};
 }
 
-Text jsonLine(const RegionCheck& check) {
+core::Text jsonLine(const RegionCheck& check) {
     const monitor::CheckOutcome& outcome = check.outcome;
     Json line{
         {"index", check.index + 1},
@@ -178,55 +180,56 @@ int exitStatus(std::span<const RegionCheck> checks) {
 }
 
 std::optional<Notification> notificationFor(std::span<const RegionCheck> checks) {
-    Text regions;
-    Text titles;
+    core::Text regions;
+    core::Text titles;
     std::size_t titlesToday = 0;
     for (const RegionCheck& check : checks) {
         if (check.outcome.result != CheckResult::today) {
             continue;
         }
-        regions += (regions.empty() ? Text{} : Text{texts::sweepRegionSeparator}) + check.region;
+        regions += (regions.empty() ? core::Text{} : core::Text{core::texts::sweepRegionSeparator}) + check.region;
         for (const monitor::ListEntry& entry : check.outcome.entries) {
             if (entry.date != check.outcome.newestDate) {
                 continue;
             }
             if (++titlesToday <= namedTitles) {
                 // Appended piece by piece, as in progressLine: GCC 12's false warning.
-                titles.append("\n").append(check.region).append(texts::sweepTitleSeparator).append(entry.title);
+                titles.append("\n").append(check.region).append(core::texts::sweepTitleSeparator).append(entry.title);
             }
         }
     }
     if (titlesToday > namedTitles) {
         // Appended piece by piece: GCC 12 warns wrongly about overlapping
         // copies in this chain of "+" in an optimised build.
-        titles.append("\n").append(texts::sweepMoreBefore).append(std::to_string(titlesToday));
-        titles.append(texts::sweepMoreAfter);
+        titles.append("\n").append(core::texts::sweepMoreBefore).append(std::to_string(titlesToday));
+        titles.append(core::texts::sweepMoreAfter);
     }
     const std::size_t unreadable = countOf(checks, CheckResult::unreadable);
-    const Text unreadableLine = std::to_string(unreadable) + Text{texts::sweepUnreadableCount};
+    const core::Text unreadableLine = std::to_string(unreadable) + core::Text{core::texts::sweepUnreadableCount};
     if (!regions.empty()) {
-        return Notification{Text{texts::updateNotice},
-                            regions + titles + (unreadable == 0 ? Text{} : Text{"\n"} + unreadableLine)};
+        return Notification{core::Text{core::texts::updateNotice},
+                            regions + titles + (unreadable == 0 ? core::Text{} : core::Text{"\n"} + unreadableLine)};
     }
     // An unattended run that could not read a region must not look like a
     // quiet day.
     if (unreadable > 0) {
-        return Notification{Text{texts::sweepUnreadableSummary}, unreadableLine};
+        return Notification{core::Text{core::texts::sweepUnreadableSummary}, unreadableLine};
     }
     return std::nullopt;
 }
 
-Text progressLine(std::size_t done, std::size_t total, const RegionCheck& latest) {
+core::Text progressLine(std::size_t done, std::size_t total, const RegionCheck& latest) {
     // Appended piece by piece: GCC 12 warns wrongly about overlapping copies
     // in this chain of "+" once it is inlined.
-    Text line = "[";
+    core::Text line = "[";
     line.append(std::to_string(done)).append("/").append(std::to_string(total)).append("] ");
     line.append(latest.region).append(" ").append(resultText(latest.outcome));
     return line;
 }
 
-Text logLine(const RegionCheck& check) {
-    Text line = monitor::checkLogLine(check.region, check.address, check.outcome) + monitor::dialogsNote(check.load);
+core::Text logLine(const RegionCheck& check) {
+    core::Text line =
+        monitor::checkLogLine(check.region, check.address, check.outcome) + monitor::dialogsNote(check.load);
     if (check.attempts > 1) {
         line += " (attempt " + std::to_string(check.attempts) + ")";
     }

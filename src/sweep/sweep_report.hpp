@@ -16,33 +16,33 @@ namespace csrc::sweep {
 
 // 序号, 区域, 最新日期, 结果 aligned by display width, one row a region, each
 // line ending in a newline, then the summary line.
-Text resultTable(std::span<const RegionCheck> checks);
+core::Text resultTable(std::span<const RegionCheck> checks);
 
 // "37 个区域：今日有更新 2 个，无更新 34 个，未能读取 1 个", no newline.
-Text summaryLine(std::span<const RegionCheck> checks);
+core::Text summaryLine(std::span<const RegionCheck> checks);
 
 // The 结果 column: 今日有更新, 无, or 未能读取：reason.
-Text resultText(const monitor::CheckOutcome& outcome);
+core::Text resultText(const monitor::CheckOutcome& outcome);
 
 // One JSON object, no newline.
-Text jsonLine(const RegionCheck& check);
+core::Text jsonLine(const RegionCheck& check);
 
 // 3 when any region could not be read, else 1 when any is today, else 0.
 int exitStatus(std::span<const RegionCheck> checks);
 
 struct Notification {
-    Text summary;
-    Text body;
+    core::Text summary;
+    core::Text body;
 };
 // What the desktop is told, or nothing when no region is today and every one
 // was read.
 std::optional<Notification> notificationFor(std::span<const RegionCheck> checks);
 
 // "[12/37] 上海 今日有更新": the count done, the total, the check just ended.
-Text progressLine(std::size_t done, std::size_t total, const RegionCheck& latest);
+core::Text progressLine(std::size_t done, std::size_t total, const RegionCheck& latest);
 
 // The English line of one check for a log: the window's line, the page's
 // dialogs, and whether it was a second attempt or one follows.
-Text logLine(const RegionCheck& check);
+core::Text logLine(const RegionCheck& check);
 
 }  // namespace csrc::sweep

@@ -3,8 +3,8 @@
 
 namespace csrc::sweep {
 
-Text xmlEscaped(std::string_view text) {
-    Text escaped;
+core::Text xmlEscaped(std::string_view text) {
+    core::Text escaped;
     escaped.reserve(text.size());
     for (std::size_t at = 0; at < text.size(); ++at) {
         const char c = text[at];

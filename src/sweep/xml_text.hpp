@@ -11,6 +11,6 @@ namespace csrc::sweep {
 
 // The text with &, <, > and " as XML writes them, and the characters XML 1.0
 // cannot hold left out.
-Text xmlEscaped(std::string_view text);
+core::Text xmlEscaped(std::string_view text);
 
 }  // namespace csrc::sweep

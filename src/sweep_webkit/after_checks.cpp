@@ -14,34 +14,35 @@
 #include "sweep_webkit/file_state_store.hpp"
 #include "sweep_webkit/glib_clock.hpp"
 
-namespace csrc::sweep::webkit {
+namespace csrc::sweep_webkit {
 
 namespace {
 
-void sayOnStderr(const Text& line) {
-    const Text text = "csrc-monitor: " + line + "\n";
+void sayOnStderr(const core::Text& line) {
+    const core::Text text = "csrc-monitor: " + line + "\n";
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
 }
 
-bool reportsSomething(const SweepOptions& options, std::span<const RegionCheck> checks) {
+bool reportsSomething(const sweep::SweepOptions& options, std::span<const sweep::RegionCheck> checks) {
     if (options.newOnly) {
-        return newEntryCount(checks) > 0;
+        return sweep::newEntryCount(checks) > 0;
     }
-    return std::any_of(checks.begin(), checks.end(),
-                       [](const RegionCheck& check) { return check.outcome.result == monitor::CheckResult::today; });
+    return std::any_of(checks.begin(), checks.end(), [](const sweep::RegionCheck& check) {
+        return check.outcome.result == monitor::CheckResult::today;
+    });
 }
 
-Text commandFailure(const posix::CommandEnd& end) {
+core::Text commandFailure(const platform::posix::CommandEnd& end) {
     switch (end.kind) {
-        case posix::CommandEnd::Kind::exited:
-            return Text{texts::commandExited} + std::to_string(end.code);
-        case posix::CommandEnd::Kind::signalled:
-            return Text{texts::commandSignalled} + std::to_string(end.code);
-        case posix::CommandEnd::Kind::timedOut:
-            return Text{texts::commandTimedOutBefore} + std::to_string(commandBoundSeconds) +
-                   Text{texts::commandTimedOutAfter};
-        case posix::CommandEnd::Kind::notStarted:
+        case platform::posix::CommandEnd::Kind::exited:
+            return core::Text{core::texts::commandExited} + std::to_string(end.code);
+        case platform::posix::CommandEnd::Kind::signalled:
+            return core::Text{core::texts::commandSignalled} + std::to_string(end.code);
+        case platform::posix::CommandEnd::Kind::timedOut:
+            return core::Text{core::texts::commandTimedOutBefore} + std::to_string(commandBoundSeconds) +
+                   core::Text{core::texts::commandTimedOutAfter};
+        case platform::posix::CommandEnd::Kind::notStarted:
             break;
     }
     return end.why;
@@ -49,17 +50,18 @@ Text commandFailure(const posix::CommandEnd& end) {
 
 }  // namespace
 
-bool rememberRun(const SweepOptions& options, std::vector<RegionCheck>& checks, const Text& siteHost) {
+bool rememberRun(const sweep::SweepOptions& options, std::vector<sweep::RegionCheck>& checks,
+                 const core::Text& siteHost) {
     if (!options.keepsMemory()) {
         return true;
     }
     FileStateStore store{options.stateDir.empty() ? defaultStateFolder() : options.stateDir, options.atomFile};
-    MemoryRequest request{GlibClock{}.localTimestamp(), std::nullopt};
+    sweep::MemoryRequest request{GlibClock{}.localTimestamp(), std::nullopt};
     if (!options.atomFile.empty()) {
-        request.feed = FeedSource{siteHost, "csrc-monitor " CSRC_VERSION_TEXT, request.now};
+        request.feed = sweep::FeedSource{siteHost, "csrc-monitor " CSRC_VERSION_TEXT, request.now};
     }
-    const KeptMemory kept = keepMemory(store, checks, request);
-    for (const Text& message : kept.messages) {
+    const sweep::KeptMemory kept = sweep::keepMemory(store, checks, request);
+    for (const core::Text& message : kept.messages) {
         sayOnStderr(message);
     }
     if (options.newOnly) {
@@ -70,41 +72,42 @@ bool rememberRun(const SweepOptions& options, std::vector<RegionCheck>& checks, 
     return !kept.failed;
 }
 
-bool notifyRun(const SweepOptions& options, std::span<const RegionCheck> checks) {
+bool notifyRun(const sweep::SweepOptions& options, std::span<const sweep::RegionCheck> checks) {
     if (!options.notify) {
         return true;
     }
-    std::optional<Text> failure;
+    std::optional<core::Text> failure;
     if (options.newOnly) {
-        if (const std::optional<NewsNotification> notice = newsNotification(checks)) {
+        if (const std::optional<sweep::NewsNotification> notice = sweep::newsNotification(checks)) {
             failure = notifyDesktop(notice->summary, notice->body);
         }
-    } else if (const std::optional<Notification> notice = notificationFor(checks)) {
+    } else if (const std::optional<sweep::Notification> notice = sweep::notificationFor(checks)) {
         failure = notifyDesktop(notice->summary, notice->body);
     }
     if (failure) {
-        sayOnStderr(Text{texts::notificationFailed} + *failure);
+        sayOnStderr(core::Text{core::texts::notificationFailed} + *failure);
         return false;
     }
     return true;
 }
 
-bool runCommand(const SweepOptions& options, std::span<const RegionCheck> checks, const Text& jsonLines) {
+bool runCommand(const sweep::SweepOptions& options, std::span<const sweep::RegionCheck> checks,
+                const core::Text& jsonLines) {
     if (options.execCommand.empty() || !reportsSomething(options, checks)) {
         return true;
     }
-    const posix::CommandEnd end =
-        posix::runBoundedCommand(options.execCommand, jsonLines, std::chrono::seconds{commandBoundSeconds});
-    if (end.kind == posix::CommandEnd::Kind::exited && end.code == 0) {
+    const platform::posix::CommandEnd end =
+        platform::posix::runBoundedCommand(options.execCommand, jsonLines, std::chrono::seconds{commandBoundSeconds});
+    if (end.kind == platform::posix::CommandEnd::Kind::exited && end.code == 0) {
         return true;
     }
-    sayOnStderr(Text{texts::commandFailed} + commandFailure(end));
+    sayOnStderr(core::Text{core::texts::commandFailed} + commandFailure(end));
     return false;
 }
 
-int runStatus(const SweepOptions& options, std::span<const RegionCheck> checks, bool everythingDone) {
-    const int status = options.newOnly ? newsExitStatus(checks) : exitStatus(checks);
+int runStatus(const sweep::SweepOptions& options, std::span<const sweep::RegionCheck> checks, bool everythingDone) {
+    const int status = options.newOnly ? sweep::newsExitStatus(checks) : sweep::exitStatus(checks);
     return everythingDone ? status : 3;
 }
 
-}  // namespace csrc::sweep::webkit
+}  // namespace csrc::sweep_webkit

@@ -5,7 +5,7 @@
 
 #include "platform/gtk/glib_ownership.hpp"
 
-namespace csrc::sweep::webkit {
+namespace csrc::sweep_webkit {
 
 namespace {
 
@@ -15,12 +15,12 @@ struct VariantUnref {
     void operator()(GVariant* variant) const { g_variant_unref(variant); }
 };
 
-Text messageOf(const gtk::ErrorPtr& error) {
-    return error && error->message != nullptr ? Text{error->message} : Text{"unknown error"};
+core::Text messageOf(const platform::gtk::ErrorPtr& error) {
+    return error && error->message != nullptr ? core::Text{error->message} : core::Text{"unknown error"};
 }
 
 // The body form the server reads; plain when it does not answer.
-const Text& bodyFor(GDBusConnection* bus, const NoticeBody& body) {
+const core::Text& bodyFor(GDBusConnection* bus, const sweep::NoticeBody& body) {
     const std::unique_ptr<GVariant, VariantUnref> reply{
         g_dbus_connection_call_sync(bus, "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
                                     "org.freedesktop.Notifications", "GetCapabilities", nullptr, G_VARIANT_TYPE("(as)"),
@@ -44,17 +44,17 @@ const Text& bodyFor(GDBusConnection* bus, const NoticeBody& body) {
 
 }  // namespace
 
-std::optional<Text> notifyDesktop(const Text& summary, const Text& body) {
-    return notifyDesktop(summary, plainNoticeBody(body));
+std::optional<core::Text> notifyDesktop(const core::Text& summary, const core::Text& body) {
+    return notifyDesktop(summary, sweep::plainNoticeBody(body));
 }
 
-std::optional<Text> notifyDesktop(const Text& summary, const NoticeBody& noticeBody) {
+std::optional<core::Text> notifyDesktop(const core::Text& summary, const sweep::NoticeBody& noticeBody) {
     GError* rawError = nullptr;
-    const gtk::ObjectRef<GDBusConnection> bus{g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &rawError)};
+    const platform::gtk::ObjectRef<GDBusConnection> bus{g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &rawError)};
     if (!bus) {
-        return "no session bus: " + messageOf(gtk::ErrorPtr{rawError});
+        return "no session bus: " + messageOf(platform::gtk::ErrorPtr{rawError});
     }
-    const Text& body = bodyFor(bus.get(), noticeBody);
+    const core::Text& body = bodyFor(bus.get(), noticeBody);
     GVariantBuilder actions;
     g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
     GVariantBuilder hints;
@@ -67,9 +67,9 @@ std::optional<Text> notifyDesktop(const Text& summary, const NoticeBody& noticeB
                       &hints, -1),
         G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, replyLimitMilliseconds, nullptr, &rawError)};
     if (!reply) {
-        return "the notification service did not take it: " + messageOf(gtk::ErrorPtr{rawError});
+        return "the notification service did not take it: " + messageOf(platform::gtk::ErrorPtr{rawError});
     }
     return std::nullopt;
 }
 
-}  // namespace csrc::sweep::webkit
+}  // namespace csrc::sweep_webkit

@@ -9,14 +9,14 @@
 #include "core/text.hpp"
 #include "sweep/news_report.hpp"
 
-namespace csrc::sweep::webkit {
+namespace csrc::sweep_webkit {
 
 // Nothing when the service took it; else why it did not. The body goes in the
 // form the server announces it reads: links where it takes body-hyperlinks,
 // markup where it takes body-markup, else plain text.
-std::optional<Text> notifyDesktop(const Text& summary, const NoticeBody& body);
+std::optional<core::Text> notifyDesktop(const core::Text& summary, const sweep::NoticeBody& body);
 
 // A plain body, escaped for a server that reads markup.
-std::optional<Text> notifyDesktop(const Text& summary, const Text& body);
+std::optional<core::Text> notifyDesktop(const core::Text& summary, const core::Text& body);
 
-}  // namespace csrc::sweep::webkit
+}  // namespace csrc::sweep_webkit

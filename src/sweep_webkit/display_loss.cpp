@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <utility>
 
-namespace csrc::sweep::webkit {
+namespace csrc::sweep_webkit {
 
 struct DisplayLoss::Watch {
     std::function<int()> lost;
@@ -50,4 +50,4 @@ DisplayLoss::~DisplayLoss() {
     }
 }
 
-}  // namespace csrc::sweep::webkit
+}  // namespace csrc::sweep_webkit

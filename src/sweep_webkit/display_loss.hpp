@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-namespace csrc::sweep::webkit {
+namespace csrc::sweep_webkit {
 
 class DisplayLoss {
 public:
@@ -27,4 +27,4 @@ private:
     std::unique_ptr<Watch> watch_;
 };
 
-}  // namespace csrc::sweep::webkit
+}  // namespace csrc::sweep_webkit

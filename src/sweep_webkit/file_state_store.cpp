@@ -5,7 +5,7 @@
 
 #include "platform/posix/state_files.hpp"
 
-namespace csrc::sweep::webkit {
+namespace csrc::sweep_webkit {
 
 namespace {
 
@@ -17,72 +17,74 @@ constexpr std::size_t memoryLimitBytes = 64 * 1024 * 1024;
 // The user's own folder: what the team watches is nobody else's business.
 constexpr mode_t folderMode = 0700;
 
-class LockHold final : public StateStore::Hold {
+class LockHold final : public sweep::StateStore::Hold {
 public:
-    explicit LockHold(posix::FileLock lock) : lock_{std::move(lock)} {}
+    explicit LockHold(platform::posix::FileLock lock) : lock_{std::move(lock)} {}
 
 private:
-    posix::FileLock lock_;
+    platform::posix::FileLock lock_;
 };
 
-std::optional<StoreFailure> failureOf(const std::optional<posix::FileFailure>& failure) {
+std::optional<sweep::StoreFailure> failureOf(const std::optional<platform::posix::FileFailure>& failure) {
     if (!failure) {
         return std::nullopt;
     }
-    return StoreFailure{failure->why};
+    return sweep::StoreFailure{failure->why};
 }
 
 }  // namespace
 
-FileStateStore::FileStateStore(Text folder, Text feedPath)
-    : folder_{std::move(folder)}, memoryPath_{folder_ + "/" + Text{memoryFileName}}, feedPath_{std::move(feedPath)} {}
+FileStateStore::FileStateStore(core::Text folder, core::Text feedPath)
+    : folder_{std::move(folder)},
+      memoryPath_{folder_ + "/" + core::Text{memoryFileName}},
+      feedPath_{std::move(feedPath)} {}
 
-std::variant<std::unique_ptr<StateStore::Hold>, StoreFailure> FileStateStore::hold() {
+std::variant<std::unique_ptr<sweep::StateStore::Hold>, sweep::StoreFailure> FileStateStore::hold() {
     if (folder_.empty()) {
-        return StoreFailure{"no home folder is known to keep it in; name one with --state-dir"};
+        return sweep::StoreFailure{"no home folder is known to keep it in; name one with --state-dir"};
     }
-    if (const std::optional<posix::FileFailure> failure = posix::makeFolders(folder_, folderMode)) {
-        return StoreFailure{failure->why};
+    if (const std::optional<platform::posix::FileFailure> failure = platform::posix::makeFolders(folder_, folderMode)) {
+        return sweep::StoreFailure{failure->why};
     }
-    auto taken = posix::FileLock::take(folder_ + "/" + Text{lockFileName}, lockBound);
-    if (auto* const failure = std::get_if<posix::FileFailure>(&taken)) {
-        return StoreFailure{failure->why};
+    auto taken = platform::posix::FileLock::take(folder_ + "/" + core::Text{lockFileName}, lockBound);
+    if (auto* const failure = std::get_if<platform::posix::FileFailure>(&taken)) {
+        return sweep::StoreFailure{failure->why};
     }
-    return std::make_unique<LockHold>(std::move(std::get<posix::FileLock>(taken)));
+    return std::make_unique<LockHold>(std::move(std::get<platform::posix::FileLock>(taken)));
 }
 
-StoredMemory FileStateStore::readMemory() {
-    posix::FileContent content = posix::readWholeFile(memoryPath_, memoryLimitBytes);
+sweep::StoredMemory FileStateStore::readMemory() {
+    platform::posix::FileContent content = platform::posix::readWholeFile(memoryPath_, memoryLimitBytes);
     switch (content.kind) {
-        case posix::FileContent::Kind::absent:
-            return StoredMemory{StoredMemory::Kind::absent, {}};
-        case posix::FileContent::Kind::failed:
-            return StoredMemory{StoredMemory::Kind::unreadable, std::move(content.text)};
-        case posix::FileContent::Kind::read:
+        case platform::posix::FileContent::Kind::absent:
+            return sweep::StoredMemory{sweep::StoredMemory::Kind::absent, {}};
+        case platform::posix::FileContent::Kind::failed:
+            return sweep::StoredMemory{sweep::StoredMemory::Kind::unreadable, std::move(content.text)};
+        case platform::posix::FileContent::Kind::read:
             break;
     }
-    return StoredMemory{StoredMemory::Kind::read, std::move(content.text)};
+    return sweep::StoredMemory{sweep::StoredMemory::Kind::read, std::move(content.text)};
 }
 
-std::variant<Text, StoreFailure> FileStateStore::setMemoryAside(const Text& stamp) {
-    auto moved = posix::renameAside(memoryPath_, memoryPath_ + ".unreadable-" + stamp);
-    if (auto* const failure = std::get_if<posix::FileFailure>(&moved)) {
-        return StoreFailure{failure->why};
+std::variant<core::Text, sweep::StoreFailure> FileStateStore::setMemoryAside(const core::Text& stamp) {
+    auto moved = platform::posix::renameAside(memoryPath_, memoryPath_ + ".unreadable-" + stamp);
+    if (auto* const failure = std::get_if<platform::posix::FileFailure>(&moved)) {
+        return sweep::StoreFailure{failure->why};
     }
-    return std::get<Text>(moved);
+    return std::get<core::Text>(moved);
 }
 
-std::optional<StoreFailure> FileStateStore::writeMemory(const Text& text) {
-    return failureOf(posix::replaceFile(memoryPath_, text));
+std::optional<sweep::StoreFailure> FileStateStore::writeMemory(const core::Text& text) {
+    return failureOf(platform::posix::replaceFile(memoryPath_, text));
 }
 
-std::optional<StoreFailure> FileStateStore::writeFeed(const Text& text) {
-    return failureOf(posix::replaceFile(feedPath_, text));
+std::optional<sweep::StoreFailure> FileStateStore::writeFeed(const core::Text& text) {
+    return failureOf(platform::posix::replaceFile(feedPath_, text));
 }
 
-Text defaultStateFolder() {
-    const std::optional<Text> home = posix::userStateHome();
-    return home ? *home + "/csrc-monitor" : Text{};
+core::Text defaultStateFolder() {
+    const std::optional<core::Text> home = platform::posix::userStateHome();
+    return home ? *home + "/csrc-monitor" : core::Text{};
 }
 
-}  // namespace csrc::sweep::webkit
+}  // namespace csrc::sweep_webkit

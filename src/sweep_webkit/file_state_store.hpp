@@ -8,31 +8,31 @@
 #include "core/text.hpp"
 #include "sweep/state_store.hpp"
 
-namespace csrc::sweep::webkit {
+namespace csrc::sweep_webkit {
 
 inline constexpr std::string_view memoryFileName = "seen-entries.json";
 inline constexpr std::string_view lockFileName = "seen-entries.lock";
 
-class FileStateStore final : public StateStore {
+class FileStateStore final : public sweep::StateStore {
 public:
     // `folder` is made when missing (empty: no folder is known); `feedPath`
     // is the feed's file.
-    FileStateStore(Text folder, Text feedPath);
+    FileStateStore(core::Text folder, core::Text feedPath);
 
-    std::variant<std::unique_ptr<Hold>, StoreFailure> hold() override;
-    StoredMemory readMemory() override;
-    std::variant<Text, StoreFailure> setMemoryAside(const Text& stamp) override;
-    std::optional<StoreFailure> writeMemory(const Text& text) override;
-    std::optional<StoreFailure> writeFeed(const Text& text) override;
+    std::variant<std::unique_ptr<Hold>, sweep::StoreFailure> hold() override;
+    sweep::StoredMemory readMemory() override;
+    std::variant<core::Text, sweep::StoreFailure> setMemoryAside(const core::Text& stamp) override;
+    std::optional<sweep::StoreFailure> writeMemory(const core::Text& text) override;
+    std::optional<sweep::StoreFailure> writeFeed(const core::Text& text) override;
 
 private:
-    const Text folder_;
-    const Text memoryPath_;
-    const Text feedPath_;
+    const core::Text folder_;
+    const core::Text memoryPath_;
+    const core::Text feedPath_;
 };
 
 // $XDG_STATE_HOME/csrc-monitor, by default ~/.local/state/csrc-monitor;
 // empty when no home is known.
-Text defaultStateFolder();
+core::Text defaultStateFolder();
 
-}  // namespace csrc::sweep::webkit
+}  // namespace csrc::sweep_webkit

@@ -9,10 +9,10 @@
 
 #include "platform/gtk/glib_ownership.hpp"
 
-namespace csrc::sweep::webkit {
+namespace csrc::sweep_webkit {
 
 void GlibClock::after(std::int32_t milliseconds, std::function<void()> call) {
-    const auto place = pending_.insert(pending_.end(), std::make_unique<gtk::ScheduledCall>());
+    const auto place = pending_.insert(pending_.end(), std::make_unique<platform::gtk::ScheduledCall>());
     (*place)->scheduleAfter(static_cast<std::uint32_t>(std::max(milliseconds, 0)),
                             [this, place, call = std::move(call)] {
                                 // The source has handed this call over; it may go now.
@@ -24,14 +24,14 @@ void GlibClock::after(std::int32_t milliseconds, std::function<void()> call) {
 
 double GlibClock::seconds() const { return static_cast<double>(g_get_monotonic_time()) / 1e6; }
 
-Text GlibClock::localTimestamp() const {
+core::Text GlibClock::localTimestamp() const {
     struct DateTimeUnref {
         void operator()(GDateTime* time) const { g_date_time_unref(time); }
     };
     const std::unique_ptr<GDateTime, DateTimeUnref> now{g_date_time_new_now_local()};
     // Whole seconds, and the offset as +08:00, never the zone's name.
-    const gtk::CharPtr text{g_date_time_format(now.get(), "%Y-%m-%dT%H:%M:%S%:z")};
-    return text ? Text{text.get()} : Text{};
+    const platform::gtk::CharPtr text{g_date_time_format(now.get(), "%Y-%m-%dT%H:%M:%S%:z")};
+    return text ? core::Text{text.get()} : core::Text{};
 }
 
-}  // namespace csrc::sweep::webkit
+}  // namespace csrc::sweep_webkit

@@ -9,9 +9,9 @@
 #include "platform/gtk/scheduled_call.hpp"
 #include "sweep/sweep_page.hpp"
 
-namespace csrc::sweep::webkit {
+namespace csrc::sweep_webkit {
 
-class GlibClock final : public SweepClock {
+class GlibClock final : public sweep::SweepClock {
 public:
     GlibClock() = default;
     GlibClock(const GlibClock&) = delete;
@@ -19,12 +19,12 @@ public:
 
     void after(std::int32_t milliseconds, std::function<void()> call) override;
     double seconds() const override;
-    Text localTimestamp() const override;
+    core::Text localTimestamp() const override;
 
 private:
     // Calls not yet made; each forgets itself when made. Those left are
     // cancelled with the clock.
-    std::list<std::unique_ptr<gtk::ScheduledCall>> pending_;
+    std::list<std::unique_ptr<platform::gtk::ScheduledCall>> pending_;
 };
 
-}  // namespace csrc::sweep::webkit
+}  // namespace csrc::sweep_webkit

@@ -10,18 +10,18 @@
 #include "core/main_window_description.hpp"
 #include "core/user_texts.hpp"
 
-namespace csrc::sweep::webkit {
+namespace csrc::sweep_webkit {
 
 namespace {
 
 // The page is laid out at the size of the window's browser control.
-const monitor::ControlDescription& browserControlDescription() {
-    for (const monitor::ControlDescription& control : monitor::mainWindowDescription.controlsInStackingOrder) {
-        if (control.kind == monitor::ControlKind::browser) {
+const core::ControlDescription& browserControlDescription() {
+    for (const core::ControlDescription& control : core::mainWindowDescription.controlsInStackingOrder) {
+        if (control.kind == core::ControlKind::browser) {
             return control;
         }
     }
-    return monitor::mainWindowDescription.controlsInStackingOrder.back();
+    return core::mainWindowDescription.controlsInStackingOrder.back();
 }
 
 }  // namespace
@@ -39,14 +39,14 @@ OffscreenPage::OffscreenPage(browser::webkit::LiveViews& registry, browser::webk
 }
 
 void OffscreenPage::makeView() {
-    control_ =
-        std::make_unique<browser::webkit::WebKitBrowserControl>(registry_, popups_, Text{}, [this] { engineFailed(); });
+    control_ = std::make_unique<browser::webkit::WebKitBrowserControl>(registry_, popups_, core::Text{},
+                                                                       [this] { engineFailed(); });
     GtkWidget* const view = control_->widget();
     if (view == nullptr) {
         return;
     }
     filter_.applyTo(WEBKIT_WEB_VIEW(view));
-    const monitor::ControlDescription& size = browserControlDescription();
+    const core::ControlDescription& size = browserControlDescription();
     gtk_widget_set_size_request(view, size.width, size.height);
     gtk_container_add(GTK_CONTAINER(window_.get()), view);
     // Realised off the screen: the page lays out and runs as in a shown
@@ -54,9 +54,9 @@ void OffscreenPage::makeView() {
     gtk_widget_show_all(window_.get());
     // Connected after the control's own handlers, so its load tracking has
     // taken each event in when these run.
-    loadChanged_ = gtk::SignalConnection{
+    loadChanged_ = platform::gtk::SignalConnection{
         view, g_signal_connect(view, "load-changed", G_CALLBACK(&OffscreenPage::onLoadChanged), this)};
-    terminated_ = gtk::SignalConnection{
+    terminated_ = platform::gtk::SignalConnection{
         view,
         g_signal_connect(view, "web-process-terminated", G_CALLBACK(&OffscreenPage::onWebProcessTerminated), this)};
 }
@@ -76,7 +76,7 @@ void OffscreenPage::dropView() {
     control_.reset();
 }
 
-void OffscreenPage::load(const Text& address, std::function<void()> finished) {
+void OffscreenPage::load(const core::Text& address, std::function<void()> finished) {
     if (loadsStarted_++ > 0) {
         // Each check gets a view and so a web process of its own: what a
         // page left behind (its scripts' heap, the engine's caches) goes with
@@ -92,20 +92,20 @@ void OffscreenPage::load(const Text& address, std::function<void()> finished) {
     control_->writeAddress(address);
 }
 
-browser::PageLoadReport OffscreenPage::loadReport() const {
+core::PageLoadReport OffscreenPage::loadReport() const {
     if (control_->widget() == nullptr) {
-        browser::PageLoadReport noEngine;
-        noEngine.failure = browser::PageLoadReport::Failure::connection;
-        noEngine.failureMessage = Text{texts::engineFailureText};
+        core::PageLoadReport noEngine;
+        noEngine.failure = core::PageLoadReport::Failure::connection;
+        noEngine.failureMessage = core::Text{core::texts::engineFailureText};
         return noEngine;
     }
     return control_->loadReport();
 }
 
-Text OffscreenPage::shownAddress() const { return control_->currentAddress(); }
+core::Text OffscreenPage::shownAddress() const { return control_->currentAddress(); }
 
-void OffscreenPage::runScript(const Text& code, std::chrono::milliseconds answerLimit,
-                              std::function<void(browser::ScriptResult)> answered) {
+void OffscreenPage::runScript(const core::Text& code, std::chrono::milliseconds answerLimit,
+                              std::function<void(core::ScriptResult)> answered) {
     scriptAnswered_ = std::move(answered);
     GtkWidget* const widget = control_->widget();
     if (widget == nullptr) {
@@ -114,7 +114,7 @@ void OffscreenPage::runScript(const Text& code, std::chrono::milliseconds answer
         return;
     }
     WebKitWebView* const view = WEBKIT_WEB_VIEW(widget);
-    const Text body = browser::webkit::scriptFunctionBody(code);
+    const core::Text body = browser::webkit::scriptFunctionBody(code);
     pendingScript_ = std::make_unique<PendingScript>(PendingScript{this}).release();
     webkit_web_view_call_async_javascript_function(view, body.c_str(), static_cast<gssize>(body.size()), nullptr,
                                                    nullptr, nullptr, nullptr, &OffscreenPage::onScriptAnswered,
@@ -124,25 +124,25 @@ void OffscreenPage::runScript(const Text& code, std::chrono::milliseconds answer
         // A page stuck in its script frees the view only when its process
         // ends; the next address starts a new one.
         webkit_web_view_terminate_web_process(view);
-        answerScript({Text{browser::webkit::scriptTimeoutText}, false});
+        answerScript({core::Text{browser::webkit::scriptTimeoutText}, false});
     });
 }
 
 void OffscreenPage::onScriptAnswered(GObject* source, GAsyncResult* result, gpointer data) {
     const std::unique_ptr<PendingScript> pending{static_cast<PendingScript*>(data)};
     GError* rawError = nullptr;
-    const gtk::ObjectRef<JSCValue> value{
+    const platform::gtk::ObjectRef<JSCValue> value{
         webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &rawError)};
-    const gtk::ErrorPtr error{rawError};
+    const platform::gtk::ErrorPtr error{rawError};
     OffscreenPage* const page = pending->page;
     if (page == nullptr) {
         return;
     }
     page->pendingScript_ = nullptr;
     page->scriptBound_.cancel();
-    Text text;
+    core::Text text;
     if (value) {
-        const gtk::CharPtr converted{jsc_value_to_string(value.get())};
+        const platform::gtk::CharPtr converted{jsc_value_to_string(value.get())};
         text = converted ? converted.get() : "";
     } else if (error && error->message != nullptr) {
         // The call itself failed (a syntax error, a page gone): its message
@@ -152,8 +152,8 @@ void OffscreenPage::onScriptAnswered(GObject* source, GAsyncResult* result, gpoi
     page->answerScript({std::move(text), true});
 }
 
-void OffscreenPage::answerScript(browser::ScriptResult result) {
-    if (const std::function<void(browser::ScriptResult)> answered = std::exchange(scriptAnswered_, nullptr)) {
+void OffscreenPage::answerScript(core::ScriptResult result) {
+    if (const std::function<void(core::ScriptResult)> answered = std::exchange(scriptAnswered_, nullptr)) {
         answered(std::move(result));
     }
 }
@@ -184,9 +184,9 @@ void OffscreenPage::engineFailed() {
     if (pendingScript_ != nullptr) {
         std::exchange(pendingScript_, nullptr)->page = nullptr;
         scriptBound_.cancel();
-        answerWithoutView_.schedule(G_PRIORITY_DEFAULT, [this] { answerScript({Text{}, false}); });
+        answerWithoutView_.schedule(G_PRIORITY_DEFAULT, [this] { answerScript({core::Text{}, false}); });
     }
     finishWithoutView_.schedule(G_PRIORITY_DEFAULT, [this] { reportFinishedIfCompleted(); });
 }
 
-}  // namespace csrc::sweep::webkit
+}  // namespace csrc::sweep_webkit

@@ -19,9 +19,9 @@
 #include "sweep/sweep_page.hpp"
 #include "sweep_webkit/resource_filter.hpp"
 
-namespace csrc::sweep::webkit {
+namespace csrc::sweep_webkit {
 
-class OffscreenPage final : public SweepPage {
+class OffscreenPage final : public sweep::SweepPage {
 public:
     // Registry, popups and the filter are the sweep's own, shared by its pages.
     OffscreenPage(browser::webkit::LiveViews& registry, browser::webkit::PopupWindows& popups,
@@ -30,11 +30,11 @@ public:
     OffscreenPage& operator=(const OffscreenPage&) = delete;
     ~OffscreenPage() override;
 
-    void load(const Text& address, std::function<void()> finished) override;
-    browser::PageLoadReport loadReport() const override;
-    Text shownAddress() const override;
-    void runScript(const Text& code, std::chrono::milliseconds answerLimit,
-                   std::function<void(browser::ScriptResult)> answered) override;
+    void load(const core::Text& address, std::function<void()> finished) override;
+    core::PageLoadReport loadReport() const override;
+    core::Text shownAddress() const override;
+    void runScript(const core::Text& code, std::chrono::milliseconds answerLimit,
+                   std::function<void(core::ScriptResult)> answered) override;
 
 private:
     struct PendingScript;
@@ -45,7 +45,7 @@ private:
     void makeView();
     void dropView();
     void reportFinishedIfCompleted();
-    void answerScript(browser::ScriptResult result);
+    void answerScript(core::ScriptResult result);
     void engineFailed();
 
     struct WindowDestroy {
@@ -58,15 +58,15 @@ private:
     std::unique_ptr<browser::webkit::WebKitBrowserControl> control_;
     std::function<void()> finished_;
     std::size_t loadsStarted_ = 0;
-    gtk::SignalConnection loadChanged_;
-    gtk::SignalConnection terminated_;
+    platform::gtk::SignalConnection loadChanged_;
+    platform::gtk::SignalConnection terminated_;
     // A page without a view reports each load as ended, from the main loop.
-    gtk::ScheduledCall finishWithoutView_;
+    platform::gtk::ScheduledCall finishWithoutView_;
 
     PendingScript* pendingScript_ = nullptr;
-    std::function<void(browser::ScriptResult)> scriptAnswered_;
-    gtk::ScheduledCall scriptBound_;
-    gtk::ScheduledCall answerWithoutView_;
+    std::function<void(core::ScriptResult)> scriptAnswered_;
+    platform::gtk::ScheduledCall scriptBound_;
+    platform::gtk::ScheduledCall answerWithoutView_;
 };
 
-}  // namespace csrc::sweep::webkit
+}  // namespace csrc::sweep_webkit

@@ -3,7 +3,7 @@
 
 #include <glib.h>
 
-namespace csrc::sweep::webkit {
+namespace csrc::sweep_webkit {
 
 void keepPageProcessesSmall() {
     // The engine's web processes inherit the environment, and its script
@@ -11,4 +11,4 @@ void keepPageProcessesSmall() {
     g_setenv("JSC_useJIT", "false", FALSE);
 }
 
-}  // namespace csrc::sweep::webkit
+}  // namespace csrc::sweep_webkit

@@ -4,7 +4,7 @@
 // How the sweep's web processes are started: several run at once, each for
 // one check of a small list page, so they are kept small.
 
-namespace csrc::sweep::webkit {
+namespace csrc::sweep_webkit {
 
 // Before the first page loads: the pages' scripts run in the engine's
 // interpreter, without its JIT compilers, whose code and data cost each web
@@ -12,4 +12,4 @@ namespace csrc::sweep::webkit {
 // A value the user has set in the environment is kept.
 void keepPageProcessesSmall();
 
-}  // namespace csrc::sweep::webkit
+}  // namespace csrc::sweep_webkit

@@ -19,7 +19,7 @@
 
 #include "platform/gtk/glib_ownership.hpp"
 
-namespace csrc::sweep::webkit {
+namespace csrc::sweep_webkit {
 
 namespace {
 
@@ -55,7 +55,7 @@ std::string authorityEntry(const std::array<unsigned char, cookieBytes>& cookie)
     return entry;
 }
 
-bool writeAuthority(const std::string& path, Text& failure) {
+bool writeAuthority(const std::string& path, core::Text& failure) {
     std::array<unsigned char, cookieBytes> cookie{};
     if (getrandom(cookie.data(), cookie.size(), 0) != static_cast<ssize_t>(cookie.size())) {
         failure = "no random bytes for the display's cookie";
@@ -65,7 +65,7 @@ bool writeAuthority(const std::string& path, Text& failure) {
     GError* rawError = nullptr;
     if (!g_file_set_contents_full(path.c_str(), entry.data(), static_cast<gssize>(entry.size()),
                                   G_FILE_SET_CONTENTS_NONE, 0600, &rawError)) {
-        failure = "cannot write the display's cookie: " + Text{gtk::ErrorPtr{rawError} -> message};
+        failure = "cannot write the display's cookie: " + core::Text{platform::gtk::ErrorPtr{rawError} -> message};
         return false;
     }
     return true;
@@ -114,16 +114,16 @@ void endServer(pid_t server) {
 
 bool environmentNamesDisplay() { return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"); }
 
-std::unique_ptr<PrivateDisplay> PrivateDisplay::start(Text& failure) {
-    const gtk::CharPtr program{g_find_program_in_path("Xvfb")};
+std::unique_ptr<PrivateDisplay> PrivateDisplay::start(core::Text& failure) {
+    const platform::gtk::CharPtr program{g_find_program_in_path("Xvfb")};
     if (!program) {
         failure = "Xvfb, which would make one, is not installed (Debian: sudo apt install xvfb)";
         return nullptr;
     }
     GError* rawError = nullptr;
-    const gtk::CharPtr folder{g_dir_make_tmp("csrc-monitor-display-XXXXXX", &rawError)};
+    const platform::gtk::CharPtr folder{g_dir_make_tmp("csrc-monitor-display-XXXXXX", &rawError)};
     if (!folder) {
-        failure = "no folder for the display's cookie: " + Text{gtk::ErrorPtr{rawError} -> message};
+        failure = "no folder for the display's cookie: " + core::Text{platform::gtk::ErrorPtr{rawError} -> message};
         return nullptr;
     }
     const std::string authority = std::string{folder.get()} + "/Xauthority";
@@ -138,7 +138,7 @@ std::unique_ptr<PrivateDisplay> PrivateDisplay::start(Text& failure) {
 
     std::array<int, 2> ready{};
     if (!g_unix_open_pipe(ready.data(), FD_CLOEXEC, &rawError)) {
-        failure = "no pipe to hear from Xvfb: " + Text{gtk::ErrorPtr{rawError} -> message};
+        failure = "no pipe to hear from Xvfb: " + core::Text{platform::gtk::ErrorPtr{rawError} -> message};
         return giveUp();
     }
     const std::string displayFd = std::to_string(displayFdInServer);
@@ -156,7 +156,7 @@ std::unique_ptr<PrivateDisplay> PrivateDisplay::start(Text& failure) {
     close(ready[1]);
     if (!spawned) {
         close(ready[0]);
-        failure = "Xvfb did not start: " + Text{gtk::ErrorPtr{rawError} -> message};
+        failure = "Xvfb did not start: " + core::Text{platform::gtk::ErrorPtr{rawError} -> message};
         return giveUp();
     }
     const std::string number = readDisplayNumber(ready[0]);
@@ -178,7 +178,7 @@ PrivateDisplay::~PrivateDisplay() {
     g_rmdir(folder_.c_str());
 }
 
-Text noDisplayMessage(const Text& privateFailure) {
+core::Text noDisplayMessage(const core::Text& privateFailure) {
     if (!privateFailure.empty()) {
         return "csrc-monitor: no display to run the browser engine on, and " + privateFailure + "\n";
     }
@@ -186,4 +186,4 @@ Text noDisplayMessage(const Text& privateFailure) {
            "engine on\n";
 }
 
-}  // namespace csrc::sweep::webkit
+}  // namespace csrc::sweep_webkit

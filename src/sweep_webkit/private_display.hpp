@@ -14,7 +14,7 @@
 
 #include "core/text.hpp"
 
-namespace csrc::sweep::webkit {
+namespace csrc::sweep_webkit {
 
 class PrivateDisplay {
 public:
@@ -22,7 +22,7 @@ public:
     // XAUTHORITY at it, so that the toolkit and the engine's processes use it.
     // Null, with the reason in failure, when Xvfb is not installed or did not
     // start.
-    static std::unique_ptr<PrivateDisplay> start(Text& failure);
+    static std::unique_ptr<PrivateDisplay> start(core::Text& failure);
 
 private:
     struct Started {};
@@ -44,6 +44,6 @@ bool environmentNamesDisplay();
 
 // What to tell when the toolkit could not be started; privateFailure is why
 // no display of its own could be made, empty when none was tried.
-Text noDisplayMessage(const Text& privateFailure);
+core::Text noDisplayMessage(const core::Text& privateFailure);
 
-}  // namespace csrc::sweep::webkit
+}  // namespace csrc::sweep_webkit

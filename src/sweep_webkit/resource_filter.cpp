@@ -7,7 +7,7 @@
 
 #include "platform/gtk/glib_ownership.hpp"
 
-namespace csrc::sweep::webkit {
+namespace csrc::sweep_webkit {
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr const char* identifier = "csrc-monitor-sweep";
 struct Compiled {
     bool done = false;
     WebKitUserContentFilter* filter = nullptr;
-    Text failure;
+    core::Text failure;
 };
 
 void onSaved(GObject* store, GAsyncResult* result, gpointer data) {
@@ -28,17 +28,17 @@ void onSaved(GObject* store, GAsyncResult* result, gpointer data) {
     GError* rawError = nullptr;
     compiled.filter =
         webkit_user_content_filter_store_save_finish(WEBKIT_USER_CONTENT_FILTER_STORE(store), result, &rawError);
-    const gtk::ErrorPtr error{rawError};
+    const platform::gtk::ErrorPtr error{rawError};
     if (compiled.filter == nullptr) {
         compiled.failure = error && error->message != nullptr ? error->message : "the engine did not say why";
     }
     compiled.done = true;
 }
 
-void removeFolder(const Text& folder) {
+void removeFolder(const core::Text& folder) {
     if (GDir* const dir = g_dir_open(folder.c_str(), 0, nullptr)) {
         while (const char* const name = g_dir_read_name(dir)) {
-            const gtk::CharPtr path{g_build_filename(folder.c_str(), name, nullptr)};
+            const platform::gtk::CharPtr path{g_build_filename(folder.c_str(), name, nullptr)};
             g_remove(path.get());
         }
         g_dir_close(dir);
@@ -50,14 +50,15 @@ void removeFolder(const Text& folder) {
 
 ResourceFilter::ResourceFilter() {
     GError* rawError = nullptr;
-    const gtk::CharPtr folder{g_dir_make_tmp("csrc-monitor-filter-XXXXXX", &rawError)};
-    const gtk::ErrorPtr error{rawError};
+    const platform::gtk::CharPtr folder{g_dir_make_tmp("csrc-monitor-filter-XXXXXX", &rawError)};
+    const platform::gtk::ErrorPtr error{rawError};
     if (!folder) {
         failure_ = error && error->message != nullptr ? error->message : "no private folder";
         return;
     }
     folder_ = folder.get();
-    const gtk::ObjectRef<WebKitUserContentFilterStore> store{webkit_user_content_filter_store_new(folder_.c_str())};
+    const platform::gtk::ObjectRef<WebKitUserContentFilterStore> store{
+        webkit_user_content_filter_store_new(folder_.c_str())};
     struct BytesUnref {
         void operator()(GBytes* bytes) const { g_bytes_unref(bytes); }
     };
@@ -87,4 +88,4 @@ void ResourceFilter::applyTo(WebKitWebView* view) const {
     }
 }
 
-}  // namespace csrc::sweep::webkit
+}  // namespace csrc::sweep_webkit

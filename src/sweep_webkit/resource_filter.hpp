@@ -13,7 +13,7 @@
 
 #include "core/text.hpp"
 
-namespace csrc::sweep::webkit {
+namespace csrc::sweep_webkit {
 
 class ResourceFilter {
 public:
@@ -25,7 +25,7 @@ public:
     ~ResourceFilter();
 
     // Why the filter could not be made; then pages load everything.
-    const std::optional<Text>& failure() const { return failure_; }
+    const std::optional<core::Text>& failure() const { return failure_; }
 
     void applyTo(WebKitWebView* view) const;
 
@@ -34,9 +34,9 @@ private:
         void operator()(WebKitUserContentFilter* filter) const { webkit_user_content_filter_unref(filter); }
     };
 
-    Text folder_;
+    core::Text folder_;
     std::unique_ptr<WebKitUserContentFilter, FilterUnref> filter_;
-    std::optional<Text> failure_;
+    std::optional<core::Text> failure_;
 };
 
-}  // namespace csrc::sweep::webkit
+}  // namespace csrc::sweep_webkit

@@ -27,7 +27,7 @@
 #include "sweep_webkit/page_processes.hpp"
 #include "sweep_webkit/private_display.hpp"
 
-namespace csrc::sweep::webkit {
+namespace csrc::sweep_webkit {
 
 namespace {
 
@@ -44,7 +44,7 @@ class ProgressLine {
 public:
     ProgressLine() : shown_{isatty(STDERR_FILENO) == 1} {}
     bool shown() const { return shown_; }
-    void update(const Text& line) const {
+    void update(const core::Text& line) const {
         if (shown_) {
             writeOut(stderr, "\r" + line + "\x1b[K");
         }
@@ -66,20 +66,21 @@ struct MainLoopUnref {
 // The table (with --new, the list of new entries after it) or the JSON lines
 // of the checks, on standard output. Returns the JSON lines, which --exec
 // takes either way.
-Text writeResults(const SweepOptions& options, std::span<const RegionCheck> checks) {
-    Text lines;
-    for (const RegionCheck& check : checks) {
-        lines += jsonLine(check) + "\n";
+core::Text writeResults(const sweep::SweepOptions& options, std::span<const sweep::RegionCheck> checks) {
+    core::Text lines;
+    for (const sweep::RegionCheck& check : checks) {
+        lines += sweep::jsonLine(check) + "\n";
     }
     if (options.json) {
         writeOut(stdout, lines);
     } else {
-        writeOut(stdout, resultTable(checks) + (options.newOnly ? newsList(checks) : Text{}));
+        writeOut(stdout, sweep::resultTable(checks) + (options.newOnly ? sweep::newsList(checks) : core::Text{}));
     }
     return lines;
 }
 
-std::vector<RegionCheck> runChecks(const SweepOptions& options, const Text& siteHost, int loadBoundSeconds) {
+std::vector<sweep::RegionCheck> runChecks(const sweep::SweepOptions& options, const core::Text& siteHost,
+                                          int loadBoundSeconds) {
     keepPageProcessesSmall();
     const browser::webkit::WebKitComponent component;
     browser::webkit::LiveViews registry;
@@ -93,38 +94,38 @@ std::vector<RegionCheck> runChecks(const SweepOptions& options, const Text& site
     }
     const std::size_t pageCount = std::min(static_cast<std::size_t>(options.jobs), options.regions.size());
     std::vector<std::unique_ptr<OffscreenPage>> pages;
-    std::vector<SweepPage*> pageViews;
+    std::vector<sweep::SweepPage*> pageViews;
     for (std::size_t i = 0; i < pageCount; ++i) {
         pages.push_back(std::make_unique<OffscreenPage>(registry, popups, filter));
         pageViews.push_back(pages.back().get());
     }
 
-    SweepPlan plan;
+    sweep::SweepPlan plan;
     plan.regions = options.regions;
     plan.siteHost = siteHost;
-    plan.originOf = [&component](const Text& address) { return component.originOf(address); };
-    plan.todayText = monitor::makeDateTexts(gtk::localDate()).today;
+    plan.originOf = [&component](const core::Text& address) { return component.originOf(address); };
+    plan.todayText = monitor::makeDateTexts(platform::gtk::localDate()).today;
     plan.settleMilliseconds = options.settleMilliseconds;
     plan.loadBoundSeconds = loadBoundSeconds;
 
     const ProgressLine progress;
-    Sweep sweep{std::move(plan), pageViews, clock,
-                [&](const RegionCheck& check, std::size_t done) {
-                    if (progress.shown()) {
-                        progress.update(progressLine(done, sweep.checksPlanned(), check));
-                    } else {
-                        // Unattended runs keep a record of every check.
-                        writeOut(stderr, logLine(check) + "\n");
-                    }
-                },
-                [&] { g_main_loop_quit(loop.get()); }};
+    sweep::Sweep sweep{std::move(plan), pageViews, clock,
+                       [&](const sweep::RegionCheck& check, std::size_t done) {
+                           if (progress.shown()) {
+                               progress.update(sweep::progressLine(done, sweep.checksPlanned(), check));
+                           } else {
+                               // Unattended runs keep a record of every check.
+                               writeOut(stderr, sweep::logLine(check) + "\n");
+                           }
+                       },
+                       [&] { g_main_loop_quit(loop.get()); }};
     const DisplayLoss displayLoss{[&] {
         progress.clear();
-        const std::vector<RegionCheck> checked = sweep.results();
+        const std::vector<sweep::RegionCheck> checked = sweep.results();
         writeResults(options, checked);
-        writeOut(stderr, Text{texts::sweepDisplayLostBefore} + std::to_string(checked.size()) +
-                             Text{texts::sweepDisplayLostOf} + std::to_string(options.regions.size()) +
-                             Text{texts::sweepDisplayLostAfter} + "\n");
+        writeOut(stderr, core::Text{core::texts::sweepDisplayLostBefore} + std::to_string(checked.size()) +
+                             core::Text{core::texts::sweepDisplayLostOf} + std::to_string(options.regions.size()) +
+                             core::Text{core::texts::sweepDisplayLostAfter} + "\n");
         // Not every region was read.
         return unreadStatus;
     }};
@@ -136,36 +137,36 @@ std::vector<RegionCheck> runChecks(const SweepOptions& options, const Text& site
 
 }  // namespace
 
-int runSweepProgram(std::span<const std::string_view> arguments, const Text& siteHost, int loadBoundSeconds) {
-    const ParsedCommand command = parseCommand(arguments);
+int runSweepProgram(std::span<const std::string_view> arguments, const core::Text& siteHost, int loadBoundSeconds) {
+    const sweep::ParsedCommand command = sweep::parseCommand(arguments);
     switch (command.action) {
-        case ParsedCommand::Action::usageError:
-            writeOut(stderr, "csrc-monitor: " + command.error + "\n" + usageText());
-            return usageErrorStatus;
-        case ParsedCommand::Action::help:
-            writeOut(stdout, helpText());
+        case sweep::ParsedCommand::Action::usageError:
+            writeOut(stderr, "csrc-monitor: " + command.error + "\n" + sweep::usageText());
+            return sweep::usageErrorStatus;
+        case sweep::ParsedCommand::Action::help:
+            writeOut(stdout, sweep::helpText());
             return 0;
-        case ParsedCommand::Action::version:
+        case sweep::ParsedCommand::Action::version:
             writeOut(stdout, "csrc-monitor " CSRC_VERSION_TEXT "\n");
             return 0;
-        case ParsedCommand::Action::sweep:
+        case sweep::ParsedCommand::Action::sweep:
             break;
     }
     // A run outside any desktop session makes a display of its own.
-    Text privateFailure;
+    core::Text privateFailure;
     const std::unique_ptr<PrivateDisplay> privateDisplay =
         environmentNamesDisplay() ? nullptr : PrivateDisplay::start(privateFailure);
     if (gtk_init_check(nullptr, nullptr) == FALSE) {
         writeOut(stderr, noDisplayMessage(privateFailure));
-        return noDisplayStatus;
+        return sweep::noDisplayStatus;
     }
 
-    std::vector<RegionCheck> checks = runChecks(command.options, siteHost, loadBoundSeconds);
+    std::vector<sweep::RegionCheck> checks = runChecks(command.options, siteHost, loadBoundSeconds);
     bool everythingDone = rememberRun(command.options, checks, siteHost);
-    const Text lines = writeResults(command.options, checks);
+    const core::Text lines = writeResults(command.options, checks);
     everythingDone = notifyRun(command.options, checks) && everythingDone;
     everythingDone = runCommand(command.options, checks, lines) && everythingDone;
     return runStatus(command.options, checks, everythingDone);
 }
 
-}  // namespace csrc::sweep::webkit
+}  // namespace csrc::sweep_webkit

@@ -10,10 +10,10 @@
 
 #include "core/text.hpp"
 
-namespace csrc::sweep::webkit {
+namespace csrc::sweep_webkit {
 
 // The arguments after the program's name; returns the exit status. Pages
 // are checked against siteHost with the window's loading bound.
-int runSweepProgram(std::span<const std::string_view> arguments, const Text& siteHost, int loadBoundSeconds);
+int runSweepProgram(std::span<const std::string_view> arguments, const core::Text& siteHost, int loadBoundSeconds);
 
-}  // namespace csrc::sweep::webkit
+}  // namespace csrc::sweep_webkit

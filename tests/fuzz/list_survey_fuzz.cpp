@@ -20,15 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (survey->spanDates < 0) std::abort();
-    const auto entries =
-        csrc::monitor::siteEntries(*survey, [](const csrc::Text& url) -> std::optional<csrc::Text> { return url; });
+    const auto entries = csrc::monitor::siteEntries(
+        *survey, [](const csrc::core::Text& url) -> std::optional<csrc::core::Text> { return url; });
     if (entries.size() > 20) std::abort();
     for (const csrc::monitor::ListEntry& entry : entries) {
         if (!csrc::monitor::hasDateForm(entry.date)) std::abort();
         if (!entry.url.starts_with("http://") && !entry.url.starts_with("https://")) std::abort();
     }
     if (survey->tableDate) {
-        if (const std::optional<csrc::Text> date = csrc::monitor::listedDate(*survey->tableDate);
+        if (const std::optional<csrc::core::Text> date = csrc::monitor::listedDate(*survey->tableDate);
             date && !csrc::monitor::hasDateForm(*date)) {
             std::abort();
         }

@@ -20,51 +20,52 @@
 
 namespace {
 
-using namespace csrc::monitor;
-namespace texts = csrc::texts;
+namespace core = csrc::core;
+namespace monitor = csrc::monitor;
+namespace texts = csrc::core::texts;
 // Members keep the order they are written in.
 using Json = nlohmann::ordered_json;
 
-std::string_view kindName(ControlKind kind) {
+std::string_view kindName(core::ControlKind kind) {
     switch (kind) {
-        case ControlKind::label:
+        case core::ControlKind::label:
             return "label";
-        case ControlKind::editBox:
+        case core::ControlKind::editBox:
             return "editBox";
-        case ControlKind::dropDown:
+        case core::ControlKind::dropDown:
             return "dropDown";
-        case ControlKind::browser:
+        case core::ControlKind::browser:
             return "browser";
     }
     return "unknown";
 }
 
-std::string_view fontName(ControlFont font) {
+std::string_view fontName(core::ControlFont font) {
     switch (font) {
-        case ControlFont::none:
+        case core::ControlFont::none:
             return "none";
-        case ControlFont::formFont:
+        case core::ControlFont::formFont:
             return "formFont";
-        case ControlFont::defaultGuiFont:
+        case core::ControlFont::defaultGuiFont:
             return "defaultGuiFont";
     }
     return "unknown";
 }
 
-std::string_view alignmentName(TextAlignment alignment) {
-    return alignment == TextAlignment::centre ? "centre" : "left";
+std::string_view alignmentName(core::TextAlignment alignment) {
+    return alignment == core::TextAlignment::centre ? "centre" : "left";
 }
 
 Json describe(std::string_view siteHost) {
-    const MainWindowDescription& window = mainWindowDescription;
+    const core::MainWindowDescription& window = core::mainWindowDescription;
     Json regions = Json::array();
-    for (const RegionEntry& region : regionDirectory) {
+    for (const monitor::RegionEntry& region : monitor::regionDirectory) {
         regions.push_back({{"displayName", region.displayName},
                            {"pagePath", region.pagePath},
                            {"address", std::string{siteHost} + std::string{region.pagePath}}});
     }
     Json controls = Json::array();
-    for (const ControlDescription& control : window.controlsInStackingOrder) {
+    for (const core::ControlDescription& control : window.controlsInStackingOrder) {
         controls.push_back({{"name", control.name},
                             {"kind", kindName(control.kind)},
                             {"left", control.left},
@@ -76,14 +77,14 @@ Json describe(std::string_view siteHost) {
                             {"alignment", alignmentName(control.alignment)}});
     }
     Json focusOrder = Json::array();
-    for (const ControlKind kind : window.focusOrder) {
+    for (const core::ControlKind kind : window.focusOrder) {
         focusOrder.push_back(kindName(kind));
     }
     return Json{
         {"siteHost", siteHost},
         {"regions", std::move(regions)},
-        {"cleanupScripts", pageCleanupScripts},
-        {"newestDateQuery", newestDateQuery},
+        {"cleanupScripts", monitor::pageCleanupScripts},
+        {"newestDateQuery", monitor::newestDateQuery},
         {"caption", {{"prefix", texts::captionPrefix}, {"suffix", texts::captionSuffix}}},
         {"alert", {{"title", texts::alertTitle}, {"notice", texts::updateNotice}}},
         {"notice",

@@ -11,9 +11,9 @@ namespace {
 
 // The site rule as the program applies it: both addresses through the
 // engine's URL parser, then the origin rule.
-bool onSite(const Text& page, const Text& site) {
-    const std::optional<Origin> pageOrigin = originOfAddress(page);
-    const std::optional<Origin> siteOrigin = originOfAddress(site);
+bool onSite(const core::Text& page, const core::Text& site) {
+    const std::optional<core::Origin> pageOrigin = originOfAddress(page);
+    const std::optional<core::Origin> siteOrigin = originOfAddress(site);
     return pageOrigin && siteOrigin && monitor::isSiteOrigin(*pageOrigin, *siteOrigin);
 }
 
@@ -58,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string{info.param.name}; });
 
 TEST(AddressOrigin, IsCanonical) {
-    EXPECT_EQ(originOfAddress("HTTP://Example.COM:8080/x?y#z"), (Origin{"http", "example.com", 8080}));
-    EXPECT_EQ(originOfAddress("https://例子.测试/"), (Origin{"https", "xn--fsqu00a.xn--0zwm56d", 443}));
+    EXPECT_EQ(originOfAddress("HTTP://Example.COM:8080/x?y#z"), (core::Origin{"http", "example.com", 8080}));
+    EXPECT_EQ(originOfAddress("https://例子.测试/"), (core::Origin{"https", "xn--fsqu00a.xn--0zwm56d", 443}));
     EXPECT_EQ(originOfAddress("not an address"), std::nullopt);
 }
 

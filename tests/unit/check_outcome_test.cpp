@@ -22,27 +22,27 @@ using testing::noList;
 using testing::spanList;
 using testing::tableList;
 
-using browser::PageLoadReport;
+using core::PageLoadReport;
 using Failure = PageLoadReport::Failure;
 
-const Text today = "2026-01-05";
-const Text site = "https://www.csrc.gov.cn";
-const Text channel = "c8318fc200764e38b30116c2d5f72b4b";
-const Text listPage = site + "/shanghai/c103874/zfxxgk_zdgk.shtml?channelid=" + channel;
+const core::Text today = "2026-01-05";
+const core::Text site = "https://www.csrc.gov.cn";
+const core::Text channel = "c8318fc200764e38b30116c2d5f72b4b";
+const core::Text listPage = site + "/shanghai/c103874/zfxxgk_zdgk.shtml?channelid=" + channel;
 
 struct OutcomeCase {
     const char* name;
     PageEvidence evidence;
     CheckResult result;
-    Text newestDate;
-    Text reason;
+    core::Text newestDate;
+    core::Text reason;
     DateReader reader = DateReader::none;
     int loadBoundSeconds = 30;
 };
 
 void PrintTo(const OutcomeCase& c, std::ostream* out) { *out << c.name; }
 
-CheckContext context(int loadBoundSeconds = 30, Text requested = listPage) {
+CheckContext context(int loadBoundSeconds = 30, core::Text requested = listPage) {
     return CheckContext{today, site, loadBoundSeconds, std::move(requested), testing::plainOrigin};
 }
 
@@ -50,7 +50,7 @@ CheckOutcome classified(const PageEvidence& evidence) { return classifyCheck(evi
 
 // Set member by member: GCC 12 misreads designated initialisers that skip
 // a member with a string in it.
-PageEvidence showing(const ListPage& list, Text dateAnswer) {
+PageEvidence showing(const ListPage& list, core::Text dateAnswer) {
     PageEvidence evidence;
     evidence.shownAddress = listPage;
     evidence.dateAnswer.text = std::move(dateAnswer);
@@ -60,7 +60,7 @@ PageEvidence showing(const ListPage& list, Text dateAnswer) {
 
 // The date query answers `text` on a span list that has no entry the survey
 // could take.
-PageEvidence answering(Text text) {
+PageEvidence answering(core::Text text) {
     ListPage list;
     list.survey.spanList = true;
     return showing(list, std::move(text));
@@ -69,28 +69,28 @@ PageEvidence answering(Text text) {
 constexpr std::string_view noElement = "TypeError: undefined is not an object (evaluating '$(\"span.date\")[0]')";
 
 // The date query finds no element; the survey reports `list`.
-PageEvidence surveyed(const ListPage& list) { return showing(list, Text{noElement}); }
+PageEvidence surveyed(const ListPage& list) { return showing(list, core::Text{noElement}); }
 
-PageEvidence withChannel(PageEvidence evidence, Text pageChannel) {
+PageEvidence withChannel(PageEvidence evidence, core::Text pageChannel) {
     ListPage list = tableList({today}, listPage);
     list.survey.channel = std::move(pageChannel);
     PageEvidence changed = showing(list, evidence.dateAnswer.text);
     return changed;
 }
 
-PageEvidence rawSurvey(Text dateAnswer, Text surveyAnswer, bool surveyAnswered = true) {
+PageEvidence rawSurvey(core::Text dateAnswer, core::Text surveyAnswer, bool surveyAnswered = true) {
     PageEvidence evidence = answering(std::move(dateAnswer));
-    evidence.surveyAnswer = browser::ScriptResult{std::move(surveyAnswer), surveyAnswered};
+    evidence.surveyAnswer = core::ScriptResult{std::move(surveyAnswer), surveyAnswered};
     return evidence;
 }
 
-PageEvidence loaded(PageLoadReport report, Text text = today) {
+PageEvidence loaded(PageLoadReport report, core::Text text = today) {
     PageEvidence evidence = answering(std::move(text));
     evidence.load = std::move(report);
     return evidence;
 }
 
-PageEvidence shownAt(PageEvidence evidence, Text address) {
+PageEvidence shownAt(PageEvidence evidence, core::Text address) {
     evidence.shownAddress = std::move(address);
     return evidence;
 }
@@ -113,7 +113,7 @@ PageLoadReport status(int httpStatus) {
     return report;
 }
 
-PageLoadReport failed(PageLoadReport::Failure failure, Text message = {}) {
+PageLoadReport failed(PageLoadReport::Failure failure, core::Text message = {}) {
     PageLoadReport report;
     report.failure = failure;
     report.failureMessage = std::move(message);
@@ -122,8 +122,8 @@ PageLoadReport failed(PageLoadReport::Failure failure, Text message = {}) {
 
 // Characters, not bytes: most of these take three bytes each.
 // Characters, not bytes: each Chinese character here takes three bytes.
-const Text fortyFive = "2026年1月5日发布的行政处罚决定书，共45个字符，超过四十个字符的部分不显示出来的呀呀";
-const Text fortyChinese = "2026年1月5日发布的行政处罚决定书，共45个字符，超过四十个字符的部分不显示";
+const core::Text fortyFive = "2026年1月5日发布的行政处罚决定书，共45个字符，超过四十个字符的部分不显示出来的呀呀";
+const core::Text fortyChinese = "2026年1月5日发布的行政处罚决定书，共45个字符，超过四十个字符的部分不显示";
 
 class Classification : public ::testing::TestWithParam<OutcomeCase> {};
 
@@ -226,8 +226,8 @@ std::vector<OutcomeCase> outcomeCases() {
                     CheckResult::otherDay, "2025-12-30", "", DateReader::dateQuery},
         OutcomeCase{"QueryFoundAMalformedDateTableNotAsked", showing(tableList({today}, listPage), today + " "),
                     CheckResult::unreadable, "", "页面上的日期格式不对：2026-01-05 "},
-        OutcomeCase{"UnfinishedTableDated", unfinished(loaded(status(200), Text{noElement})), CheckResult::unreadable,
-                    "", "网页在 30 秒内没有加载完成"},
+        OutcomeCase{"UnfinishedTableDated", unfinished(loaded(status(200), core::Text{noElement})),
+                    CheckResult::unreadable, "", "网页在 30 秒内没有加载完成"},
         OutcomeCase{"UnfinishedButTableDated",
                     [] {
                         PageEvidence evidence = surveyed(tableList({today}, listPage));
@@ -241,11 +241,11 @@ std::vector<OutcomeCase> outcomeCases() {
         OutcomeCase{"NeitherList", surveyed(noList()), CheckResult::unreadable, "",
                     "网页上没有找到处罚列表（网站可能暂时限流，或页面已改版）"},
         OutcomeCase{"EmptySpanList", answering("undefined"), CheckResult::unreadable, "", "页面上没有找到日期"},
-        OutcomeCase{"SurveyNotJson", rawSurvey(Text{noElement}, "SyntaxError: JSON.stringify is not a function"),
+        OutcomeCase{"SurveyNotJson", rawSurvey(core::Text{noElement}, "SyntaxError: JSON.stringify is not a function"),
                     CheckResult::unreadable, "", "页面上的列表无法读取"},
         OutcomeCase{"SurveyOfAnotherShape", rawSurvey("undefined", R"({"spanList":"yes"})"), CheckResult::unreadable,
                     "", "页面上的列表无法读取"},
-        OutcomeCase{"SurveyUnanswered", rawSurvey(Text{noElement}, "", false), CheckResult::unreadable, "",
+        OutcomeCase{"SurveyUnanswered", rawSurvey(core::Text{noElement}, "", false), CheckResult::unreadable, "",
                     "网页没有响应"},
         OutcomeCase{"DateReadDespiteABrokenSurvey", rawSurvey(today, "[object Object]"), CheckResult::today, today, "",
                     DateReader::dateQuery},
@@ -287,7 +287,7 @@ TEST(CheckOutcomeNotice, NamesTheRegionAndTheReasonAndHintsAtTheSettleDelayWhenN
 }
 
 TEST(CheckOutcomeLog, IsOneEnglishLineWithRegionAddressOutcomeAndReader) {
-    const Text address = site + "/shanghai/list.shtml";
+    const core::Text address = site + "/shanghai/list.shtml";
     EXPECT_EQ(checkLogLine("上海", address, classified(answering(today))),
               "check of 上海 at " + address + ": newest date 2026-01-05 (from span.date), today");
     EXPECT_EQ(checkLogLine("上海", address, classified(surveyed(tableList({"2025-12-31"}, listPage)))),
@@ -306,7 +306,7 @@ TEST(CheckOutcomeEntries, KeepsTheSitesDatedEntriesOfEitherLayout) {
     list.survey.entries.push_back(
         {"2025-12-27 10:00:00", "  带\n换行的\t标题 ", "http://www.csrc.gov.cn/z.shtml", " 〔2025〕1号 "});
     const CheckOutcome outcome = classified(surveyed(list));
-    const Text folder = site + "/shanghai/c103874";
+    const core::Text folder = site + "/shanghai/c103874";
     EXPECT_EQ(outcome.entries,
               (std::vector<ListEntry>{
                   {today, "行政处罚决定书（2号）", folder + "/t2026-01-05_2.shtml", "〔2026〕2号"},

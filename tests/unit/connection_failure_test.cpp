@@ -10,15 +10,15 @@
 namespace csrc::monitor {
 namespace {
 
-using browser::PageLoadReport;
+using core::PageLoadReport;
 using Fault = PageLoadReport::ConnectionFault;
 
 // A failed connection as WebKitGTK tells it: the fault it named and its own words.
 struct FaultCase {
     const char* name;
     Fault fault;
-    Text engineWords;
-    Text notice;  // the notice the user reads
+    core::Text engineWords;
+    core::Text notice;  // the notice the user reads
 };
 
 void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }

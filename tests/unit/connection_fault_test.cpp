@@ -10,7 +10,7 @@
 namespace csrc::browser::webkit {
 namespace {
 
-using Fault = PageLoadReport::ConnectionFault;
+using Fault = core::PageLoadReport::ConnectionFault;
 
 // The errors WebKitGTK 2.50's load-failed gave for each fault, tried against
 // closed ports, unknown names and servers that reset or drop the connection,

@@ -15,8 +15,8 @@ namespace {
 
 using monitor::pageCleanupScripts;
 
-Text crashLine(std::string_view region) {
-    return "log " + monitor::crashRecheckLogLine(Text{region}, addressOf(region));
+core::Text crashLine(std::string_view region) {
+    return "log " + monitor::crashRecheckLogLine(core::Text{region}, addressOf(region));
 }
 
 TEST(CrashRecheck, TheWholeCheckIsMadeAgainAndOnlyItsOutcomeIsShown) {
@@ -26,7 +26,7 @@ TEST(CrashRecheck, TheWholeCheckIsMadeAgainAndOnlyItsOutcomeIsShown) {
     s.layer.closesWindowAt(20'000);
     s.run();
 
-    const Text load = "load " + addressOf("上海");
+    const core::Text load = "load " + addressOf("上海");
     const long first = s.log.indexOf(load);
     const long crashed = s.log.indexOf(crashLine("上海"), first);
     const long again = s.log.indexOf(load, crashed);
@@ -35,7 +35,7 @@ TEST(CrashRecheck, TheWholeCheckIsMadeAgainAndOnlyItsOutcomeIsShown) {
     ASSERT_NE(again, -1);
     EXPECT_GT(s.log.indexOf(dateQueryOn("上海"), again), again) << "the second attempt reads the page";
     for (const std::string_view statement : pageCleanupScripts) {
-        const Text run = "script " + Text{statement} + " on " + addressOf("上海");
+        const core::Text run = "script " + core::Text{statement} + " on " + addressOf("上海");
         EXPECT_EQ(s.count(run), 2) << statement;
         EXPECT_GT(s.log.indexOf(run, again), again) << "the page loaded again is cleaned again: " << statement;
     }
@@ -86,7 +86,7 @@ TEST(CrashRecheck, ACheckNestedInTheSecondAttemptsWaitIsMadeOnceMoreOnItsOwn) {
 
 TEST(CrashRecheck, APageThatCannotBeReadForAnotherReasonIsNotCheckedAgain) {
     Scenario s;
-    browser::PageLoadReport notFound;
+    core::PageLoadReport notFound;
     notFound.httpStatus = 404;
     s.page("上海", {.firstDate = scenarioToday, .report = notFound});
     s.layer.acceptsItemAt(3000, "上海");

@@ -10,7 +10,7 @@ namespace csrc::monitor {
 namespace {
 
 struct DateCase {
-    ui::LocalDate date;
+    core::LocalDate date;
     const char* month;
     const char* day;
     const char* today;
@@ -35,11 +35,11 @@ INSTANTIATE_TEST_SUITE_P(Dates, DateTextsTest,
                                            DateCase{{2041, 1, 31}, "01", "31", "2041-01-31"}));
 
 TEST(DateCaption, FramesTheDateWith31And19Signs) {
-    const Text caption = dateCaption("2024-03-07");
-    EXPECT_EQ(caption, Text(31, '>') + "今天日期\xEF\xBC\x9A" + "2024-03-07" + Text(19, '<'));
+    const core::Text caption = dateCaption("2024-03-07");
+    EXPECT_EQ(caption, core::Text(31, '>') + "今天日期\xEF\xBC\x9A" + "2024-03-07" + core::Text(19, '<'));
     EXPECT_EQ(std::count(caption.begin(), caption.end(), '>'), 31);
     EXPECT_EQ(std::count(caption.begin(), caption.end(), '<'), 19);
-    EXPECT_EQ(caption.find(' '), Text::npos);
+    EXPECT_EQ(caption.find(' '), core::Text::npos);
 }
 
 }  // namespace

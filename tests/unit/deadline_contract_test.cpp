@@ -27,7 +27,7 @@ using monitor::CheckResult;
 using std::chrono::milliseconds;
 
 constexpr std::string_view region = "上海";
-constexpr std::int64_t never = 3'600'000;
+constexpr std::optional<std::int32_t> never = std::nullopt;
 constexpr std::int64_t pickedAt = 3000;
 // What every check keeps to, past the loading bound.
 constexpr std::int64_t graceMilliseconds = 5000;
@@ -35,12 +35,12 @@ constexpr std::int64_t graceMilliseconds = 5000;
 struct StuckPage {
     const char* name;
     int boundSeconds;
-    std::int64_t loadMilliseconds;  // never: the load never ends
-    bool cleanupAnswers;
-    bool readingAnswers;
-    std::uint32_t answerMilliseconds;
+    std::optional<std::int32_t> loadMilliseconds;  // never: the load never ends
+    bool answersCleanup;
+    bool answersReading;
+    std::int32_t answerMilliseconds;
     CheckResult result;
-    Text reason;  // unreadable only
+    core::Text reason;  // unreadable only
 };
 
 void PrintTo(const StuckPage& c, std::ostream* out) { *out << c.name; }
@@ -66,15 +66,20 @@ struct Ran {
     std::int64_t endedAfter = 0;  // from the address write to the outcome
 };
 
+// The one page both flows are given.
+ScriptedPage scriptedPage(const StuckPage& c) {
+    return {.loadMilliseconds = c.loadMilliseconds,
+            .firstDate = scenarioToday,
+            .report = {.httpStatus = 200},
+            .answersReading = c.answersReading,
+            .answersCleanup = c.answersCleanup,
+            .answerMilliseconds = c.answerMilliseconds};
+}
+
 Ran inTheWindow(const StuckPage& c) {
     Scenario s;
     s.loadBoundSeconds = c.boundSeconds;
-    s.page(region, {.loadMilliseconds = static_cast<std::uint32_t>(c.loadMilliseconds),
-                    .firstDate = scenarioToday,
-                    .report = {.httpStatus = 200},
-                    .answersDateQuery = c.readingAnswers,
-                    .answersCleanup = c.cleanupAnswers,
-                    .answerMilliseconds = c.answerMilliseconds});
+    s.page(region, scriptedPage(c));
     s.layer.acceptsItemAt(pickedAt, region);
     s.layer.closesWindowAt(pickedAt + 60'000);
     s.run();
@@ -100,16 +105,10 @@ Ran inTheWindow(const StuckPage& c) {
 }
 
 Ran inTheSweep(const StuckPage& c) {
-    sweep::testing::FakeClock clock;
-    std::vector<sweep::testing::PageEvent> events;
-    std::map<Text, sweep::testing::ScriptedPage> pages;
-    sweep::testing::ScriptedPage& page = pages[addressOf(region)];
-    page.finishesAfter = c.loadMilliseconds == never ? std::nullopt : std::optional<std::int32_t>{c.loadMilliseconds};
-    page.report.httpStatus = 200;
-    page.scriptAnswersAfter = static_cast<std::int32_t>(c.answerMilliseconds);
-    page.cleanupAnswers = c.cleanupAnswers;
-    page.newestDate = c.readingAnswers ? std::optional<Text>{scenarioToday} : std::nullopt;
-    sweep::testing::FakePage fake{0, clock, pages, events};
+    FakeClock clock;
+    std::vector<PageEvent> events;
+    const std::map<core::Text, ScriptedPage> pages{{addressOf(region), scriptedPage(c)}};
+    FakePage fake{0, clock, pages, events};
     std::vector<sweep::SweepPage*> views{&fake};
     sweep::SweepPlan plan;
     plan.regions = {9};
@@ -127,7 +126,7 @@ Ran inTheSweep(const StuckPage& c) {
         ran.outcome = run.results().front().outcome;
         ran.endedAfter = std::llround(run.results().front().seconds * 1000);
     }
-    for (const sweep::testing::PageEvent& event : events) {
+    for (const PageEvent& event : events) {
         if (event.what.starts_with("script ")) {
             ran.limits.push_back(milliseconds{event.limit});
         }

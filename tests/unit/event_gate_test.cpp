@@ -7,7 +7,7 @@
 #include "core/event_gate.hpp"
 #include "core/exit_routine_list.hpp"
 
-namespace csrc::ui {
+namespace csrc::core {
 namespace {
 
 TEST(EventGate, DropsEventsWhileHeldAndForGoodOnceEnded) {
@@ -42,4 +42,4 @@ TEST(ExitRoutineList, RunsEachRoutineOnceInRegistrationOrder) {
 }
 
 }  // namespace
-}  // namespace csrc::ui
+}  // namespace csrc::core

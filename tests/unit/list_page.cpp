@@ -7,15 +7,16 @@ namespace csrc::testing {
 
 namespace {
 
-Text folderOf(const Text& address) {
-    const Text path = address.substr(0, address.find('?'));
+core::Text folderOf(const core::Text& address) {
+    const core::Text path = address.substr(0, address.find('?'));
     return path.substr(0, path.rfind('/'));
 }
 
-std::vector<SurveyEntry> entriesFor(const std::vector<Text>& dates, const Text& pageAddress, bool numbered) {
+std::vector<SurveyEntry> entriesFor(const std::vector<core::Text>& dates, const core::Text& pageAddress,
+                                    bool numbered) {
     std::vector<SurveyEntry> entries;
     for (std::size_t n = 0; n < dates.size() && n < 20; ++n) {
-        const Text serial = std::to_string(dates.size() - n);
+        const core::Text serial = std::to_string(dates.size() - n);
         entries.push_back(SurveyEntry{dates[n], "行政处罚决定书（" + serial + "号）",
                                       folderOf(pageAddress) + "/t" + dates[n] + "_" + serial + ".shtml",
                                       numbered ? "〔2026〕" + serial + "号" : ""});
@@ -25,12 +26,12 @@ std::vector<SurveyEntry> entriesFor(const std::vector<Text>& dates, const Text& 
 
 }  // namespace
 
-Text ListSurveyAnswer::json() const {
+core::Text ListSurveyAnswer::json() const {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const SurveyEntry& entry : entries) {
         list.push_back({{"date", entry.date}, {"title", entry.title}, {"url", entry.url}, {"number", entry.number}});
     }
-    const auto optional = [](const std::optional<Text>& text) {
+    const auto optional = [](const std::optional<core::Text>& text) {
         return text ? nlohmann::ordered_json(*text) : nlohmann::ordered_json{};
     };
     return nlohmann::ordered_json{{"spanList", spanList},         {"table", table},
@@ -39,27 +40,28 @@ Text ListSurveyAnswer::json() const {
         .dump();
 }
 
-ListPage spanList(const std::vector<Text>& dates, const Text& pageAddress) {
+ListPage spanList(const std::vector<core::Text>& dates, const core::Text& pageAddress) {
     ListPage page;
-    page.firstSpanDate = dates.empty() ? std::nullopt : std::optional<Text>{dates.front()};
+    page.firstSpanDate = dates.empty() ? std::nullopt : std::optional<core::Text>{dates.front()};
     page.survey.spanList = true;
     page.survey.spanDates = static_cast<int>(dates.size());
     page.survey.entries = entriesFor(dates, pageAddress, false);
     return page;
 }
 
-ListPage tableList(const std::vector<Text>& dates, const Text& pageAddress) {
+ListPage tableList(const std::vector<core::Text>& dates, const core::Text& pageAddress) {
     ListPage page;
     page.survey.table = true;
-    page.survey.tableDate = dates.empty() ? std::nullopt : std::optional<Text>{dates.front()};
+    page.survey.tableDate = dates.empty() ? std::nullopt : std::optional<core::Text>{dates.front()};
     page.survey.entries = entriesFor(dates, pageAddress, true);
     return page;
 }
 
-ListPage bothLayouts(const std::vector<Text>& spanDates, const std::vector<Text>& tableDates, const Text& pageAddress) {
+ListPage bothLayouts(const std::vector<core::Text>& spanDates, const std::vector<core::Text>& tableDates,
+                     const core::Text& pageAddress) {
     ListPage page = spanList(spanDates, pageAddress);
     page.survey.table = true;
-    page.survey.tableDate = tableDates.empty() ? std::nullopt : std::optional<Text>{tableDates.front()};
+    page.survey.tableDate = tableDates.empty() ? std::nullopt : std::optional<core::Text>{tableDates.front()};
     return page;
 }
 

@@ -13,40 +13,41 @@
 namespace csrc::testing {
 
 struct SurveyEntry {
-    Text date;
-    Text title;
-    Text url;
-    Text number;
+    core::Text date;
+    core::Text title;
+    core::Text url;
+    core::Text number;
 };
 
 struct ListSurveyAnswer {
     bool spanList = false;
     bool table = false;
     int spanDates = 0;
-    std::optional<Text> tableDate;
-    std::optional<Text> channel;
+    std::optional<core::Text> tableDate;
+    std::optional<core::Text> channel;
     std::vector<SurveyEntry> entries;
 
-    Text json() const;
+    core::Text json() const;
 };
 
 struct ListPage {
-    std::optional<Text> firstSpanDate;  // none: the page has no span.date
+    std::optional<core::Text> firstSpanDate;  // none: the page has no span.date
     ListSurveyAnswer survey;
-    std::optional<Text> rawSurveyAnswer = std::nullopt;  // instead of survey's JSON: a malformed answer
+    std::optional<core::Text> rawSurveyAnswer = std::nullopt;  // instead of survey's JSON: a malformed answer
 
-    Text surveyAnswer() const { return rawSurveyAnswer ? *rawSurveyAnswer : survey.json(); }
+    core::Text surveyAnswer() const { return rawSurveyAnswer ? *rawSurveyAnswer : survey.json(); }
 };
 
 // The span layout (ul#list > li > a + span.date) with these dates, newest
 // first; links are pageAddress's folder followed by "/t<date>_<n>.shtml".
-ListPage spanList(const std::vector<Text>& dates, const Text& pageAddress);
+ListPage spanList(const std::vector<core::Text>& dates, const core::Text& pageAddress);
 
 // The table layout (#codeId_list table): a header row, then a row per date.
-ListPage tableList(const std::vector<Text>& dates, const Text& pageAddress);
+ListPage tableList(const std::vector<core::Text>& dates, const core::Text& pageAddress);
 
 // Both layouts on one page.
-ListPage bothLayouts(const std::vector<Text>& spanDates, const std::vector<Text>& tableDates, const Text& pageAddress);
+ListPage bothLayouts(const std::vector<core::Text>& spanDates, const std::vector<core::Text>& tableDates,
+                     const core::Text& pageAddress);
 
 // A page with neither list: an empty body, a short page, the home page.
 ListPage noList();

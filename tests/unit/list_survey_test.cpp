@@ -39,7 +39,7 @@ TEST(ListSurvey, ReadsWhatTheScriptWrote) {
 
 struct MalformedCase {
     const char* name;
-    Text answer;
+    core::Text answer;
 };
 
 void PrintTo(const MalformedCase& c, std::ostream* out) { *out << c.name; }
@@ -48,7 +48,7 @@ class MalformedSurvey : public ::testing::TestWithParam<MalformedCase> {};
 
 TEST_P(MalformedSurvey, IsNoSurvey) { EXPECT_EQ(parseListSurvey(GetParam().answer), std::nullopt); }
 
-const Text fields = R"("spanList":true,"table":false,"spanDates":0,"tableDate":null,"channel":null)";
+const core::Text fields = R"("spanList":true,"table":false,"spanDates":0,"tableDate":null,"channel":null)";
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, MalformedSurvey,
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string{info.param.name}; });
 
 TEST(ListedDate, IsTheDateOfACellWithBlanksOrATimeAround) {
-    const std::vector<std::pair<Text, std::optional<Text>>> cases{
+    const std::vector<std::pair<core::Text, std::optional<core::Text>>> cases{
         {"2026-01-05", "2026-01-05"},
         {" 2026-01-05\n", "2026-01-05"},
         {"\xC2\xA0"
@@ -107,14 +107,14 @@ TEST(SiteEntries, KeepsAtMostTwentyInTheirOrder) {
     for (int n = 0; n < 25; ++n) {
         survey.entries.push_back({"2026-01-05", "第" + std::to_string(n) + "条", "https://s/" + std::to_string(n), ""});
     }
-    const std::vector<ListEntry> entries = siteEntries(survey, [](const Text& url) { return url; });
+    const std::vector<ListEntry> entries = siteEntries(survey, [](const core::Text& url) { return url; });
     ASSERT_EQ(entries.size(), 20U);
     EXPECT_EQ(entries.front().title, "第0条");
     EXPECT_EQ(entries.back().title, "第19条");
 
     survey.entries.insert(survey.entries.begin(), {"2026-01-06", "站外", "https://elsewhere/", ""});
-    const std::vector<ListEntry> onlySite = siteEntries(survey, [](const Text& url) -> std::optional<Text> {
-        return url.starts_with("https://s/") ? std::optional<Text>{url} : std::nullopt;
+    const std::vector<ListEntry> onlySite = siteEntries(survey, [](const core::Text& url) -> std::optional<core::Text> {
+        return url.starts_with("https://s/") ? std::optional<core::Text>{url} : std::nullopt;
     });
     ASSERT_EQ(onlySite.size(), 20U) << "a dropped entry leaves room for the next one";
     EXPECT_EQ(onlySite.front().title, "第0条");

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+
 #include "scenario.hpp"
 
 namespace csrc::testing {
@@ -9,7 +12,7 @@ namespace {
 // A page that never finishes loading (an image that stalls) is checked as it
 // stands once the loading bound has passed: from MainWindow's creation for
 // the first page, from the address write for a region's.
-constexpr std::uint32_t never = 3'600'000;
+constexpr std::optional<std::int32_t> never = std::nullopt;
 
 TEST(LoadBound, StalledHeadOfficePageIsCheckedAtTheBoundAndTheWindowThenAppears) {
     Scenario s;
@@ -85,7 +88,7 @@ TEST(LoadBound, EveryCheckWritesOneLogLineWithRegionAddressAndOutcome) {
 // for, not the page before it.
 TEST(LoadBound, TheLogLineNamesTheAddressAskedForWhenNoPageIsShown) {
     Scenario s;
-    s.page("上海", {.shownAt = Text{}});
+    s.page("上海", {.shownAt = core::Text{}});
     s.layer.acceptsItemAt(3000, "上海");
     s.layer.closesWindowAt(9000);
     s.run();
@@ -94,12 +97,12 @@ TEST(LoadBound, TheLogLineNamesTheAddressAskedForWhenNoPageIsShown) {
 }
 
 TEST(LoadBound, TheLogLineNamesThePagesDialogsAndHowTheyWereAnswered) {
-    browser::PageLoadReport report;
-    report.noteDialog({browser::PageDialog::Kind::alert, "维护通知"});
-    report.noteDialog({browser::PageDialog::Kind::confirm, "继续？"});
-    report.noteDialog({browser::PageDialog::Kind::prompt, "验证码"});
-    report.noteDialog({browser::PageDialog::Kind::beforeUnload, ""});
-    report.noteDialog({browser::PageDialog::Kind::alert, "again"});
+    core::PageLoadReport report;
+    report.noteDialog({core::PageDialog::Kind::alert, "维护通知"});
+    report.noteDialog({core::PageDialog::Kind::confirm, "继续？"});
+    report.noteDialog({core::PageDialog::Kind::prompt, "验证码"});
+    report.noteDialog({core::PageDialog::Kind::beforeUnload, ""});
+    report.noteDialog({core::PageDialog::Kind::alert, "again"});
     Scenario s;
     s.page("上海", {.firstDate = scenarioToday, .report = report});
     s.layer.acceptsItemAt(3000, "上海");

@@ -11,13 +11,13 @@ namespace csrc::testing {
 namespace {
 
 // The address in a date-query line of the log: "script <query> on <address>".
-Text queriedAddress(const std::string& line) { return line.substr(line.rfind(" on ") + 4); }
+core::Text queriedAddress(const std::string& line) { return line.substr(line.rfind(" on ") + 4); }
 
 // Every alert rests on the page queried just before it, and names the region
 // of that page.
 void expectEveryAlertNamesThePageItReadToday(const Scenario& s) {
-    const std::string queryPrefix = "script " + Text{monitor::newestDateQuery} + " on ";
-    Text lastQueried;
+    const std::string queryPrefix = "script " + core::Text{monitor::newestDateQuery} + " on ";
+    core::Text lastQueried;
     int alerts = 0;
     for (const std::string& line : s.log.lines()) {
         if (line.rfind(queryPrefix, 0) == 0) {
@@ -48,7 +48,7 @@ TEST(Nesting, FiftySelectionsEachInsideThePreviousPollUnwindInnermostFirst) {
 
     EXPECT_EQ(s.layer.regionEventsRaised(), depth);
     EXPECT_EQ(s.layer.deepestRegionNesting(), depth);
-    const Text load = "load " + addressOf("上海");
+    const core::Text load = "load " + addressOf("上海");
     EXPECT_EQ(s.count(load), depth);
     EXPECT_EQ(s.count(dateQueryOn("上海")), depth) << "each flow checks once, on the page shown then";
     EXPECT_EQ(s.lines("alert"), std::vector<std::string>(depth, alertFor("上海")));
@@ -71,9 +71,9 @@ TEST(Nesting, BurstOfTwoHundredSelectionsIsHandledInFullAndAlertsOnlyOnTodaysPag
         s.page(monitor::regionDisplayNames[row], {.loadMilliseconds = 150, .firstDate = scenarioToday});
     }
     s.layer.typesSettleTextAt(2000, "0.4");
-    Text lastPicked;
+    core::Text lastPicked;
     for (int i = 0; i < burst; ++i) {
-        lastPicked = Text{monitor::regionDisplayNames[static_cast<std::size_t>(i * 5 % 37)]};
+        lastPicked = core::Text{monitor::regionDisplayNames[static_cast<std::size_t>(i * 5 % 37)]};
         s.layer.acceptsItemAt(3000 + 20 * static_cast<std::uint64_t>(i), lastPicked);
     }
     constexpr std::uint64_t closeAt = 5'000'000;
@@ -86,7 +86,7 @@ TEST(Nesting, BurstOfTwoHundredSelectionsIsHandledInFullAndAlertsOnlyOnTodaysPag
     const std::vector<std::string> loads = s.lines("load ");
     ASSERT_FALSE(loads.empty());
     EXPECT_EQ(loads.back(), "load " + addressOf(lastPicked));
-    const std::vector<std::string> queries = s.lines("script " + Text{monitor::newestDateQuery});
+    const std::vector<std::string> queries = s.lines("script " + core::Text{monitor::newestDateQuery});
     ASSERT_FALSE(queries.empty());
     EXPECT_EQ(queries.back(), dateQueryOn(lastPicked)) << "the flows unwind on the page picked last";
     EXPECT_LT(s.layer.browser().scriptTimes().back(), closeAt) << "all flows ended before the close";

@@ -28,14 +28,14 @@ using monitor::CheckResult;
 using monitor::DateReader;
 
 constexpr std::string_view region = "上海";
-const Text yesterday = "2024-03-06";
-const Text noListReason = "网页上没有找到处罚列表（网站可能暂时限流，或页面已改版）";
+const core::Text yesterday = "2024-03-06";
+const core::Text noListReason = "网页上没有找到处罚列表（网站可能暂时限流，或页面已改版）";
 
 // What a page shows, given its address.
 struct PageShown {
-    std::function<ListPage(const Text& address)> list;
-    browser::PageLoadReport report{};
-    std::optional<Text> shownAt = std::nullopt;  // "" for no page at all
+    std::function<ListPage(const core::Text& address)> list;
+    core::PageLoadReport report{};
+    std::optional<core::Text> shownAt = std::nullopt;  // "" for no page at all
     bool answers = true;
     int crashingLoads = 0;  // loads during which the page's process crashes
 };
@@ -44,7 +44,7 @@ struct ContractCase {
     const char* name;
     PageShown page;
     CheckResult result;
-    Text reason;  // unreadable only
+    core::Text reason;  // unreadable only
     DateReader reader = DateReader::none;
     std::size_t attempts = 1;  // loads of the page, each checked
     // The sweep's, where it differs: it tries a throttled region once more.
@@ -53,14 +53,14 @@ struct ContractCase {
 
 void PrintTo(const ContractCase& c, std::ostream* out) { *out << c.name; }
 
-PageShown listed(std::function<ListPage(const Text&)> list) { return PageShown{std::move(list)}; }
+PageShown listed(std::function<ListPage(const core::Text&)> list) { return PageShown{std::move(list)}; }
 
-PageShown withReport(PageShown page, browser::PageLoadReport report) {
+PageShown withReport(PageShown page, core::PageLoadReport report) {
     page.report = std::move(report);
     return page;
 }
 
-PageShown shownAt(PageShown page, Text address) {
+PageShown shownAt(PageShown page, core::Text address) {
     page.shownAt = std::move(address);
     return page;
 }
@@ -71,23 +71,23 @@ PageShown crashing(PageShown page, int loads) {
 }
 
 std::vector<ContractCase> contractCases() {
-    const auto span = [](std::vector<Text> dates) {
-        return listed([dates](const Text& address) { return spanList(dates, address); });
+    const auto span = [](std::vector<core::Text> dates) {
+        return listed([dates](const core::Text& address) { return spanList(dates, address); });
     };
-    const auto table = [](std::vector<Text> dates) {
-        return listed([dates](const Text& address) { return tableList(dates, address); });
+    const auto table = [](std::vector<core::Text> dates) {
+        return listed([dates](const core::Text& address) { return tableList(dates, address); });
     };
-    const auto otherChannel = listed([](const Text& address) {
+    const auto otherChannel = listed([](const core::Text& address) {
         ListPage page = tableList({scenarioToday}, address);
         page.survey.channel = "0c1b68108fca4de0b240caaa32f901ed";
         return page;
     });
-    const auto malformed = listed([](const Text&) {
+    const auto malformed = listed([](const core::Text&) {
         ListPage page;
         page.rawSurveyAnswer = R"({"spanList":true,"entries":"none"})";
         return page;
     });
-    browser::PageLoadReport forbidden;
+    core::PageLoadReport forbidden;
     forbidden.httpStatus = 403;
     PageShown unanswered = span({scenarioToday});
     unanswered.answers = false;
@@ -99,9 +99,9 @@ std::vector<ContractCase> contractCases() {
         {"TableAnotherDay", table({yesterday}), CheckResult::otherDay, "", DateReader::table},
         {"TableHeaderOnly", table({}), CheckResult::unreadable, "页面上没有找到日期"},
         {"BothLayoutsTheSpanWins",
-         listed([](const Text& address) { return bothLayouts({yesterday}, {scenarioToday}, address); }),
+         listed([](const core::Text& address) { return bothLayouts({yesterday}, {scenarioToday}, address); }),
          CheckResult::otherDay, "", DateReader::dateQuery},
-        {"NoListAtAll", listed([](const Text&) { return noList(); }), CheckResult::unreadable, noListReason,
+        {"NoListAtAll", listed([](const core::Text&) { return noList(); }), CheckResult::unreadable, noListReason,
          DateReader::none, 1, 2},
         {"ThrottledWith403", withReport(table({scenarioToday}), forbidden), CheckResult::unreadable,
          "网页返回 HTTP 403", DateReader::none, 1, 2},
@@ -120,18 +120,23 @@ std::vector<ContractCase> contractCases() {
     };
 }
 
+// The one page both flows are given.
+ScriptedPage scriptedPage(const PageShown& shown, const core::Text& address) {
+    return {.firstDate = std::nullopt,
+            .shownAt = shown.shownAt,
+            .report = shown.report,
+            .answersReading = shown.answers,
+            .list = shown.list(address),
+            .crashingLoads = shown.crashingLoads};
+}
+
 class WindowCheck : public ::testing::TestWithParam<ContractCase> {};
 
 TEST_P(WindowCheck, GivesTheContractsOutcome) {
     const ContractCase& c = GetParam();
-    const Text address = addressOf(region);
+    const core::Text address = addressOf(region);
     Scenario s;
-    s.page(region, {.firstDate = std::nullopt,
-                    .shownAt = c.page.shownAt,
-                    .report = c.page.report,
-                    .answersDateQuery = c.page.answers,
-                    .list = c.page.list(address),
-                    .crashingLoads = c.page.crashingLoads});
+    s.page(region, scriptedPage(c.page, address));
     s.layer.acceptsItemAt(3000, region);
     s.layer.closesWindowAt(30'000);
     s.run();
@@ -163,20 +168,11 @@ class SweepCheck : public ::testing::TestWithParam<ContractCase> {};
 
 TEST_P(SweepCheck, GivesTheContractsOutcome) {
     const ContractCase& c = GetParam();
-    const Text address = addressOf(region);
-    sweep::testing::FakeClock clock;
-    std::vector<sweep::testing::PageEvent> events;
-    std::map<Text, sweep::testing::ScriptedPage> pages;
-    sweep::testing::ScriptedPage& page = pages[address];
-    page.report = c.page.report;
-    page.shownAt = c.page.shownAt;
-    page.list = c.page.list(address);
-    page.crashingLoads = c.page.crashingLoads;
-    if (!c.page.answers) {
-        page.newestDate = std::nullopt;
-        page.list.reset();
-    }
-    sweep::testing::FakePage fake{0, clock, pages, events};
+    const core::Text address = addressOf(region);
+    FakeClock clock;
+    std::vector<PageEvent> events;
+    const std::map<core::Text, ScriptedPage> pages{{address, scriptedPage(c.page, address)}};
+    FakePage fake{0, clock, pages, events};
     std::vector<sweep::SweepPage*> views{&fake};
 
     sweep::SweepPlan plan;
@@ -190,9 +186,9 @@ TEST_P(SweepCheck, GivesTheContractsOutcome) {
     clock.run();
     ASSERT_TRUE(run.ended());
     const monitor::CheckOutcome outcome = run.results().at(0).outcome;
-    EXPECT_EQ(std::count_if(events.begin(), events.end(),
-                            [&](const sweep::testing::PageEvent& e) { return e.what == "load " + address; }),
-              static_cast<long>(c.sweepAttempts.value_or(c.attempts)));
+    EXPECT_EQ(
+        std::count_if(events.begin(), events.end(), [&](const PageEvent& e) { return e.what == "load " + address; }),
+        static_cast<long>(c.sweepAttempts.value_or(c.attempts)));
     EXPECT_EQ(outcome.result, c.result);
     EXPECT_EQ(outcome.reason, c.reason);
     EXPECT_EQ(outcome.reader, c.reader);

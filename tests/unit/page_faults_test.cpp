@@ -26,14 +26,14 @@ struct PageCase {
 
 std::vector<std::string> noticesExpected(const PageCase& c, std::string_view region) {
     if (c.alerts()) return {};
-    Text notice = noticeFor(region, *c.noticeReason);
+    core::Text notice = noticeFor(region, *c.noticeReason);
     if (*c.noticeReason == "页面上没有找到日期") notice += "\n网速慢或列表出现得晚时，请把等待秒数调大。";
     return {notice};
 }
 
 void PrintTo(const PageCase& c, std::ostream* out) { *out << c.name; }
 
-const Text hugeAnswer = scenarioToday + Text(4 << 20, 'x');
+const core::Text hugeAnswer = scenarioToday + core::Text(4 << 20, 'x');
 
 class PageFaults : public ::testing::TestWithParam<PageCase> {};
 
@@ -44,9 +44,9 @@ TEST_P(PageFaults, RegionPageAlertsOnlyWhenItsOwnFirstDateIsToday) {
     s.layer.closesWindowAt(12'000);
     s.run();
 
-    const Text shanghai = addressOf("上海");
+    const core::Text shanghai = addressOf("上海");
     for (const std::string_view statement : pageCleanupScripts) {
-        EXPECT_EQ(s.count("script " + Text{statement} + " on " + shanghai), 1) << statement;
+        EXPECT_EQ(s.count("script " + core::Text{statement} + " on " + shanghai), 1) << statement;
     }
     EXPECT_EQ(s.count(dateQueryOn("上海")), 1) << "the check runs whatever the page";
     EXPECT_EQ(s.lines("alert"),
@@ -79,11 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"TrailingBlank", {.firstDate = scenarioToday + " "}, "页面上的日期格式不对：2024-03-07 "},
         PageCase{"LeadingLineBreak", {.firstDate = "\n" + scenarioToday}, "页面上的日期格式不对： 2024-03-07"},
         PageCase{"TrailingCrLf", {.firstDate = scenarioToday + "\r\n"}, "页面上的日期格式不对：2024-03-07  "},
-        PageCase{"EmptyAnswer", {.firstDate = Text{}}, "页面上没有找到日期"},
+        PageCase{"EmptyAnswer", {.firstDate = core::Text{}}, "页面上没有找到日期"},
         PageCase{"HugeAnswerStartingWithToday",
                  {.firstDate = hugeAnswer},
                  "页面上的日期格式不对：2024-03-07xxxxxxxxxxxxxxxxxxxxxxxxxxxxx…"},
-        PageCase{"ScriptTimedOut", {.firstDate = scenarioToday, .answersDateQuery = false}, "网页没有响应"},
+        PageCase{"ScriptTimedOut", {.firstDate = scenarioToday, .answersReading = false}, "网页没有响应"},
         PageCase{"RedirectedToAnotherHost",
                  {.firstDate = scenarioToday, .shownAt = "http://elsewhere.test/csrc/zfxxgk_zdgk.shtml"},
                  "显示的网页不在 http://site.test 上"},
@@ -105,11 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "网页返回 HTTP 404"},
         PageCase{"ConnectionRefused",
                  {.firstDate = std::nullopt,
-                  .report = {.failure = browser::PageLoadReport::Failure::connection,
+                  .report = {.failure = core::PageLoadReport::Failure::connection,
                              .failureMessage = "Could not connect to 127.0.0.1: Connection refused"}},
                  "网页打不开：Could not connect to 127.0.0.1: Connection refused"},
         PageCase{"CertificateRefused",
-                 {.firstDate = scenarioToday, .report = {.failure = browser::PageLoadReport::Failure::certificate}},
+                 {.firstDate = scenarioToday, .report = {.failure = core::PageLoadReport::Failure::certificate}},
                  "网站证书无效"}),
     [](const auto& info) { return std::string{info.param.name}; });
 

@@ -13,20 +13,20 @@
 
 namespace csrc::testing {
 
-inline std::optional<browser::Origin> plainOrigin(const Text& address) {
+inline std::optional<core::Origin> plainOrigin(const core::Text& address) {
     const std::size_t schemeEnd = address.find("://");
-    if (schemeEnd == Text::npos) return std::nullopt;
-    const Text scheme = address.substr(0, schemeEnd);
+    if (schemeEnd == core::Text::npos) return std::nullopt;
+    const core::Text scheme = address.substr(0, schemeEnd);
     const std::size_t hostStart = schemeEnd + 3;
     const std::size_t hostEnd = std::min(address.find_first_of("/?#", hostStart), address.size());
-    Text host = address.substr(hostStart, hostEnd - hostStart);
+    core::Text host = address.substr(hostStart, hostEnd - hostStart);
     int port = scheme == "https" ? 443 : 80;
-    if (const std::size_t colon = host.find(':'); colon != Text::npos) {
+    if (const std::size_t colon = host.find(':'); colon != core::Text::npos) {
         port = std::stoi(host.substr(colon + 1));
         host.resize(colon);
     }
     if (host.empty()) return std::nullopt;
-    return browser::Origin{scheme, host, port};
+    return core::Origin{scheme, host, port};
 }
 
 }  // namespace csrc::testing

@@ -57,7 +57,7 @@ TEST(RegionSelection, LaterRowPickedDuringAPollIsCheckedThreeTimes) {
     s.layer.acceptsItemAt(3600, "上海");
     s.layer.closesWindowAt(20'000);
     s.run();
-    const Text shanghai = "load " + addressOf("上海");
+    const core::Text shanghai = "load " + addressOf("上海");
     EXPECT_EQ(loadsAfterStartUp(s), (std::vector<std::string>{"load " + addressOf("北京"), shanghai, shanghai}));
     EXPECT_EQ(s.count(dateQueryOn("上海")), 3);
     EXPECT_EQ(s.count(dateQueryOn("北京")), 0);

@@ -15,29 +15,31 @@
 
 namespace csrc::testing {
 
-inline const Text siteHost = "http://site.test";
-inline const ui::LocalDate scenarioDay{2024, 3, 7};
-inline const Text scenarioToday = "2024-03-07";
+inline const core::Text siteHost = "http://site.test";
+inline const core::LocalDate scenarioDay{2024, 3, 7};
+inline const core::Text scenarioToday = "2024-03-07";
 
-inline Text addressOf(std::string_view region) {
+inline core::Text addressOf(std::string_view region) {
     for (const monitor::RegionEntry& entry : monitor::regionDirectory) {
-        if (entry.displayName == region) return siteHost + Text{entry.pagePath};
+        if (entry.displayName == region) return siteHost + core::Text{entry.pagePath};
     }
     return {};
 }
 
-inline Text alertFor(std::string_view region) { return "alert [信息：] " + Text{region} + Text{texts::updateNotice}; }
-
-inline Text noticeFor(std::string_view region, std::string_view reason) {
-    return "notice [提示：] " + Text{region} + "：未能读取最新日期（" + Text{reason} + "）。";
+inline core::Text alertFor(std::string_view region) {
+    return "alert [信息：] " + core::Text{region} + core::Text{core::texts::updateNotice};
 }
 
-inline Text dateQueryOn(std::string_view region) {
-    return "script " + Text{monitor::newestDateQuery} + " on " + addressOf(region);
+inline core::Text noticeFor(std::string_view region, std::string_view reason) {
+    return "notice [提示：] " + core::Text{region} + "：未能读取最新日期（" + core::Text{reason} + "）。";
+}
+
+inline core::Text dateQueryOn(std::string_view region) {
+    return "script " + core::Text{monitor::newestDateQuery} + " on " + addressOf(region);
 }
 
 // How the scripted browser logs the list survey, which follows the date query.
-inline Text listSurveyOn(std::string_view region) { return "script (list survey) on " + addressOf(region); }
+inline core::Text listSurveyOn(std::string_view region) { return "script (list survey) on " + addressOf(region); }
 
 // The scripts of one check after its clean-up: the date query and the list survey.
 inline constexpr std::size_t readingScripts = 2;
@@ -54,7 +56,7 @@ struct Scenario {
         // A scenario that forgets to close the window ends once its timeline
         // has played, as if the user closed it then.
         exitCode = monitor::runProgram(layer, layer.browser(), siteHost,
-                                       {loadBoundSeconds, [this](const Text& line) { log.add("log " + line); }});
+                                       {loadBoundSeconds, [this](const core::Text& line) { log.add("log " + line); }});
     }
 
     std::vector<std::string> lines(const std::string& prefix) const { return log.startingWith(prefix); }

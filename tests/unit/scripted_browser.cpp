@@ -11,13 +11,13 @@ namespace csrc::testing {
 
 namespace {
 
-class ScriptedRunner final : public browser::ScriptRunner {
+class ScriptedRunner final : public core::ScriptRunner {
 public:
     ScriptedRunner(ScriptedBrowser& browser, EventLog& log) : browser_(browser), log_(log) {}
     ~ScriptedRunner() override { log_.add("released the script runner"); }
 
-    browser::ScriptResult runScript(browser::ViewHandle view, const Text& code,
-                                    std::chrono::milliseconds answerLimit) override {
+    core::ScriptResult runScript(core::ViewHandle view, const core::Text& code,
+                                 std::chrono::milliseconds answerLimit) override {
         return browser_.answer(view, code, answerLimit);
     }
 
@@ -26,26 +26,19 @@ private:
     EventLog& log_;
 };
 
-bool isCleanupStatement(const Text& code) {
-    for (const std::string_view statement : monitor::pageCleanupScripts) {
-        if (code == statement) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 ScriptedBrowser::ScriptedBrowser(EventLog& log, std::function<std::uint64_t()> clock,
                                  std::function<void(std::uint64_t)> advance)
     : log_(log), clock_(std::move(clock)), advance_(std::move(advance)) {}
 
-void ScriptedBrowser::setPage(const Text& address, ScriptedPage page) { pages_[address] = std::move(page); }
+void ScriptedBrowser::setPage(const core::Text& address, ScriptedPage page) { pages_[address] = std::move(page); }
 
-void ScriptedBrowser::create(const Text& initialAddress) {
+void ScriptedBrowser::create(const core::Text& initialAddress) {
     if (viewHandle_ != 0 && !initialAddress.empty()) writeAddress(initialAddress);
 }
 
-void ScriptedBrowser::writeAddress(const Text& address) {
+void ScriptedBrowser::writeAddress(const core::Text& address) {
     log_.add("load " + address);
     address_ = address;
     ++loadsOf_[address];
@@ -54,29 +47,29 @@ void ScriptedBrowser::writeAddress(const Text& address) {
     processEnded_ = false;
 }
 
-browser::ViewHandle ScriptedBrowser::getViewHandle() const {
+core::ViewHandle ScriptedBrowser::getViewHandle() const {
     handleFetched_ = true;
     return viewHandle_;
 }
 
 bool ScriptedBrowser::isLoadingCompleted() const {
     pollTimes_.push_back(clock_());
-    return viewHandle_ != 0 && (processEnded_ || clock_() - loadStartedAt_ >= currentPage().loadMilliseconds);
+    return viewHandle_ != 0 && (processEnded_ || loaded());
 }
 
-Text ScriptedBrowser::currentAddress() const {
+core::Text ScriptedBrowser::currentAddress() const {
     if (viewHandle_ == 0 || crashed_ || processEnded_) return {};
     return currentPage().shownAt.value_or(address_);
 }
 
-browser::PageLoadReport ScriptedBrowser::loadReport() const {
+core::PageLoadReport ScriptedBrowser::loadReport() const {
     if (viewHandle_ == 0) return {};
-    browser::PageLoadReport report = currentPage().report;
+    core::PageLoadReport report = currentPage().report;
     report.pageProcessCrashed = crashed_;
     return report;
 }
 
-std::optional<browser::Origin> ScriptedBrowser::originOf(const Text& address) const { return plainOrigin(address); }
+std::optional<core::Origin> ScriptedBrowser::originOf(const core::Text& address) const { return plainOrigin(address); }
 
 bool ScriptedBrowser::setNewWindowNavigation(std::optional<bool> enable) {
     if (viewHandle_ == 0) return false;
@@ -87,26 +80,34 @@ bool ScriptedBrowser::setNewWindowNavigation(std::optional<bool> enable) {
     return newWindowNavigation_;
 }
 
-std::unique_ptr<browser::ScriptRunner> ScriptedBrowser::createScriptRunner() {
+std::unique_ptr<core::ScriptRunner> ScriptedBrowser::createScriptRunner() {
     return std::make_unique<ScriptedRunner>(*this, log_);
 }
 
 const ScriptedPage& ScriptedBrowser::currentPage() const {
     const auto found = pages_.find(address_);
-    return found == pages_.end() ? defaultPage_ : found->second;
+    if (found == pages_.end()) return defaultPage_;
+    const auto loads = loadsOf_.find(address_);
+    return onLoad(found->second, loads == loadsOf_.end() ? 0 : static_cast<std::size_t>(loads->second));
 }
 
-browser::ScriptResult ScriptedBrowser::answer(browser::ViewHandle view, const Text& code,
-                                              std::chrono::milliseconds limit) {
+bool ScriptedBrowser::loaded() const {
+    const std::optional<std::int32_t> takes = currentPage().loadMilliseconds;
+    return takes && clock_() - loadStartedAt_ >= static_cast<std::uint64_t>(*takes);
+}
+
+core::ScriptResult ScriptedBrowser::answer(core::ViewHandle view, const core::Text& code,
+                                           std::chrono::milliseconds limit) {
     if (!std::exchange(handleFetched_, false)) ++staleHandleRuns_;
     if (view == 0 || view != viewHandle_) return {};
     scriptTimes_.push_back(clock_());
     scriptLimits_.push_back(limit);
-    if (clock_() - loadStartedAt_ < currentPage().loadMilliseconds) ++scriptRunsWhileLoading_;
-    log_.add("script " + Text{code == monitor::listSurveyScript ? "(list survey)" : code} + " on " + address_);
+    if (!loaded()) ++scriptRunsWhileLoading_;
+    log_.add("script " + core::Text{code == monitor::listSurveyScript ? "(list survey)" : code} + " on " + address_);
     const ScriptedPage& page = currentPage();
     if (processEnded_) return {"Error: the page's process has ended"};
-    const bool answers = isCleanupStatement(code) ? page.answersCleanup : page.answersDateQuery;
+    const PageScript script = scriptOf(code);
+    const bool answers = script == PageScript::cleanup ? page.answersCleanup : page.answersReading;
     const auto takes = std::chrono::milliseconds{page.answerMilliseconds};
     if (!answers || takes > limit) {
         advance_(static_cast<std::uint64_t>(limit.count()));
@@ -114,22 +115,11 @@ browser::ScriptResult ScriptedBrowser::answer(browser::ViewHandle view, const Te
         return {"Error: the page did not answer", false};
     }
     advance_(static_cast<std::uint64_t>(takes.count()));
-    if (isCleanupStatement(code)) {
-        return {page.hasJquery ? "[object Object]" : "ReferenceError: Can't find variable: $"};
+    if (script != PageScript::cleanup) {
+        if (script == PageScript::dateQuery && loadsOf_[address_] <= page.crashingLoads) crashed_ = true;
+        if (crashed_) return {"Error: the page's process crashed"};
     }
-    if (code == monitor::newestDateQuery && loadsOf_[address_] <= page.crashingLoads) crashed_ = true;
-    if (crashed_) return {"Error: the page's process crashed"};
-    const ListPage list =
-        page.list ? *page.list
-                  : spanList(page.firstDate ? std::vector<Text>{*page.firstDate} : std::vector<Text>{}, address_);
-    if (code == monitor::newestDateQuery) {
-        if (!page.hasJquery) return {"ReferenceError: Can't find variable: $"};
-        return {list.firstSpanDate ? *list.firstSpanDate : "TypeError: undefined is not an object"};
-    }
-    if (code == monitor::listSurveyScript) {
-        return {list.surveyAnswer()};
-    }
-    return {"ReferenceError: unknown script"};
+    return {answerOf(page, code, address_)};
 }
 
 }  // namespace csrc::testing

@@ -18,39 +18,20 @@
 
 #include "core/browser_component.hpp"
 #include "event_log.hpp"
-#include "list_page.hpp"
+#include "scripted_page.hpp"
 
 namespace csrc::testing {
 
-struct ScriptedPage {
-    std::uint32_t loadMilliseconds = 100;
-    std::optional<Text> firstDate = Text{"2020-01-02"};  // none: no span.date
-    bool hasJquery = true;
-    // Where the page ends up after redirects, if not at its own address.
-    std::optional<Text> shownAt = std::nullopt;
-    browser::PageLoadReport report = {};
-    bool answersDateQuery = true;          // false: the reading scripts' limits pass unanswered
-    bool answersCleanup = true;            // false: so do the clean-up statements' (a page stuck in a loop)
-    std::uint32_t answerMilliseconds = 0;  // how long the page takes to answer a script
-    // The page's list for both reading scripts; none: a span list whose
-    // first date is firstDate.
-    std::optional<ListPage> list = std::nullopt;
-    // The page's process crashes during this many loads of it, from the
-    // first, when the date query is run: then nothing answers, the view shows
-    // no page and the report says the process crashed.
-    int crashingLoads = 0;
-};
-
-class ScriptedBrowser final : public browser::BrowserControl, public browser::BrowserComponent {
+class ScriptedBrowser final : public core::BrowserControl, public core::BrowserComponent {
 public:
     // clock reads the virtual time; advance moves it on while a script runs.
     ScriptedBrowser(EventLog& log, std::function<std::uint64_t()> clock, std::function<void(std::uint64_t)> advance);
 
-    void setPage(const Text& address, ScriptedPage page);
+    void setPage(const core::Text& address, ScriptedPage page);
     void withoutView() { viewHandle_ = 0; }
 
     // The window layer makes and destroys the control with MainWindow.
-    void create(const Text& initialAddress);
+    void create(const core::Text& initialAddress);
     void destroy() { viewHandle_ = 0; }
 
     // Script runs that were not preceded by their own view-handle query.
@@ -62,31 +43,32 @@ public:
     // The answer limit each script run was given, in order.
     const std::vector<std::chrono::milliseconds>& scriptLimits() const { return scriptLimits_; }
 
-    void writeAddress(const Text& address) override;
-    browser::ViewHandle getViewHandle() const override;
+    void writeAddress(const core::Text& address) override;
+    core::ViewHandle getViewHandle() const override;
     bool isLoadingCompleted() const override;
-    Text currentAddress() const override;
-    browser::PageLoadReport loadReport() const override;
+    core::Text currentAddress() const override;
+    core::PageLoadReport loadReport() const override;
     bool setNewWindowNavigation(std::optional<bool> enable) override;
 
-    std::unique_ptr<browser::ScriptRunner> createScriptRunner() override;
+    std::unique_ptr<core::ScriptRunner> createScriptRunner() override;
     // Reads "scheme://host[:port]" of the plain ASCII addresses the scenarios
     // use; the engine's real parser is tested on its own.
-    std::optional<browser::Origin> originOf(const Text& address) const override;
+    std::optional<core::Origin> originOf(const core::Text& address) const override;
 
-    browser::ScriptResult answer(browser::ViewHandle view, const Text& code, std::chrono::milliseconds limit);
+    core::ScriptResult answer(core::ViewHandle view, const core::Text& code, std::chrono::milliseconds limit);
 
 private:
     const ScriptedPage& currentPage() const;
+    bool loaded() const;
 
     EventLog& log_;
     std::function<std::uint64_t()> clock_;
     std::function<void(std::uint64_t)> advance_;
-    std::map<Text, ScriptedPage> pages_;
+    std::map<core::Text, ScriptedPage> pages_;
     ScriptedPage defaultPage_;
-    browser::ViewHandle viewHandle_ = 7;
-    Text address_;
-    std::map<Text, int> loadsOf_;
+    core::ViewHandle viewHandle_ = 7;
+    core::Text address_;
+    std::map<core::Text, int> loadsOf_;
     bool crashed_ = false;
     std::uint64_t loadStartedAt_ = 0;
     bool processEnded_ = false;  // a script went unanswered; the next address starts a new one

@@ -71,21 +71,21 @@ TEST(FoldFullWidth, PairsBytesCharacterByCharacter) {
 }
 
 TEST(ToGbk, ConvertsChineseAndMarksWhatGbkLacks) {
-    EXPECT_EQ(toGbk("２秒"), "\xA3\xB2\xC3\xEB");
-    EXPECT_EQ(toGbk("1\xF0\x9F\x98\x80"
-                    "2"),
+    EXPECT_EQ(core::toGbk("２秒"), "\xA3\xB2\xC3\xEB");
+    EXPECT_EQ(core::toGbk("1\xF0\x9F\x98\x80"
+                          "2"),
               "1?2");  // an emoji has no GBK form
-    EXPECT_EQ(toGbk("1\xFF"
-                    "2"),
+    EXPECT_EQ(core::toGbk("1\xFF"
+                          "2"),
               "1?2");  // broken UTF-8
 }
 
 TEST(SettleDelay, ReadsAVeryLongTextWithoutTrouble) {
-    const Text digits(10'000, '9');
+    const core::Text digits(10'000, '9');
     EXPECT_EQ(settleDelayMilliseconds(digits), longest);
-    const Text letters(10'000, 'x');
+    const core::Text letters(10'000, 'x');
     EXPECT_EQ(settleDelayMilliseconds(letters), 0);
-    EXPECT_EQ(settleDelayMilliseconds("1." + Text(9'998, '0')), 1000);
+    EXPECT_EQ(settleDelayMilliseconds("1." + core::Text(9'998, '0')), 1000);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ constexpr int dispatchBound = 10'000;
 
 }  // namespace
 
-SimulatedLayer::SimulatedLayer(EventLog& log, ui::LocalDate today, std::uint32_t firstTick)
+SimulatedLayer::SimulatedLayer(EventLog& log, core::LocalDate today, std::uint32_t firstTick)
     : log_(log),
       browser_(
           log, [this] { return now_; }, [this](std::uint64_t milliseconds) { now_ += milliseconds; }),
@@ -25,7 +25,7 @@ SimulatedLayer::SimulatedLayer(EventLog& log, ui::LocalDate today, std::uint32_t
 void SimulatedLayer::at(std::uint64_t time, std::function<void()> input) { timeline_.emplace(time, std::move(input)); }
 
 void SimulatedLayer::acceptsItemAt(std::uint64_t time, std::string_view item) {
-    at(time, [this, name = Text{item}] {
+    at(time, [this, name = core::Text{item}] {
         const auto found = std::find(items_.begin(), items_.end(), name);
         if (!exists_ || found == items_.end()) return;
         selection_ = static_cast<int>(found - items_.begin());
@@ -36,7 +36,7 @@ void SimulatedLayer::acceptsItemAt(std::uint64_t time, std::string_view item) {
     });
 }
 
-void SimulatedLayer::typesSettleTextAt(std::uint64_t time, Text text) {
+void SimulatedLayer::typesSettleTextAt(std::uint64_t time, core::Text text) {
     at(time, [this, text = std::move(text)] {
         if (exists_) editText_ = text;
     });
@@ -65,9 +65,9 @@ void SimulatedLayer::takeDueInput() {
     }
 }
 
-bool SimulatedLayer::loadMainWindow(const ui::MainWindowContent& content) {
+bool SimulatedLayer::loadMainWindow(const core::MainWindowContent& content) {
     // The handler runs counted, to tell how often and how deep it nested.
-    ui::MainWindowContent counted = content;
+    core::MainWindowContent counted = content;
     counted.onRegionSelected = [this, handler = content.onRegionSelected] {
         if (!handler) return;
         ++regionEventsRaised_;
@@ -83,17 +83,17 @@ bool SimulatedLayer::loadMainWindow(const ui::MainWindowContent& content) {
     return WindowLifeCycle::loadMainWindow(counted);
 }
 
-bool SimulatedLayer::readyToCreateMainWindow(const monitor::MainWindowDescription&) { return true; }
+bool SimulatedLayer::readyToCreateMainWindow(const core::MainWindowDescription&) { return true; }
 
-bool SimulatedLayer::createMainWindow(const ui::MainWindowContent& content) {
+bool SimulatedLayer::createMainWindow(const core::MainWindowContent& content) {
     if (failCreation_) return false;
     exists_ = true;
     log_.add("MainWindow created hidden");
     browser_.create(content.browserInitialAddress);
     items_.assign(content.dropDownItems.begin(), content.dropDownItems.end());
     selection_ = items_.empty() ? -1 : 0;
-    for (const monitor::ControlDescription& control : content.description.controlsInStackingOrder) {
-        if (control.kind == monitor::ControlKind::editBox) editText_ = Text{control.text};
+    for (const core::ControlDescription& control : content.description.controlsInStackingOrder) {
+        if (control.kind == core::ControlKind::editBox) editText_ = core::Text{control.text};
     }
     if (duringCreation_) duringCreation_();
     return true;
@@ -150,25 +150,25 @@ void SimulatedLayer::waitForEvents(std::uint32_t maxMilliseconds) {
 
 std::uint32_t SimulatedLayer::tickCount() const { return static_cast<std::uint32_t>(firstTick_ + now_); }
 
-void SimulatedLayer::setCaption(const Text& caption) {
+void SimulatedLayer::setCaption(const core::Text& caption) {
     if (!exists_) return;
     caption_ = caption;
     log_.add("caption " + caption);
 }
 
-Text SimulatedLayer::editText() const { return exists_ ? editText_ : Text{}; }
+core::Text SimulatedLayer::editText() const { return exists_ ? editText_ : core::Text{}; }
 
 int SimulatedLayer::selectionIndex() const { return exists_ ? selection_ : -1; }
 
-Text SimulatedLayer::itemText(int index) const {
+core::Text SimulatedLayer::itemText(int index) const {
     ++itemTextReads_;
     if (!exists_ || index < 0 || index >= static_cast<int>(items_.size())) return {};
     return items_[static_cast<std::size_t>(index)];
 }
 
-browser::BrowserControl* SimulatedLayer::browserControl() { return exists_ ? &browser_ : nullptr; }
+core::BrowserControl* SimulatedLayer::browserControl() { return exists_ ? &browser_ : nullptr; }
 
-void SimulatedLayer::showMessageBox(const Text& text, const Text& title) {
+void SimulatedLayer::showMessageBox(const core::Text& text, const core::Text& title) {
     // Notices and alerts are the same call; the log tells them apart by title.
     messageTimes_.push_back(now_);
     const char* const kind = title == "提示：" ? "notice [" : "alert [";

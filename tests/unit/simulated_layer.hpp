@@ -23,9 +23,9 @@ namespace csrc::testing {
 // The shipped life cycle (hold-back, creation order, the created event, the
 // end sequence) over simulated windows: only the platform hooks are the
 // test's own.
-class SimulatedLayer final : public ui::WindowLifeCycle {
+class SimulatedLayer final : public core::WindowLifeCycle {
 public:
-    SimulatedLayer(EventLog& log, ui::LocalDate today, std::uint32_t firstTick = 0);
+    SimulatedLayer(EventLog& log, core::LocalDate today, std::uint32_t firstTick = 0);
 
     ScriptedBrowser& browser() { return browser_; }
     std::uint64_t now() const { return now_; }
@@ -33,7 +33,7 @@ public:
     // Timeline of the scenario, in milliseconds from the start.
     void at(std::uint64_t time, std::function<void()> input);
     void acceptsItemAt(std::uint64_t time, std::string_view item);
-    void typesSettleTextAt(std::uint64_t time, Text text);
+    void typesSettleTextAt(std::uint64_t time, core::Text text);
     void closesWindowAt(std::uint64_t time);
 
     // Puts a message in the queue now, as input arriving.
@@ -56,24 +56,24 @@ public:
     const std::vector<std::uint64_t>& messageTimes() const { return messageTimes_; }
     int deepestRegionNesting() const { return deepestRegionNesting_; }
 
-    bool loadMainWindow(const ui::MainWindowContent& content) override;
+    bool loadMainWindow(const core::MainWindowContent& content) override;
     int runMainLoop() override;
     int endProgram() override;
     void dispatchPendingEvents() override;
     void waitForEvents(std::uint32_t maxMilliseconds) override;
     std::uint32_t tickCount() const override;
-    ui::LocalDate localDate() const override { return today_; }
+    core::LocalDate localDate() const override { return today_; }
     bool mainWindowExists() const override { return exists_; }
-    void setCaption(const Text& caption) override;
-    Text editText() const override;
+    void setCaption(const core::Text& caption) override;
+    core::Text editText() const override;
     int selectionIndex() const override;
-    Text itemText(int index) const override;
-    browser::BrowserControl* browserControl() override;
-    void showMessageBox(const Text& text, const Text& title) override;
+    core::Text itemText(int index) const override;
+    core::BrowserControl* browserControl() override;
+    void showMessageBox(const core::Text& text, const core::Text& title) override;
 
 private:
-    bool readyToCreateMainWindow(const monitor::MainWindowDescription& description) override;
-    bool createMainWindow(const ui::MainWindowContent& content) override;
+    bool readyToCreateMainWindow(const core::MainWindowDescription& description) override;
+    bool createMainWindow(const core::MainWindowContent& content) override;
     void reportWindowFailure() override;
     void showMainWindow() override;
     void freeWindows() override {}
@@ -85,17 +85,17 @@ private:
 
     EventLog& log_;
     ScriptedBrowser browser_;
-    const ui::LocalDate today_;
+    const core::LocalDate today_;
     const std::uint32_t firstTick_;
     std::uint64_t now_ = 0;
     std::multimap<std::uint64_t, std::function<void()>> timeline_;
     std::deque<std::function<void()>> queue_;
 
     std::function<void()> duringCreation_;
-    std::vector<Text> items_;
+    std::vector<core::Text> items_;
     int selection_ = -1;
-    Text editText_;
-    Text caption_;
+    core::Text editText_;
+    core::Text caption_;
     bool exists_ = false;
     bool shown_ = false;
     bool mainLoopStarted_ = false;

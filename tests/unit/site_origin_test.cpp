@@ -8,7 +8,7 @@
 namespace csrc::monitor {
 namespace {
 
-using browser::Origin;
+using core::Origin;
 
 struct OriginCase {
     const char* name;

@@ -15,7 +15,7 @@ TEST(StartUp, FirstCheckRunsHiddenAndAlertsBeforeTheWindowAppears) {
     s.layer.closesWindowAt(5000);
     s.run();
 
-    const Text headOffice = addressOf("证监会总站");
+    const core::Text headOffice = addressOf("证监会总站");
     std::vector<std::string> expected{
         "MainWindow created hidden",
         "load " + headOffice,
@@ -23,7 +23,7 @@ TEST(StartUp, FirstCheckRunsHiddenAndAlertsBeforeTheWindowAppears) {
         "caption " + monitor::dateCaption(scenarioToday),
     };
     for (const std::string_view statement : pageCleanupScripts) {
-        expected.push_back("script " + Text{statement} + " on " + headOffice);
+        expected.push_back("script " + core::Text{statement} + " on " + headOffice);
     }
     expected.push_back(dateQueryOn("证监会总站"));
     expected.push_back(listSurveyOn("证监会总站"));
@@ -57,8 +57,9 @@ TEST(StartUp, PollsAtOnceThenEvery500MsAndSettlesOneSecond) {
 }
 
 TEST(StartUp, NoAlertWhenTheFirstDateIsNotExactlyToday) {
-    for (const std::optional<Text>& firstDate : std::vector<std::optional<Text>>{
-             Text{"2024-03-06"}, Text{" 2024-03-07"}, Text{"2024-03-07\n"}, Text{"2024-3-7"}, std::nullopt}) {
+    for (const std::optional<core::Text>& firstDate :
+         std::vector<std::optional<core::Text>>{core::Text{"2024-03-06"}, core::Text{" 2024-03-07"},
+                                                core::Text{"2024-03-07\n"}, core::Text{"2024-3-7"}, std::nullopt}) {
         Scenario s;
         s.page("证监会总站", {.firstDate = firstDate});
         s.layer.closesWindowAt(3000);

@@ -16,7 +16,7 @@ struct WaitFixture : ::testing::Test {
     int handled = 0;
 
     void SetUp() override {
-        layer.loadMainWindow({mainWindowDescription, {}, "", nullptr, nullptr});
+        layer.loadMainWindow({core::mainWindowDescription, {}, "", nullptr, nullptr});
         log = EventLog{};
     }
 };
@@ -70,7 +70,7 @@ TEST(WaitTickWrap, NeitherEndsNorProlongsTheWait) {
     for (const std::uint32_t firstTick : {0xFFFFFF00u, 0xFFFFFFFFu, 0x7FFFFFF0u}) {
         EventLog log;
         SimulatedLayer layer{log, {2024, 3, 7}, firstTick};
-        layer.loadMainWindow({mainWindowDescription, {}, "", nullptr, nullptr});
+        layer.loadMainWindow({core::mainWindowDescription, {}, "", nullptr, nullptr});
         waitProcessingEvents(layer, 1000);
         EXPECT_GT(layer.now(), 1000u) << "first tick " << firstTick;
         EXPECT_LE(layer.now(), 1001u) << "first tick " << firstTick;

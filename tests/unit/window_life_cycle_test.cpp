@@ -4,21 +4,21 @@
 #include "core/main_window_description.hpp"
 #include "core/window_life_cycle.hpp"
 
-namespace csrc::ui {
+namespace csrc::core {
 namespace {
 
-using monitor::ControlKind;
-using monitor::MainWindowDescription;
+using core::ControlKind;
+using core::MainWindowDescription;
 
 TEST(WindowDescription, TheProgramsOwnIsUsable) {
-    EXPECT_TRUE(WindowLifeCycle::descriptionIsUsable(monitor::mainWindowDescription));
+    EXPECT_TRUE(WindowLifeCycle::descriptionIsUsable(core::mainWindowDescription));
 }
 
 // Every layer refuses the same descriptions: one that lacks a control it
 // wires, or a window without a size.
 TEST(WindowDescription, OneWithoutAWiredControlOrASizeIsRefused) {
     const auto changed = [](auto change) {
-        MainWindowDescription description = monitor::mainWindowDescription;
+        MainWindowDescription description = core::mainWindowDescription;
         change(description);
         return WindowLifeCycle::descriptionIsUsable(description);
     };
@@ -33,4 +33,4 @@ TEST(WindowDescription, OneWithoutAWiredControlOrASizeIsRefused) {
 }
 
 }  // namespace
-}  // namespace csrc::ui
+}  // namespace csrc::core

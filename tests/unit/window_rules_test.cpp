@@ -6,7 +6,7 @@
 
 #include "core/window_rules.hpp"
 
-namespace csrc::ui {
+namespace csrc::core {
 namespace {
 
 struct KeyCase {
@@ -101,4 +101,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, CentredOrigin,
                                            OriginCase{640, 480, {-55, -151}}, OriginCase{0, 0, {-375, -391}}));
 
 }  // namespace
-}  // namespace csrc::ui
+}  // namespace csrc::core

@@ -16,12 +16,12 @@ struct UriUnref {
 };
 using UriPtr = std::unique_ptr<GUri, UriUnref>;
 
-Text lowered(const char* text) {
-    const gtk::CharPtr lower{g_ascii_strdown(text, -1)};
-    return Text{lower.get()};
+core::Text lowered(const char* text) {
+    const platform::gtk::CharPtr lower{g_ascii_strdown(text, -1)};
+    return core::Text{lower.get()};
 }
 
-int defaultPort(const Text& scheme) {
+int defaultPort(const core::Text& scheme) {
     if (scheme == "http") return 80;
     if (scheme == "https") return 443;
     return 0;
@@ -29,7 +29,7 @@ int defaultPort(const Text& scheme) {
 
 }  // namespace
 
-std::optional<Origin> originOfAddress(const Text& address) {
+std::optional<core::Origin> originOfAddress(const core::Text& address) {
     const UriPtr uri{g_uri_parse(address.c_str(), G_URI_FLAGS_NONE, nullptr)};
     if (!uri) {
         return std::nullopt;
@@ -39,11 +39,11 @@ std::optional<Origin> originOfAddress(const Text& address) {
     if (scheme == nullptr || host == nullptr || *host == '\0') {
         return std::nullopt;
     }
-    const gtk::CharPtr asciiHost{g_hostname_to_ascii(host)};
+    const platform::gtk::CharPtr asciiHost{g_hostname_to_ascii(host)};
     if (!asciiHost) {
         return std::nullopt;
     }
-    Origin origin{lowered(scheme), lowered(asciiHost.get()), g_uri_get_port(uri.get())};
+    core::Origin origin{lowered(scheme), lowered(asciiHost.get()), g_uri_get_port(uri.get())};
     if (origin.port < 0) {
         origin.port = defaultPort(origin.scheme);
     }

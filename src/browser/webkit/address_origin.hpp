@@ -14,6 +14,6 @@ namespace csrc::browser::webkit {
 // lower case; the port given, else the scheme's default (80 for http, 443 for
 // https, 0 for any other). None for an address GLib rejects or one without a
 // host.
-std::optional<Origin> originOfAddress(const Text& address);
+std::optional<core::Origin> originOfAddress(const core::Text& address);
 
 }  // namespace csrc::browser::webkit

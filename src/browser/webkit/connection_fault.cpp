@@ -5,8 +5,8 @@
 
 namespace csrc::browser::webkit {
 
-PageLoadReport::ConnectionFault connectionFaultOf(const GError* error) {
-    using Fault = PageLoadReport::ConnectionFault;
+core::PageLoadReport::ConnectionFault connectionFaultOf(const GError* error) {
+    using Fault = core::PageLoadReport::ConnectionFault;
     if (error == nullptr) {
         return Fault::unknown;
     }

@@ -11,6 +11,6 @@
 
 namespace csrc::browser::webkit {
 
-PageLoadReport::ConnectionFault connectionFaultOf(const GError* error);
+core::PageLoadReport::ConnectionFault connectionFaultOf(const GError* error);
 
 }  // namespace csrc::browser::webkit

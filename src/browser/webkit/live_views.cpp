@@ -3,7 +3,7 @@
 
 namespace csrc::browser::webkit {
 
-ViewHandle LiveViews::add(WebKitWebView* view) {
+core::ViewHandle LiveViews::add(WebKitWebView* view) {
     do {
         ++lastHandle_;  // wraps; 0 and handles in use are skipped
     } while (lastHandle_ == 0 || views_.contains(lastHandle_));
@@ -11,9 +11,9 @@ ViewHandle LiveViews::add(WebKitWebView* view) {
     return lastHandle_;
 }
 
-void LiveViews::remove(ViewHandle handle) { views_.erase(handle); }
+void LiveViews::remove(core::ViewHandle handle) { views_.erase(handle); }
 
-WebKitWebView* LiveViews::find(ViewHandle handle) const {
+WebKitWebView* LiveViews::find(core::ViewHandle handle) const {
     const auto found = views_.find(handle);
     return found == views_.end() ? nullptr : found->second;
 }

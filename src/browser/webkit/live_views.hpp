@@ -15,15 +15,15 @@ namespace csrc::browser::webkit {
 class LiveViews {
 public:
     // A fresh non-zero handle, never one that is in use.
-    ViewHandle add(WebKitWebView* view);
-    void remove(ViewHandle handle);
+    core::ViewHandle add(WebKitWebView* view);
+    void remove(core::ViewHandle handle);
     // Null for 0 and for a handle that is not (or no longer) listed.
-    WebKitWebView* find(ViewHandle handle) const;
+    WebKitWebView* find(core::ViewHandle handle) const;
     void clear() { views_.clear(); }
 
 private:
-    std::map<ViewHandle, WebKitWebView*> views_;
-    ViewHandle lastHandle_ = 0;
+    std::map<core::ViewHandle, WebKitWebView*> views_;
+    core::ViewHandle lastHandle_ = 0;
 };
 
 }  // namespace csrc::browser::webkit

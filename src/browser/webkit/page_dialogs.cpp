@@ -3,22 +3,22 @@
 
 namespace csrc::browser::webkit {
 
-PageDialog answerWithoutUser(WebKitScriptDialog* dialog) {
+core::PageDialog answerWithoutUser(WebKitScriptDialog* dialog) {
     const char* const message = webkit_script_dialog_get_message(dialog);
-    PageDialog seen{PageDialog::Kind::alert, message != nullptr ? Text{message} : Text{}};
+    core::PageDialog seen{core::PageDialog::Kind::alert, message != nullptr ? core::Text{message} : core::Text{}};
     switch (webkit_script_dialog_get_dialog_type(dialog)) {
         case WEBKIT_SCRIPT_DIALOG_ALERT:
             break;
         case WEBKIT_SCRIPT_DIALOG_CONFIRM:
-            seen.kind = PageDialog::Kind::confirm;
+            seen.kind = core::PageDialog::Kind::confirm;
             webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
             break;
         case WEBKIT_SCRIPT_DIALOG_PROMPT:
             // No text set: the page's prompt() gives null, as when cancelled.
-            seen.kind = PageDialog::Kind::prompt;
+            seen.kind = core::PageDialog::Kind::prompt;
             break;
         case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
-            seen.kind = PageDialog::Kind::beforeUnload;
+            seen.kind = core::PageDialog::Kind::beforeUnload;
             webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
             break;
     }

@@ -13,6 +13,6 @@
 namespace csrc::browser::webkit {
 
 // Answers the dialog (dismissed, no, nothing, leave) and tells what it was.
-PageDialog answerWithoutUser(WebKitScriptDialog* dialog);
+core::PageDialog answerWithoutUser(WebKitScriptDialog* dialog);
 
 }  // namespace csrc::browser::webkit

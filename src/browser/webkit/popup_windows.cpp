@@ -9,14 +9,14 @@ namespace csrc::browser::webkit {
 class PopupWindows::Popup {
 public:
     Popup(WebKitWebView* relatedView, std::function<void(Popup*)> closed)
-        : view_{gtk::sinkRef(WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(relatedView)))},
+        : view_{platform::gtk::sinkRef(WEBKIT_WEB_VIEW(webkit_web_view_new_with_related_view(relatedView)))},
           closed_{std::move(closed)} {
-        readyToShow_ = gtk::SignalConnection{
+        readyToShow_ = platform::gtk::SignalConnection{
             view_.get(), g_signal_connect(view_.get(), "ready-to-show", G_CALLBACK(&Popup::onReadyToShow), this)};
-        closeRequested_ = gtk::SignalConnection{
+        closeRequested_ = platform::gtk::SignalConnection{
             view_.get(), g_signal_connect(view_.get(), "close", G_CALLBACK(&Popup::onClose), this)};
-        create_ = gtk::SignalConnection{view_.get(),
-                                        g_signal_connect(view_.get(), "create", G_CALLBACK(&Popup::onCreate), this)};
+        create_ = platform::gtk::SignalConnection{
+            view_.get(), g_signal_connect(view_.get(), "create", G_CALLBACK(&Popup::onCreate), this)};
         window_.signal_delete_event().connect(
             [this](GdkEventAny*) {
                 closed_(this);
@@ -68,12 +68,12 @@ private:
     }
 
     Gtk::Window window_;
-    gtk::ObjectRef<WebKitWebView> view_;
+    platform::gtk::ObjectRef<WebKitWebView> view_;
     std::function<void(Popup*)> closed_;
     PopupWindows* owner_ = nullptr;
-    gtk::SignalConnection readyToShow_;
-    gtk::SignalConnection closeRequested_;
-    gtk::SignalConnection create_;
+    platform::gtk::SignalConnection readyToShow_;
+    platform::gtk::SignalConnection closeRequested_;
+    platform::gtk::SignalConnection create_;
 };
 
 PopupWindows::PopupWindows() = default;

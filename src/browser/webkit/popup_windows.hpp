@@ -35,7 +35,7 @@ private:
 
     std::list<std::unique_ptr<Popup>> popups_;
     std::list<std::unique_ptr<Popup>> closed_;
-    gtk::ScheduledCall disposeClosed_;
+    platform::gtk::ScheduledCall disposeClosed_;
 };
 
 }  // namespace csrc::browser::webkit

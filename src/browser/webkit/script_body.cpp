@@ -3,9 +3,9 @@
 
 namespace csrc::browser::webkit {
 
-Text scriptFunctionBody(const Text& code) {
+core::Text scriptFunctionBody(const core::Text& code) {
     constexpr std::string_view placeholder = "{code}";
-    Text filled{scriptTemplate};
+    core::Text filled{scriptTemplate};
     filled.replace(filled.find(placeholder), placeholder.size(), code);
     // The arrow function keeps the page's own this and globals, so $ is the
     // page's jQuery. Layout is brought up to date before the function

@@ -11,6 +11,6 @@ inline constexpr std::string_view scriptTemplate = "try {  return {code};} catch
 
 // The function body run in the page: the template with the code in place,
 // run as a function, its value turned into text by the page's own String().
-Text scriptFunctionBody(const Text& code);
+core::Text scriptFunctionBody(const core::Text& code);
 
 }  // namespace csrc::browser::webkit

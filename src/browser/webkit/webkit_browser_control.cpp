@@ -8,7 +8,7 @@
 
 namespace csrc::browser::webkit {
 
-WebKitBrowserControl::WebKitBrowserControl(LiveViews& liveViews, PopupWindows& popups, const Text& initialAddress,
+WebKitBrowserControl::WebKitBrowserControl(LiveViews& liveViews, PopupWindows& popups, const core::Text& initialAddress,
                                            EngineFailure engineFailed)
     : liveViews_{liveViews}, popups_{popups}, engineFailed_{std::move(engineFailed)} {
     GtkWidget* const created = webkit_web_view_new();
@@ -16,7 +16,7 @@ WebKitBrowserControl::WebKitBrowserControl(LiveViews& liveViews, PopupWindows& p
         engineFailed_();
         return;
     }
-    view_ = gtk::sinkRef(WEBKIT_WEB_VIEW(created));
+    view_ = platform::gtk::sinkRef(WEBKIT_WEB_VIEW(created));
     WebKitWebView* const view = view_.get();
     // Pages may ask for windows; whether one opens is decided in "create".
     WebKitSettings* const settings = webkit_web_view_get_settings(view);
@@ -28,19 +28,19 @@ WebKitBrowserControl::WebKitBrowserControl(LiveViews& liveViews, PopupWindows& p
     // cache only makes memory grow from selection to selection.
     webkit_settings_set_enable_page_cache(settings, FALSE);
     webkit_web_context_set_cache_model(webkit_web_view_get_context(view), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-    loadChanged_ = gtk::SignalConnection{
+    loadChanged_ = platform::gtk::SignalConnection{
         view, g_signal_connect(view, "load-changed", G_CALLBACK(&WebKitBrowserControl::onLoadChanged), this)};
-    loadFailed_ = gtk::SignalConnection{
+    loadFailed_ = platform::gtk::SignalConnection{
         view, g_signal_connect(view, "load-failed", G_CALLBACK(&WebKitBrowserControl::onLoadFailed), this)};
-    tlsFailed_ = gtk::SignalConnection{
+    tlsFailed_ = platform::gtk::SignalConnection{
         view, g_signal_connect(view, "load-failed-with-tls-errors",
                                G_CALLBACK(&WebKitBrowserControl::onLoadFailedWithTlsErrors), this)};
-    terminated_ =
-        gtk::SignalConnection{view, g_signal_connect(view, "web-process-terminated",
-                                                     G_CALLBACK(&WebKitBrowserControl::onWebProcessTerminated), this)};
-    scriptDialog_ = gtk::SignalConnection{
+    terminated_ = platform::gtk::SignalConnection{
+        view, g_signal_connect(view, "web-process-terminated",
+                               G_CALLBACK(&WebKitBrowserControl::onWebProcessTerminated), this)};
+    scriptDialog_ = platform::gtk::SignalConnection{
         view, g_signal_connect(view, "script-dialog", G_CALLBACK(&WebKitBrowserControl::onScriptDialog), this)};
-    create_ = gtk::SignalConnection{
+    create_ = platform::gtk::SignalConnection{
         view, g_signal_connect(view, "create", G_CALLBACK(&WebKitBrowserControl::onCreate), this)};
     handle_ = liveViews_.add(view);
     if (!initialAddress.empty()) {
@@ -67,7 +67,7 @@ void WebKitBrowserControl::dropView() {
     view_.reset();
 }
 
-void WebKitBrowserControl::writeAddress(const Text& address) {
+void WebKitBrowserControl::writeAddress(const core::Text& address) {
     if (!view_) {
         return;
     }
@@ -82,9 +82,9 @@ void WebKitBrowserControl::writeAddress(const Text& address) {
 
 bool WebKitBrowserControl::isLoadingCompleted() const { return view_ && load_.completed(); }
 
-Text WebKitBrowserControl::currentAddress() const {
+core::Text WebKitBrowserControl::currentAddress() const {
     const char* const uri = view_ ? webkit_web_view_get_uri(view_.get()) : nullptr;
-    return uri != nullptr ? Text{uri} : Text{};
+    return uri != nullptr ? core::Text{uri} : core::Text{};
 }
 
 bool WebKitBrowserControl::setNewWindowNavigation(std::optional<bool> enable) {
@@ -133,8 +133,8 @@ gboolean WebKitBrowserControl::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gch
     const bool cancelled =
         error != nullptr && g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED);
     if (!control->load_.awaitingStart() && !cancelled &&
-        control->report_.failure != PageLoadReport::Failure::certificate) {
-        control->report_.failure = PageLoadReport::Failure::connection;
+        control->report_.failure != core::PageLoadReport::Failure::certificate) {
+        control->report_.failure = core::PageLoadReport::Failure::connection;
         control->report_.failureMessage = error != nullptr && error->message != nullptr ? error->message : "";
         control->report_.connectionFault = connectionFaultOf(error);
     }
@@ -146,7 +146,7 @@ gboolean WebKitBrowserControl::onLoadFailedWithTlsErrors(WebKitWebView*, gchar*,
                                                          gpointer self) {
     auto* const control = static_cast<WebKitBrowserControl*>(self);
     if (!control->load_.awaitingStart()) {
-        control->report_.failure = PageLoadReport::Failure::certificate;
+        control->report_.failure = core::PageLoadReport::Failure::certificate;
         control->report_.failureMessage.clear();
     }
     return FALSE;

@@ -18,7 +18,7 @@
 
 namespace csrc::browser::webkit {
 
-class WebKitBrowserControl final : public BrowserControl {
+class WebKitBrowserControl final : public core::BrowserControl {
 public:
     // Told when the engine cannot show pages at all; never from inside an
     // engine signal.
@@ -26,17 +26,17 @@ public:
 
     // Creates the view and starts loading a non-empty initial address. With
     // no view (the engine could not make one) the control stays empty.
-    WebKitBrowserControl(LiveViews& liveViews, PopupWindows& popups, const Text& initialAddress,
+    WebKitBrowserControl(LiveViews& liveViews, PopupWindows& popups, const core::Text& initialAddress,
                          EngineFailure engineFailed);
     WebKitBrowserControl(const WebKitBrowserControl&) = delete;
     WebKitBrowserControl& operator=(const WebKitBrowserControl&) = delete;
     ~WebKitBrowserControl() override;
 
-    void writeAddress(const Text& address) override;
-    ViewHandle getViewHandle() const override { return handle_; }
+    void writeAddress(const core::Text& address) override;
+    core::ViewHandle getViewHandle() const override { return handle_; }
     bool isLoadingCompleted() const override;
-    Text currentAddress() const override;
-    PageLoadReport loadReport() const override { return report_; }
+    core::Text currentAddress() const override;
+    core::PageLoadReport loadReport() const override { return report_; }
     bool setNewWindowNavigation(std::optional<bool> enable) override;
 
     // The view's widget, to be placed in a window; null with no view.
@@ -59,21 +59,21 @@ private:
     LiveViews& liveViews_;
     PopupWindows& popups_;
     EngineFailure engineFailed_;
-    gtk::ObjectRef<WebKitWebView> view_;
-    ViewHandle handle_ = 0;
+    platform::gtk::ObjectRef<WebKitWebView> view_;
+    core::ViewHandle handle_ = 0;
     LoadTracker load_;
-    PageLoadReport report_;
+    core::PageLoadReport report_;
     bool newWindowNavigation_ = false;
     // Whether the engine has ever shown a page: a process that dies before
     // that could not start at all.
     bool pageEverCommitted_ = false;
-    gtk::SignalConnection loadChanged_;
-    gtk::SignalConnection loadFailed_;
-    gtk::SignalConnection tlsFailed_;
-    gtk::SignalConnection terminated_;
-    gtk::SignalConnection scriptDialog_;
-    gtk::SignalConnection create_;
-    gtk::ScheduledCall dropAfterFailure_;
+    platform::gtk::SignalConnection loadChanged_;
+    platform::gtk::SignalConnection loadFailed_;
+    platform::gtk::SignalConnection tlsFailed_;
+    platform::gtk::SignalConnection terminated_;
+    platform::gtk::SignalConnection scriptDialog_;
+    platform::gtk::SignalConnection create_;
+    platform::gtk::ScheduledCall dropAfterFailure_;
 };
 
 }  // namespace csrc::browser::webkit

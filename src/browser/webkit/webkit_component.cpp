@@ -18,13 +18,15 @@ WebKitComponent::WebKitComponent()
 
 WebKitComponent::~WebKitComponent() { programEnds(); }
 
-std::unique_ptr<ScriptRunner> WebKitComponent::createScriptRunner() {
+std::unique_ptr<core::ScriptRunner> WebKitComponent::createScriptRunner() {
     return std::make_unique<WebKitScriptRunner>(liveViews_, gate_);
 }
 
-std::optional<Origin> WebKitComponent::originOf(const Text& address) const { return originOfAddress(address); }
+std::optional<core::Origin> WebKitComponent::originOf(const core::Text& address) const {
+    return originOfAddress(address);
+}
 
-std::unique_ptr<WebKitBrowserControl> WebKitComponent::createControl(const Text& initialAddress) {
+std::unique_ptr<WebKitBrowserControl> WebKitComponent::createControl(const core::Text& initialAddress) {
     return std::make_unique<WebKitBrowserControl>(liveViews_, popups_, initialAddress,
                                                   [this] { reportEngineFailure(); });
 }
@@ -45,7 +47,8 @@ void WebKitComponent::showFailureWhenNoScriptRuns() {
         noticeWaitsForScripts_ = true;
         return;
     }
-    gtk::showMessageBox(Text{texts::engineFailureText}, Text{texts::engineFailureTitle});
+    platform::gtk::showMessageBox(core::Text{core::texts::engineFailureText},
+                                  core::Text{core::texts::engineFailureTitle});
 }
 
 }  // namespace csrc::browser::webkit

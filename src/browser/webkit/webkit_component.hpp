@@ -15,7 +15,7 @@
 
 namespace csrc::browser::webkit {
 
-class WebKitComponent final : public BrowserComponent {
+class WebKitComponent final : public core::BrowserComponent {
 public:
     WebKitComponent();
     WebKitComponent(const WebKitComponent&) = delete;
@@ -23,13 +23,13 @@ public:
     ~WebKitComponent() override;
 
     // Needs no toolkit: made before the window layer has started.
-    std::unique_ptr<ScriptRunner> createScriptRunner() override;
-    std::optional<Origin> originOf(const Text& address) const override;
+    std::unique_ptr<core::ScriptRunner> createScriptRunner() override;
+    std::optional<core::Origin> originOf(const core::Text& address) const override;
 
     // Needs the toolkit started.
-    std::unique_ptr<WebKitBrowserControl> createControl(const Text& initialAddress);
+    std::unique_ptr<WebKitBrowserControl> createControl(const core::Text& initialAddress);
 
-    gtk::ScriptGate& scriptGate() { return gate_; }
+    platform::gtk::ScriptGate& scriptGate() { return gate_; }
 
     // Closes the windows that pages opened and forgets every view.
     void programEnds();
@@ -38,12 +38,12 @@ private:
     void reportEngineFailure();
     void showFailureWhenNoScriptRuns();
 
-    gtk::ScriptGate gate_;
+    platform::gtk::ScriptGate gate_;
     LiveViews liveViews_;
     PopupWindows popups_;
-    gtk::ScheduledCall failureNotice_;
+    platform::gtk::ScheduledCall failureNotice_;
     bool noticeWaitsForScripts_ = false;
-    const gtk::ScriptGate::Subscription noticeAfterScripts_;
+    const platform::gtk::ScriptGate::Subscription noticeAfterScripts_;
 };
 
 }  // namespace csrc::browser::webkit

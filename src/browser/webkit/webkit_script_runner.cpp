@@ -28,7 +28,7 @@ public:
     }
 
     bool answered = false;
-    Text text;
+    core::Text text;
 
 private:
     int owners_ = 2;
@@ -51,11 +51,11 @@ private:
 void onAnswered(GObject* source, GAsyncResult* result, gpointer data) {
     PendingResult& pending = *static_cast<PendingResult*>(data);
     GError* rawError = nullptr;
-    const gtk::ObjectRef<JSCValue> value{
+    const platform::gtk::ObjectRef<JSCValue> value{
         webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &rawError)};
-    const gtk::ErrorPtr error{rawError};
+    const platform::gtk::ErrorPtr error{rawError};
     if (value) {
-        const gtk::CharPtr text{jsc_value_to_string(value.get())};
+        const platform::gtk::CharPtr text{jsc_value_to_string(value.get())};
         pending.text = text ? text.get() : "";
     } else if (error) {
         // The call itself failed (a syntax error in the code, a page gone):
@@ -96,14 +96,15 @@ private:
 
 }  // namespace
 
-ScriptResult WebKitScriptRunner::runScript(ViewHandle handle, const Text& code, std::chrono::milliseconds answerLimit) {
+core::ScriptResult WebKitScriptRunner::runScript(core::ViewHandle handle, const core::Text& code,
+                                                 std::chrono::milliseconds answerLimit) {
     WebKitWebView* const found = liveViews_.find(handle);
     if (found == nullptr) {
         return {};
     }
-    const gtk::ObjectRef<WebKitWebView> view = gtk::shareRef(found);
-    const Text body = scriptFunctionBody(code);
-    const gtk::ScriptGate::Running running{gate_};
+    const platform::gtk::ObjectRef<WebKitWebView> view = platform::gtk::shareRef(found);
+    const core::Text body = scriptFunctionBody(code);
+    const platform::gtk::ScriptGate::Running running{gate_};
     const CallerShare pending{PendingResult::make()};
     const Deadline deadline{answerLimit};
     webkit_web_view_call_async_javascript_function(view.get(), body.c_str(), static_cast<gssize>(body.size()), nullptr,
@@ -117,7 +118,7 @@ ScriptResult WebKitScriptRunner::runScript(ViewHandle handle, const Text& code, 
         // The page's script is stuck; only ending its process frees the view
         // for the next page. The check fails closed on the error text.
         webkit_web_view_terminate_web_process(view.get());
-        return {Text{scriptTimeoutText}, false};
+        return {core::Text{scriptTimeoutText}, false};
     }
     return {pending->text};
 }

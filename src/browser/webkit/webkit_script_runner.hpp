@@ -16,20 +16,22 @@ namespace csrc::browser::webkit {
 // The answer of a script that the page did not answer within its limit.
 inline constexpr std::string_view scriptTimeoutText = "Error: the page did not answer the script in time";
 
-class WebKitScriptRunner final : public ScriptRunner {
+class WebKitScriptRunner final : public core::ScriptRunner {
 public:
-    WebKitScriptRunner(const LiveViews& liveViews, gtk::ScriptGate& gate) : liveViews_{liveViews}, gate_{gate} {}
+    WebKitScriptRunner(const LiveViews& liveViews, platform::gtk::ScriptGate& gate)
+        : liveViews_{liveViews}, gate_{gate} {}
 
     // Empty, and nothing run, for a handle that names no live view. Input
     // waits behind a running script, so a page that has not answered within
     // the limit (an endless loop in it) has its web process stopped, which
     // is all that ends such a script, and gives scriptTimeoutText, not
     // answered.
-    ScriptResult runScript(ViewHandle view, const Text& code, std::chrono::milliseconds answerLimit) override;
+    core::ScriptResult runScript(core::ViewHandle view, const core::Text& code,
+                                 std::chrono::milliseconds answerLimit) override;
 
 private:
     const LiveViews& liveViews_;
-    gtk::ScriptGate& gate_;
+    platform::gtk::ScriptGate& gate_;
 };
 
 }  // namespace csrc::browser::webkit

@@ -7,8 +7,8 @@ namespace csrc::browser::wke {
 
 namespace {
 
-Text lowered(std::string_view text) {
-    Text lower{text};
+core::Text lowered(std::string_view text) {
+    core::Text lower{text};
     for (char& c : lower) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
@@ -24,7 +24,7 @@ bool isAsciiOnly(std::string_view text) {
 
 }  // namespace
 
-std::optional<Origin> originOfAddress(const Text& address) {
+std::optional<core::Origin> originOfAddress(const core::Text& address) {
     const std::string_view whole{address};
     const std::size_t schemeEnd = whole.find("://");
     if (schemeEnd == std::string_view::npos || schemeEnd == 0) {
@@ -48,7 +48,7 @@ std::optional<Origin> originOfAddress(const Text& address) {
     if (host.empty() || !isAsciiOnly(host)) {
         return std::nullopt;
     }
-    Origin origin{lowered(whole.substr(0, schemeEnd)), lowered(host), 0};
+    core::Origin origin{lowered(whole.substr(0, schemeEnd)), lowered(host), 0};
     if (port.empty()) {
         origin.port = origin.scheme == "http" ? 80 : origin.scheme == "https" ? 443 : 0;
         return origin;

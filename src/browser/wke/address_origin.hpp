@@ -14,6 +14,6 @@ namespace csrc::browser::wke {
 // 443, else 0); userinfo is not part of the host. None without a host, with
 // a port that is not a number, or with a non-ASCII host, which this reader
 // cannot bring to its ASCII form.
-std::optional<Origin> originOfAddress(const Text& address);
+std::optional<core::Origin> originOfAddress(const core::Text& address);
 
 }  // namespace csrc::browser::wke

@@ -14,9 +14,9 @@ template <typename Function>
 void resolve(HMODULE module, const char* name, Function& slot, const EngineLibrary::Report& report) {
     const FARPROC address = GetProcAddress(module, name);
     if (address == nullptr) {
-        Text text{"\""};
-        text.append(name).append("\"").append(texts::functionMissingText);
-        report(text, Text{texts::functionMissingTitle});
+        core::Text text{"\""};
+        text.append(name).append("\"").append(core::texts::functionMissingText);
+        report(text, core::Text{core::texts::functionMissingTitle});
         return;
     }
     slot = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
@@ -30,10 +30,10 @@ void resolveOptional(HMODULE module, const char* name, Function& slot) {
     }
 }
 
-Text libraryMissingMessage(const std::wstring& path) {
-    Text text{texts::libraryMissingText};
+core::Text libraryMissingMessage(const std::wstring& path) {
+    core::Text text{core::texts::libraryMissingText};
     constexpr std::string_view placeholder = "%s";
-    text.replace(text.find(placeholder), placeholder.size(), win32::toUtf8(path));
+    text.replace(text.find(placeholder), placeholder.size(), platform::win32::toUtf8(path));
     return text;
 }
 
@@ -42,9 +42,9 @@ Text libraryMissingMessage(const std::wstring& path) {
 std::unique_ptr<EngineLibrary> EngineLibrary::load(const std::wstring& folder, const Report& report) {
     // The full path: the library is never looked for anywhere else.
     const std::wstring path = folder + L"\\" + std::wstring{engineLibraryName};
-    win32::ModuleHandle module{LoadLibraryW(path.c_str())};
+    platform::win32::ModuleHandle module{LoadLibraryW(path.c_str())};
     if (!module) {
-        report(libraryMissingMessage(path), Text{texts::libraryMissingTitle});
+        report(libraryMissingMessage(path), core::Text{core::texts::libraryMissingTitle});
         return nullptr;
     }
     HMODULE const raw = module.get();

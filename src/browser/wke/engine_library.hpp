@@ -20,20 +20,20 @@ inline constexpr std::wstring_view engineLibraryName = L"node.dll";
 class EngineLibrary {
 public:
     // Shows a message box to the user: text, title.
-    using Report = std::function<void(const Text& text, const Text& title)>;
+    using Report = std::function<void(const core::Text& text, const core::Text& title)>;
 
     // Null when the library cannot be loaded from the folder (reported). A
     // function the library lacks is reported, by name, and left null;
     // loading goes on.
     static std::unique_ptr<EngineLibrary> load(const std::wstring& folder, const Report& report);
 
-    EngineLibrary(win32::ModuleHandle module, EngineFunctions functions)
+    EngineLibrary(platform::win32::ModuleHandle module, EngineFunctions functions)
         : module_{std::move(module)}, functions_{functions} {}
 
     const EngineFunctions& functions() const { return functions_; }
 
 private:
-    win32::ModuleHandle module_;
+    platform::win32::ModuleHandle module_;
     EngineFunctions functions_;
 };
 

@@ -14,9 +14,11 @@
 
 namespace csrc::browser::wke {
 
-static_assert(sizeof(EngineView) <= sizeof(ViewHandle), "a view handle holds the engine's 32-bit view pointer");
+static_assert(sizeof(EngineView) <= sizeof(core::ViewHandle), "a view handle holds the engine's 32-bit view pointer");
 
-inline ViewHandle handleOf(EngineView view) { return static_cast<ViewHandle>(reinterpret_cast<std::uintptr_t>(view)); }
+inline core::ViewHandle handleOf(EngineView view) {
+    return static_cast<core::ViewHandle>(reinterpret_cast<std::uintptr_t>(view));
+}
 
 class LiveViews {
 public:
@@ -25,7 +27,7 @@ public:
     bool remove(EngineView view) { return std::erase(views_, view) > 0; }
 
     // Null for 0 and for a handle of no live view.
-    EngineView find(ViewHandle handle) const {
+    EngineView find(core::ViewHandle handle) const {
         const auto found = std::ranges::find_if(views_, [handle](EngineView v) { return handleOf(v) == handle; });
         return (handle == 0 || found == views_.end()) ? nullptr : *found;
     }

@@ -3,9 +3,9 @@
 
 namespace csrc::browser::wke {
 
-Text fillScriptTemplate(const Text& code) {
+core::Text fillScriptTemplate(const core::Text& code) {
     constexpr std::string_view placeholder = "{code}";
-    Text filled{scriptTemplate};
+    core::Text filled{scriptTemplate};
     filled.replace(filled.find(placeholder), placeholder.size(), code);
     return filled;
 }

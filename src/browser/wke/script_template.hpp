@@ -11,6 +11,6 @@ inline constexpr std::string_view scriptTemplate = "try {  return {code};} catch
 
 // The template with the code in place of "{code}": the body of the function
 // that the engine runs, so a thrown error comes back as its own text.
-Text fillScriptTemplate(const Text& code);
+core::Text fillScriptTemplate(const core::Text& code);
 
 }  // namespace csrc::browser::wke

@@ -11,7 +11,7 @@ constexpr const char* blankPage = " ";
 }  // namespace
 
 WkeBrowserControl::WkeBrowserControl(const EngineFunctions* engine, LiveViews& views, HWND host,
-                                     const Text& initialAddress)
+                                     const core::Text& initialAddress)
     : engine_{engine}, views_{views} {
     if (engine_ == nullptr || engine_->createWebWindow == nullptr) {
         return;
@@ -36,7 +36,7 @@ WkeBrowserControl::WkeBrowserControl(const EngineFunctions* engine, LiveViews& v
 
 WkeBrowserControl::~WkeBrowserControl() { destroyView(); }
 
-void WkeBrowserControl::writeAddress(const Text& address) {
+void WkeBrowserControl::writeAddress(const core::Text& address) {
     if (view_ == nullptr) {
         return;
     }
@@ -58,15 +58,15 @@ bool WkeBrowserControl::isLoadingCompleted() const {
     return engine_->isLoadingCompleted == nullptr || engine_->isLoadingCompleted(view_);
 }
 
-PageLoadReport WkeBrowserControl::loadReport() const {
-    PageLoadReport report;
+core::PageLoadReport WkeBrowserControl::loadReport() const {
+    core::PageLoadReport report;
     if (view_ != nullptr && engine_->isLoadingFailed != nullptr && engine_->isLoadingFailed(view_)) {
-        report.failure = PageLoadReport::Failure::connection;
+        report.failure = core::PageLoadReport::Failure::connection;
     }
     return report;
 }
 
-Text WkeBrowserControl::currentAddress() const { return view_ != nullptr ? address_ : Text{}; }
+core::Text WkeBrowserControl::currentAddress() const { return view_ != nullptr ? address_ : core::Text{}; }
 
 bool WkeBrowserControl::setNewWindowNavigation(std::optional<bool> enable) {
     if (view_ == nullptr) {

@@ -13,16 +13,16 @@ WkeComponent::WkeComponent(EngineLibrary::Report report) : report_{std::move(rep
 
 WkeComponent::~WkeComponent() { programEnds(); }
 
-std::unique_ptr<ScriptRunner> WkeComponent::createScriptRunner() {
+std::unique_ptr<core::ScriptRunner> WkeComponent::createScriptRunner() {
     return std::make_unique<WkeScriptRunner>(static_cast<const EngineAccess&>(*this), views_);
 }
 
-std::optional<Origin> WkeComponent::originOf(const Text& address) const { return originOfAddress(address); }
+std::optional<core::Origin> WkeComponent::originOf(const core::Text& address) const { return originOfAddress(address); }
 
-std::unique_ptr<WkeBrowserControl> WkeComponent::createControl(HWND host, const Text& initialAddress) {
+std::unique_ptr<WkeBrowserControl> WkeComponent::createControl(HWND host, const core::Text& initialAddress) {
     if (!loadAttempted_) {
         loadAttempted_ = true;
-        library_ = EngineLibrary::load(win32::programFolder(), report_);
+        library_ = EngineLibrary::load(platform::win32::programFolder(), report_);
         if (library_ && library_->functions().initializeEx) {
             library_->functions().initializeEx(nullptr);  // the engine's defaults
         }

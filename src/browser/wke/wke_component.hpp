@@ -17,7 +17,7 @@
 
 namespace csrc::browser::wke {
 
-class WkeComponent final : public BrowserComponent, private EngineAccess {
+class WkeComponent final : public core::BrowserComponent, private EngineAccess {
 public:
     // report shows the library's failures to the user.
     explicit WkeComponent(EngineLibrary::Report report);
@@ -26,12 +26,12 @@ public:
     ~WkeComponent() override;
 
     // Needs no window and no engine: made before either exists.
-    std::unique_ptr<ScriptRunner> createScriptRunner() override;
-    std::optional<Origin> originOf(const Text& address) const override;
+    std::unique_ptr<core::ScriptRunner> createScriptRunner() override;
+    std::optional<core::Origin> originOf(const core::Text& address) const override;
 
     // The control fills the host's client area. The first call loads the
     // library from the program's folder and initialises the engine.
-    std::unique_ptr<WkeBrowserControl> createControl(HWND host, const Text& initialAddress);
+    std::unique_ptr<WkeBrowserControl> createControl(HWND host, const core::Text& initialAddress);
 
     // The program ends: every view still there is destroyed.
     void programEnds();

@@ -7,18 +7,19 @@
 
 namespace csrc::browser::wke {
 
-ScriptResult WkeScriptRunner::runScript(ViewHandle handle, const Text& code, std::chrono::milliseconds) {
+core::ScriptResult WkeScriptRunner::runScript(core::ViewHandle handle, const core::Text& code,
+                                              std::chrono::milliseconds) {
     const EngineFunctions* const engine = engine_.engine();
     const EngineView view = views_.find(handle);
     if (engine == nullptr || view == nullptr || engine->runJsW == nullptr || engine->globalExec == nullptr ||
         engine->jsToString == nullptr) {
         return {};
     }
-    const std::wstring script = win32::toWide(fillScriptTemplate(code));
+    const std::wstring script = platform::win32::toWide(fillScriptTemplate(code));
     const ScriptValue value = engine->runJsW(view, script.c_str());
     // The engine owns the text it gives; copy it before anything else runs.
     const char* const text = engine->jsToString(engine->globalExec(view), value);
-    return {text != nullptr ? Text{text} : Text{}};
+    return {text != nullptr ? core::Text{text} : core::Text{}};
 }
 
 }  // namespace csrc::browser::wke

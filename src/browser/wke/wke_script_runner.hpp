@@ -11,7 +11,7 @@ namespace csrc::browser::wke {
 
 class EngineAccess;
 
-class WkeScriptRunner final : public ScriptRunner {
+class WkeScriptRunner final : public core::ScriptRunner {
 public:
     WkeScriptRunner(const EngineAccess& engine, const LiveViews& views) : engine_{engine}, views_{views} {}
 
@@ -19,7 +19,8 @@ public:
     // handle of no live view or when the engine lacks a function it needs.
     // The engine runs scripts synchronously to their end, so the limit
     // cannot be kept: a result is always answered.
-    ScriptResult runScript(ViewHandle view, const Text& code, std::chrono::milliseconds answerLimit) override;
+    core::ScriptResult runScript(core::ViewHandle view, const core::Text& code,
+                                 std::chrono::milliseconds answerLimit) override;
 
 private:
     const EngineAccess& engine_;

@@ -3,7 +3,7 @@
 
 #include "core/character_columns.hpp"
 
-namespace csrc {
+namespace csrc::core {
 
 // GLib's tables follow Unicode's East Asian Width and keep up with it.
 unsigned characterColumns(char32_t code) {
@@ -14,4 +14,4 @@ unsigned characterColumns(char32_t code) {
     return g_unichar_iswide(character) ? 2 : 1;
 }
 
-}  // namespace csrc
+}  // namespace csrc::core

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace csrc::gtk {
+namespace csrc::platform::gtk {
 
 struct ObjectUnref {
     void operator()(gpointer object) const { g_object_unref(object); }
@@ -74,4 +74,4 @@ private:
     gulong handlerId_ = 0;
 };
 
-}  // namespace csrc::gtk
+}  // namespace csrc::platform::gtk

@@ -5,13 +5,13 @@
 
 #include <ctime>
 
-namespace csrc::gtk {
+namespace csrc::platform::gtk {
 
 std::uint32_t tickCount() {
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(g_get_monotonic_time()) / 1000U);
 }
 
-ui::LocalDate localDate() {
+core::LocalDate localDate() {
     static_assert(sizeof(std::time_t) >= 8, "a 32-bit time_t ends in 2038");
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -19,4 +19,4 @@ ui::LocalDate localDate() {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-}  // namespace csrc::gtk
+}  // namespace csrc::platform::gtk

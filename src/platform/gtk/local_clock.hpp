@@ -8,12 +8,12 @@
 
 #include "core/window_layer.hpp"
 
-namespace csrc::gtk {
+namespace csrc::platform::gtk {
 
 // Milliseconds of the monotonic clock, cut to 32 bits: the count wraps.
 std::uint32_t tickCount();
 
 // Today in the local time zone.
-ui::LocalDate localDate();
+core::LocalDate localDate();
 
-}  // namespace csrc::gtk
+}  // namespace csrc::platform::gtk

@@ -3,9 +3,9 @@
 
 #include <gtkmm/messagedialog.h>
 
-namespace csrc::gtk {
+namespace csrc::platform::gtk {
 
-void showMessageBox(const Text& text, const Text& title) {
+void showMessageBox(const core::Text& text, const core::Text& title) {
     Gtk::MessageDialog dialog{text, false, Gtk::MESSAGE_OTHER, Gtk::BUTTONS_OK, true};
     dialog.set_title(title);
     dialog.set_position(Gtk::WIN_POS_CENTER);
@@ -20,4 +20,4 @@ void showMessageBox(const Text& text, const Text& title) {
     dialog.hide();
 }
 
-}  // namespace csrc::gtk
+}  // namespace csrc::platform::gtk

@@ -3,10 +3,10 @@
 
 #include "core/text.hpp"
 
-namespace csrc::gtk {
+namespace csrc::platform::gtk {
 
 // A dialog with the text, the title and one OK button, no icon and no parent
 // window, modal to every window of the program. Returns once dismissed.
-void showMessageBox(const Text& text, const Text& title);
+void showMessageBox(const core::Text& text, const core::Text& title);
 
-}  // namespace csrc::gtk
+}  // namespace csrc::platform::gtk

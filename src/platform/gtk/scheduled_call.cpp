@@ -3,7 +3,7 @@
 
 #include <utility>
 
-namespace csrc::gtk {
+namespace csrc::platform::gtk {
 
 ScheduledCall::~ScheduledCall() { cancel(); }
 
@@ -46,4 +46,4 @@ gboolean ScheduledCall::dispatch(gpointer self) {
     return G_SOURCE_REMOVE;
 }
 
-}  // namespace csrc::gtk
+}  // namespace csrc::platform::gtk

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace csrc::gtk {
+namespace csrc::platform::gtk {
 
 class ScheduledCall {
 public:
@@ -33,4 +33,4 @@ private:
     std::function<void()> call_;
 };
 
-}  // namespace csrc::gtk
+}  // namespace csrc::platform::gtk

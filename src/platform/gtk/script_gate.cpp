@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-namespace csrc::gtk {
+namespace csrc::platform::gtk {
 
 ScriptGate::Subscription ScriptGate::onScriptsEnded(std::function<void()> listener) {
     const std::uint64_t id = nextId_++;
@@ -27,4 +27,4 @@ void ScriptGate::leave() {
     }
 }
 
-}  // namespace csrc::gtk
+}  // namespace csrc::platform::gtk

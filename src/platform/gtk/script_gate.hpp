@@ -9,7 +9,7 @@
 #include <functional>
 #include <map>
 
-namespace csrc::gtk {
+namespace csrc::platform::gtk {
 
 class ScriptGate {
 public:
@@ -58,4 +58,4 @@ private:
     std::map<std::uint64_t, std::function<void()>> listeners_;
 };
 
-}  // namespace csrc::gtk
+}  // namespace csrc::platform::gtk

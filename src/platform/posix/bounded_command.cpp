@@ -18,7 +18,7 @@
 
 extern char** environ;
 
-namespace csrc::posix {
+namespace csrc::platform::posix {
 
 namespace {
 
@@ -27,7 +27,7 @@ using Clock = std::chrono::steady_clock;
 // How often the child is looked at while it runs.
 constexpr std::chrono::milliseconds pollStep{10};
 
-Text reason(int error) { return std::error_code{error, std::generic_category()}.message(); }
+core::Text reason(int error) { return std::error_code{error, std::generic_category()}.message(); }
 
 class SpawnActions {
 public:
@@ -120,7 +120,7 @@ void endGroup(pid_t group, std::chrono::milliseconds grace) {
 
 }  // namespace
 
-CommandEnd runBoundedCommand(const Text& commandLine, std::string_view input, std::chrono::milliseconds bound,
+CommandEnd runBoundedCommand(const core::Text& commandLine, std::string_view input, std::chrono::milliseconds bound,
                              std::chrono::milliseconds grace) {
     std::array<int, 2> ends{};
     if (::pipe2(ends.data(), O_CLOEXEC) != 0) {
@@ -146,9 +146,9 @@ CommandEnd runBoundedCommand(const Text& commandLine, std::string_view input, st
     }
     posix_spawnattr_setsigdefault(attributes.get(), &defaults);
 
-    Text shell = "/bin/sh";
-    Text option = "-c";
-    Text line = commandLine;
+    core::Text shell = "/bin/sh";
+    core::Text option = "-c";
+    core::Text line = commandLine;
     std::array<char*, 4> arguments{shell.data(), option.data(), line.data(), nullptr};
     pid_t child = 0;
     if (const int error =
@@ -201,4 +201,4 @@ CommandEnd runBoundedCommand(const Text& commandLine, std::string_view input, st
     }
 }
 
-}  // namespace csrc::posix
+}  // namespace csrc::platform::posix

@@ -14,24 +14,24 @@
 #include <thread>
 #include <vector>
 
-namespace csrc::posix {
+namespace csrc::platform::posix {
 
 namespace {
 
 constexpr std::chrono::milliseconds lockRetry{20};
 
-Text reason(int error) { return std::error_code{error, std::generic_category()}.message(); }
+core::Text reason(int error) { return std::error_code{error, std::generic_category()}.message(); }
 
-FileFailure failure(std::string_view doing, const Text& path, int error) {
-    return FileFailure{Text{doing} + " " + path + ": " + reason(error)};
+FileFailure failure(std::string_view doing, const core::Text& path, int error) {
+    return FileFailure{core::Text{doing} + " " + path + ": " + reason(error)};
 }
 
-Text folderOf(const Text& path) {
+core::Text folderOf(const core::Text& path) {
     const std::size_t slash = path.rfind('/');
-    if (slash == Text::npos) {
+    if (slash == core::Text::npos) {
         return ".";
     }
-    return slash == 0 ? Text{"/"} : path.substr(0, slash);
+    return slash == 0 ? core::Text{"/"} : path.substr(0, slash);
 }
 
 bool writeAll(int fd, std::string_view content) {
@@ -49,7 +49,7 @@ bool writeAll(int fd, std::string_view content) {
 }
 
 // So that the rename itself survives a crash.
-void syncFolder(const Text& folder) {
+void syncFolder(const core::Text& folder) {
     const UniqueFd fd{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (fd) {
         ::fsync(fd.get());
@@ -58,7 +58,7 @@ void syncFolder(const Text& folder) {
 
 }  // namespace
 
-std::variant<FileLock, FileFailure> FileLock::take(const Text& path, std::chrono::milliseconds bound) {
+std::variant<FileLock, FileFailure> FileLock::take(const core::Text& path, std::chrono::milliseconds bound) {
     UniqueFd fd{::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666)};
     if (!fd) {
         return failure("could not open the lock", path, errno);
@@ -81,7 +81,7 @@ std::variant<FileLock, FileFailure> FileLock::take(const Text& path, std::chrono
     return FileLock{std::move(fd)};
 }
 
-FileContent readWholeFile(const Text& path, std::size_t limit) {
+FileContent readWholeFile(const core::Text& path, std::size_t limit) {
     const UniqueFd fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     if (!fd) {
         if (errno == ENOENT) {
@@ -100,7 +100,7 @@ FileContent readWholeFile(const Text& path, std::size_t limit) {
         return FileContent{FileContent::Kind::failed, path + " is larger than " + std::to_string(limit) + " bytes (" +
                                                           std::to_string(status.st_size) + ")"};
     }
-    Text content;
+    core::Text content;
     std::vector<char> buffer(64 * 1024);
     while (true) {
         const ssize_t got = ::read(fd.get(), buffer.data(), buffer.size());
@@ -121,10 +121,10 @@ FileContent readWholeFile(const Text& path, std::size_t limit) {
     return FileContent{FileContent::Kind::read, std::move(content)};
 }
 
-std::optional<FileFailure> replaceFile(const Text& path, std::string_view content) {
+std::optional<FileFailure> replaceFile(const core::Text& path, std::string_view content) {
     // A name of this process's own, so that writers of the same file do not
     // meet in it.
-    Text temporary;
+    core::Text temporary;
     UniqueFd fd;
     for (int attempt = 0; !fd; ++attempt) {
         temporary = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
@@ -133,7 +133,7 @@ std::optional<FileFailure> replaceFile(const Text& path, std::string_view conten
             return failure("could not create", temporary, errno);
         }
     }
-    const auto fail = [&temporary](std::string_view doing, const Text& what) {
+    const auto fail = [&temporary](std::string_view doing, const core::Text& what) {
         const int error = errno;
         ::unlink(temporary.c_str());
         return failure(doing, what, error);
@@ -154,9 +154,9 @@ std::optional<FileFailure> replaceFile(const Text& path, std::string_view conten
     return std::nullopt;
 }
 
-std::variant<Text, FileFailure> renameAside(const Text& path, const Text& target) {
+std::variant<core::Text, FileFailure> renameAside(const core::Text& path, const core::Text& target) {
     for (int number = 1; number <= 100; ++number) {
-        const Text candidate = number == 1 ? target : target + "-" + std::to_string(number);
+        const core::Text candidate = number == 1 ? target : target + "-" + std::to_string(number);
         if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) == 0) {
             syncFolder(folderOf(path));
             return candidate;
@@ -183,13 +183,13 @@ std::variant<Text, FileFailure> renameAside(const Text& path, const Text& target
     return FileFailure{"could not move aside " + path + ": 100 names beside it are taken"};
 }
 
-std::optional<FileFailure> makeFolders(const Text& path, mode_t mode) {
+std::optional<FileFailure> makeFolders(const core::Text& path, mode_t mode) {
     for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
-        const Text folder = path.substr(0, end);
+        const core::Text folder = path.substr(0, end);
         if (!folder.empty() && ::mkdir(folder.c_str(), mode) != 0 && errno != EEXIST) {
             return failure("could not create the folder", folder, errno);
         }
-        if (end == Text::npos) {
+        if (end == core::Text::npos) {
             break;
         }
     }
@@ -203,11 +203,11 @@ std::optional<FileFailure> makeFolders(const Text& path, mode_t mode) {
     return std::nullopt;
 }
 
-std::optional<Text> userStateHome() {
+std::optional<core::Text> userStateHome() {
     if (const char* const state = std::getenv("XDG_STATE_HOME"); state != nullptr && state[0] == '/') {
-        return Text{state};
+        return core::Text{state};
     }
-    Text home;
+    core::Text home;
     if (const char* const fromEnvironment = std::getenv("HOME"); fromEnvironment != nullptr && fromEnvironment[0]) {
         home = fromEnvironment;
     } else {
@@ -225,4 +225,4 @@ std::optional<Text> userStateHome() {
     return home + "/.local/state";
 }
 
-}  // namespace csrc::posix
+}  // namespace csrc::platform::posix

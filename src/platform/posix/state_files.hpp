@@ -17,11 +17,11 @@
 #include "core/text.hpp"
 #include "platform/posix/unique_fd.hpp"
 
-namespace csrc::posix {
+namespace csrc::platform::posix {
 
 // Names the file and the system's reason, in English.
 struct FileFailure {
-    Text why;
+    core::Text why;
 };
 
 // An exclusive lock (flock) on a file of its own, held while the object lives
@@ -30,7 +30,7 @@ class FileLock {
 public:
     // Creates the lock file when it is missing; waits up to `bound` while
     // another holder has it.
-    static std::variant<FileLock, FileFailure> take(const Text& path, std::chrono::milliseconds bound);
+    static std::variant<FileLock, FileFailure> take(const core::Text& path, std::chrono::milliseconds bound);
 
 private:
     explicit FileLock(UniqueFd fd) : fd_{std::move(fd)} {}
@@ -40,26 +40,26 @@ private:
 struct FileContent {
     enum class Kind { absent, read, failed };
     Kind kind = Kind::absent;
-    Text text;  // read: the content; failed: why not
+    core::Text text;  // read: the content; failed: why not
 };
 
 // A file of more than `limit` bytes is not read.
-FileContent readWholeFile(const Text& path, std::size_t limit);
+FileContent readWholeFile(const core::Text& path, std::size_t limit);
 
 // Writes a new file beside `path`, syncs it to the disk and renames it over
 // `path`. A new file's mode is 0666 less the process's umask.
-std::optional<FileFailure> replaceFile(const Text& path, std::string_view content);
+std::optional<FileFailure> replaceFile(const core::Text& path, std::string_view content);
 
 // Renames `path` to `target`, or to target-2, target-3, … when that name is
 // taken; gives the name it now has.
-std::variant<Text, FileFailure> renameAside(const Text& path, const Text& target);
+std::variant<core::Text, FileFailure> renameAside(const core::Text& path, const core::Text& target);
 
 // Creates the folder and any missing parent; each folder made gets `mode`.
-std::optional<FileFailure> makeFolders(const Text& path, mode_t mode);
+std::optional<FileFailure> makeFolders(const core::Text& path, mode_t mode);
 
 // $XDG_STATE_HOME when it is an absolute path, else $HOME/.local/state (the
 // home from the user database when HOME is not set); nothing when no home is
 // known.
-std::optional<Text> userStateHome();
+std::optional<core::Text> userStateHome();
 
-}  // namespace csrc::posix
+}  // namespace csrc::platform::posix

@@ -11,7 +11,7 @@
 
 #include "core/gbk_text.hpp"
 
-namespace csrc {
+namespace csrc::core {
 
 namespace {
 
@@ -62,4 +62,4 @@ Text toGbk(std::string_view utf8) {
     return gbk;
 }
 
-}  // namespace csrc
+}  // namespace csrc::core

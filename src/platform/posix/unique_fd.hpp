@@ -7,7 +7,7 @@
 
 #include <utility>
 
-namespace csrc::posix {
+namespace csrc::platform::posix {
 
 class UniqueFd {
 public:
@@ -39,4 +39,4 @@ private:
     int fd_ = -1;
 };
 
-}  // namespace csrc::posix
+}  // namespace csrc::platform::posix

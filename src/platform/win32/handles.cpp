@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/win32/handles.hpp"
 
-namespace csrc::win32 {
+namespace csrc::platform::win32 {
 
 WindowClass::WindowClass(const WNDCLASSEXW& description)
     : atom_{RegisterClassExW(&description)}, instance_{description.hInstance} {}
@@ -10,4 +10,4 @@ WindowClass::~WindowClass() {
     if (atom_ != 0) UnregisterClassW(MAKEINTATOM(atom_), instance_);
 }
 
-}  // namespace csrc::win32
+}  // namespace csrc::platform::win32

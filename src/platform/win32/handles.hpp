@@ -9,7 +9,7 @@
 #include <memory>
 #include <type_traits>
 
-namespace csrc::win32 {
+namespace csrc::platform::win32 {
 
 struct WindowDestroyer {
     void operator()(HWND window) const {
@@ -51,4 +51,4 @@ private:
     HINSTANCE instance_ = nullptr;
 };
 
-}  // namespace csrc::win32
+}  // namespace csrc::platform::win32

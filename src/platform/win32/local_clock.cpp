@@ -3,14 +3,14 @@
 
 #include <windows.h>
 
-namespace csrc::win32 {
+namespace csrc::platform::win32 {
 
 std::uint32_t tickCount() { return GetTickCount(); }
 
-ui::LocalDate localDate() {
+core::LocalDate localDate() {
     SYSTEMTIME now{};
     GetLocalTime(&now);
     return {now.wYear, now.wMonth, now.wDay};
 }
 
-}  // namespace csrc::win32
+}  // namespace csrc::platform::win32

@@ -8,13 +8,13 @@
 
 #include "core/window_layer.hpp"
 
-namespace csrc::win32 {
+namespace csrc::platform::win32 {
 
 // GetTickCount: milliseconds since the system started; wraps after 49.7 days.
 std::uint32_t tickCount();
 
 // Today in the local time zone, from one reading of the system clock; the
 // system time has no 2038 limit.
-ui::LocalDate localDate();
+core::LocalDate localDate();
 
-}  // namespace csrc::win32
+}  // namespace csrc::platform::win32

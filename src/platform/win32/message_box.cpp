@@ -5,14 +5,14 @@
 
 #include "platform/win32/wide_text.hpp"
 
-namespace csrc::win32 {
+namespace csrc::platform::win32 {
 
-void showMessageBox(const Text& text, const Text& title) {
+void showMessageBox(const core::Text& text, const core::Text& title) {
     MessageBoxW(nullptr, toWide(text).c_str(), toWide(title).c_str(), MB_OK | MB_TASKMODAL);
 }
 
-void showErrorBox(const Text& text, const Text& title) {
+void showErrorBox(const core::Text& text, const core::Text& title) {
     MessageBoxW(nullptr, toWide(text).c_str(), toWide(title).c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
-}  // namespace csrc::win32
+}  // namespace csrc::platform::win32

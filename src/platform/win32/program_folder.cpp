@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-namespace csrc::win32 {
+namespace csrc::platform::win32 {
 
 std::wstring programFolder() {
     // Paths may exceed MAX_PATH; grow until the whole name fits.
@@ -21,4 +21,4 @@ std::wstring programFolder() {
     return slash == std::wstring::npos ? std::wstring{} : path.substr(0, slash);
 }
 
-}  // namespace csrc::win32
+}  // namespace csrc::platform::win32

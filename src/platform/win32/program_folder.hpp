@@ -6,9 +6,9 @@
 
 #include <string>
 
-namespace csrc::win32 {
+namespace csrc::platform::win32 {
 
 // Without a trailing backslash; empty if the system cannot tell.
 std::wstring programFolder();
 
-}  // namespace csrc::win32
+}  // namespace csrc::platform::win32

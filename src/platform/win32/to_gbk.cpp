@@ -8,7 +8,7 @@
 
 #include "core/gbk_text.hpp"
 
-namespace csrc {
+namespace csrc::core {
 
 namespace {
 
@@ -51,4 +51,4 @@ Text toGbk(std::string_view utf8) {
     return gbk;
 }
 
-}  // namespace csrc
+}  // namespace csrc::core

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-namespace csrc::win32 {
+namespace csrc::platform::win32 {
 
 std::wstring toWide(std::string_view utf8) {
     if (utf8.empty()) return {};
@@ -14,13 +14,13 @@ std::wstring toWide(std::string_view utf8) {
     return wide;
 }
 
-Text toUtf8(std::wstring_view wide) {
+core::Text toUtf8(std::wstring_view wide) {
     if (wide.empty()) return {};
     const int size = static_cast<int>(wide.size());
     const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    Text utf8(static_cast<std::size_t>(length), '\0');
+    core::Text utf8(static_cast<std::size_t>(length), '\0');
     WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
     return utf8;
 }
 
-}  // namespace csrc::win32
+}  // namespace csrc::platform::win32

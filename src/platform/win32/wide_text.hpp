@@ -9,12 +9,12 @@
 
 #include "core/text.hpp"
 
-namespace csrc::win32 {
+namespace csrc::platform::win32 {
 
 // A broken UTF-8 sequence becomes U+FFFD.
 std::wstring toWide(std::string_view utf8);
 
 // A lone surrogate becomes U+FFFD.
-Text toUtf8(std::wstring_view wide);
+core::Text toUtf8(std::wstring_view wide);
 
-}  // namespace csrc::win32
+}  // namespace csrc::platform::win32

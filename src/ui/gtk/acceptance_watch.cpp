@@ -7,12 +7,12 @@
 
 #include "ui/gtk/combo_popup.hpp"
 
-namespace csrc::gtk {
+namespace csrc::ui::gtk {
 
 AcceptanceWatch::AcceptanceWatch(Gtk::ComboBox& comboBox, std::function<void()> accepted)
     : comboBox_{comboBox}, accepted_{std::move(accepted)} {
     GtkComboBox* const combo = comboBox_.gobj();
-    popupShown_ = SignalConnection{
+    popupShown_ = platform::gtk::SignalConnection{
         combo, g_signal_connect(combo, "notify::popup-shown", G_CALLBACK(&AcceptanceWatch::onPopupShown), this)};
     watchCurrentPopup();
 }
@@ -27,7 +27,7 @@ void AcceptanceWatch::watchCurrentPopup() {
         return;  // shown as a list: nothing to follow
     }
     // After the combo's own handler, which selects the item and closes the list.
-    menuActivate_ = SignalConnection{
+    menuActivate_ = platform::gtk::SignalConnection{
         popup, g_signal_connect_after(popup, "menu-activate", G_CALLBACK(&AcceptanceWatch::onMenuActivate), this)};
 }
 
@@ -39,4 +39,4 @@ void AcceptanceWatch::onPopupShown(GObject*, GParamSpec*, gpointer self) {
     static_cast<AcceptanceWatch*>(self)->watchCurrentPopup();
 }
 
-}  // namespace csrc::gtk
+}  // namespace csrc::ui::gtk

@@ -12,7 +12,7 @@
 
 #include "platform/gtk/glib_ownership.hpp"
 
-namespace csrc::gtk {
+namespace csrc::ui::gtk {
 
 class AcceptanceWatch {
 public:
@@ -29,8 +29,8 @@ private:
 
     Gtk::ComboBox& comboBox_;
     std::function<void()> accepted_;
-    SignalConnection menuActivate_;
-    SignalConnection popupShown_;
+    platform::gtk::SignalConnection menuActivate_;
+    platform::gtk::SignalConnection popupShown_;
 };
 
-}  // namespace csrc::gtk
+}  // namespace csrc::ui::gtk

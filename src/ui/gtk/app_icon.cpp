@@ -7,7 +7,7 @@
 
 #include "ui/gtk/app_icon_images.hpp"
 
-namespace csrc::gtk {
+namespace csrc::ui::gtk {
 
 namespace {
 
@@ -36,4 +36,4 @@ void setApplicationIcon(Gtk::Window& window) {
     }
 }
 
-}  // namespace csrc::gtk
+}  // namespace csrc::ui::gtk

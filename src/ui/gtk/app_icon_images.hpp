@@ -5,7 +5,7 @@
 
 #include <span>
 
-namespace csrc::gtk {
+namespace csrc::ui::gtk {
 
 struct EmbeddedImage {
     int size;  // width and height in pixels
@@ -15,4 +15,4 @@ struct EmbeddedImage {
 // Smallest first.
 std::span<const EmbeddedImage> appIconImages();
 
-}  // namespace csrc::gtk
+}  // namespace csrc::ui::gtk

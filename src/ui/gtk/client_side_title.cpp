@@ -4,7 +4,7 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
-namespace csrc::gtk {
+namespace csrc::ui::gtk {
 
 namespace {
 
@@ -40,4 +40,4 @@ void ClientSideTitle::setCaption(const std::string& caption) {
     }
 }
 
-}  // namespace csrc::gtk
+}  // namespace csrc::ui::gtk

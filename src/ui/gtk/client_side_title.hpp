@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-namespace csrc::gtk {
+namespace csrc::ui::gtk {
 
 class ClientSideTitle {
 public:
@@ -30,4 +30,4 @@ private:
     std::unique_ptr<Gtk::Label> caption_;
 };
 
-}  // namespace csrc::gtk
+}  // namespace csrc::ui::gtk

@@ -3,7 +3,7 @@
 
 #include <gtk/gtk.h>
 
-namespace csrc::gtk {
+namespace csrc::ui::gtk {
 
 // The drop-down's popup (its list), which GTK keeps private; null before
 // the combo has made one.
@@ -14,4 +14,4 @@ inline GtkWidget* comboPopup(GtkComboBox* comboBox) {
                : nullptr;
 }
 
-}  // namespace csrc::gtk
+}  // namespace csrc::ui::gtk

@@ -5,9 +5,9 @@
 
 #include "ui/gtk/form_font.hpp"
 
-namespace csrc::gtk {
+namespace csrc::ui::gtk {
 
-FixedLabel::FixedLabel(const monitor::ControlDescription& description)
+FixedLabel::FixedLabel(const core::ControlDescription& description)
     : text_{description.text}, alignment_{description.alignment} {
     set_name(std::string{description.name});
     set_size_request(description.width, description.height);
@@ -32,7 +32,7 @@ bool FixedLabel::on_draw(const Cairo::RefPtr<Cairo::Context>& context) {
     layout->get_pixel_size(textWidth, textHeight);
     // Integer halves, as the text is placed on whole pixels; wider text
     // overflows both edges when centred and is clipped there.
-    const int x = alignment_ == monitor::TextAlignment::centre ? (width - textWidth) / 2 : 0;
+    const int x = alignment_ == core::TextAlignment::centre ? (width - textWidth) / 2 : 0;
     const int y = (height - textHeight) / 2;
     context->rectangle(0, 0, width, height);
     context->clip();
@@ -42,4 +42,4 @@ bool FixedLabel::on_draw(const Cairo::RefPtr<Cairo::Context>& context) {
     return true;
 }
 
-}  // namespace csrc::gtk
+}  // namespace csrc::ui::gtk

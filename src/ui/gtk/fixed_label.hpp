@@ -11,17 +11,17 @@
 
 #include "core/main_window_description.hpp"
 
-namespace csrc::gtk {
+namespace csrc::ui::gtk {
 
 class FixedLabel final : public Gtk::DrawingArea {
 public:
-    FixedLabel(const monitor::ControlDescription& description);
+    FixedLabel(const core::ControlDescription& description);
 
 private:
     bool on_draw(const Cairo::RefPtr<Cairo::Context>& context) override;
 
     const std::string text_;
-    const monitor::TextAlignment alignment_;
+    const core::TextAlignment alignment_;
 };
 
-}  // namespace csrc::gtk
+}  // namespace csrc::ui::gtk

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace csrc::gtk {
+namespace csrc::ui::gtk {
 
 namespace {
 
@@ -62,4 +62,4 @@ void installFormFont(int formFontPixels) {
                                                GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
-}  // namespace csrc::gtk
+}  // namespace csrc::ui::gtk

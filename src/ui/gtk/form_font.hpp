@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace csrc::gtk {
+namespace csrc::ui::gtk {
 
 // Style class of MainWindow, whose own focus keys are off.
 inline constexpr std::string_view mainWindowClass = "csrc-main-window";
@@ -21,4 +21,4 @@ inline constexpr const char* formTextLanguage = "zh-cn";
 // focus keys of GTK's own on MainWindow.
 void installFormFont(int formFontPixels);
 
-}  // namespace csrc::gtk
+}  // namespace csrc::ui::gtk

@@ -12,7 +12,7 @@
 #include "ui/gtk/form_font.hpp"
 #include "ui/gtk/window_placement.hpp"
 
-namespace csrc::gtk {
+namespace csrc::ui::gtk {
 
 namespace {
 
@@ -58,7 +58,7 @@ GtkWindowLayer::~GtkWindowLayer() {
     input_.reset();
 }
 
-bool GtkWindowLayer::readyToCreateMainWindow(const monitor::MainWindowDescription& description) {
+bool GtkWindowLayer::readyToCreateMainWindow(const core::MainWindowDescription& description) {
     if (!toolkitStarted_) {
         return false;
     }
@@ -66,10 +66,10 @@ bool GtkWindowLayer::readyToCreateMainWindow(const monitor::MainWindowDescriptio
     return true;
 }
 
-bool GtkWindowLayer::createMainWindow(const ui::MainWindowContent& content) {
+bool GtkWindowLayer::createMainWindow(const core::MainWindowContent& content) {
     const ScreenSize screen = primaryScreenSize();
-    const ui::WindowOrigin origin =
-        ui::centredOrigin(screen.width, screen.height, content.description.outerWidth, content.description.outerHeight);
+    const core::WindowOrigin origin = core::centredOrigin(screen.width, screen.height, content.description.outerWidth,
+                                                          content.description.outerHeight);
     mainWindow_ = std::make_unique<MainWindow>(
         content, browserComponent_, origin,
         MainWindow::Handlers{[this] { closeMainWindow(); }, [this] { selections_->post(); }});
@@ -79,10 +79,11 @@ bool GtkWindowLayer::createMainWindow(const ui::MainWindowContent& content) {
 void GtkWindowLayer::reportWindowFailure() {
     if (!toolkitStarted_) {
         // No display: nowhere to show a message box.
-        std::cerr << programName << ": " << texts::windowFailureText << " (no display)\n";
+        std::cerr << programName << ": " << core::texts::windowFailureText << " (no display)\n";
         return;
     }
-    gtk::showMessageBox(Text{texts::windowFailureText}, Text{texts::windowFailureTitle});
+    platform::gtk::showMessageBox(core::Text{core::texts::windowFailureText},
+                                  core::Text{core::texts::windowFailureTitle});
 }
 
 void GtkWindowLayer::showMainWindow() { mainWindow_->showAndActivate(); }
@@ -105,30 +106,30 @@ void GtkWindowLayer::waitForEvents(std::uint32_t maxMilliseconds) {
     }
 }
 
-std::uint32_t GtkWindowLayer::tickCount() const { return gtk::tickCount(); }
+std::uint32_t GtkWindowLayer::tickCount() const { return platform::gtk::tickCount(); }
 
-ui::LocalDate GtkWindowLayer::localDate() const { return gtk::localDate(); }
+core::LocalDate GtkWindowLayer::localDate() const { return platform::gtk::localDate(); }
 
-void GtkWindowLayer::setCaption(const Text& caption) {
+void GtkWindowLayer::setCaption(const core::Text& caption) {
     if (mainWindow_) {
         mainWindow_->setCaption(caption);
     }
 }
 
-Text GtkWindowLayer::editText() const { return mainWindow_ ? mainWindow_->editText() : Text{}; }
+core::Text GtkWindowLayer::editText() const { return mainWindow_ ? mainWindow_->editText() : core::Text{}; }
 
 int GtkWindowLayer::selectionIndex() const { return mainWindow_ ? mainWindow_->selectionIndex() : -1; }
 
-Text GtkWindowLayer::itemText(int index) const { return mainWindow_ ? mainWindow_->itemText(index) : Text{}; }
-
-browser::BrowserControl* GtkWindowLayer::browserControl() {
-    return mainWindow_ ? mainWindow_->browserControl() : nullptr;
+core::Text GtkWindowLayer::itemText(int index) const {
+    return mainWindow_ ? mainWindow_->itemText(index) : core::Text{};
 }
 
-void GtkWindowLayer::showMessageBox(const Text& text, const Text& title) {
+core::BrowserControl* GtkWindowLayer::browserControl() { return mainWindow_ ? mainWindow_->browserControl() : nullptr; }
+
+void GtkWindowLayer::showMessageBox(const core::Text& text, const core::Text& title) {
     if (toolkitStarted_) {
         ++openMessageBoxes_;
-        gtk::showMessageBox(text, title);
+        platform::gtk::showMessageBox(text, title);
         --openMessageBoxes_;
     }
 }
@@ -157,4 +158,4 @@ void GtkWindowLayer::freeWindows() {
     mainWindow_.reset();
 }
 
-}  // namespace csrc::gtk
+}  // namespace csrc::ui::gtk

@@ -14,9 +14,9 @@
 #include "ui/gtk/main_window.hpp"
 #include "ui/gtk/selection_queue.hpp"
 
-namespace csrc::gtk {
+namespace csrc::ui::gtk {
 
-class GtkWindowLayer final : public ui::WindowLifeCycle {
+class GtkWindowLayer final : public core::WindowLifeCycle {
 public:
     // Starts GTK on this thread; a failure is reported by loadMainWindow.
     explicit GtkWindowLayer(browser::webkit::WebKitComponent& browserComponent);
@@ -28,20 +28,20 @@ public:
     void dispatchPendingEvents() override;
     void waitForEvents(std::uint32_t maxMilliseconds) override;
     std::uint32_t tickCount() const override;
-    ui::LocalDate localDate() const override;
+    core::LocalDate localDate() const override;
 
     bool mainWindowExists() const override { return mainWindow_ != nullptr; }
-    void setCaption(const Text& caption) override;
-    Text editText() const override;
+    void setCaption(const core::Text& caption) override;
+    core::Text editText() const override;
     int selectionIndex() const override;
-    Text itemText(int index) const override;
-    browser::BrowserControl* browserControl() override;
+    core::Text itemText(int index) const override;
+    core::BrowserControl* browserControl() override;
 
-    void showMessageBox(const Text& text, const Text& title) override;
+    void showMessageBox(const core::Text& text, const core::Text& title) override;
 
 private:
-    bool readyToCreateMainWindow(const monitor::MainWindowDescription& description) override;
-    bool createMainWindow(const ui::MainWindowContent& content) override;
+    bool readyToCreateMainWindow(const core::MainWindowDescription& description) override;
+    bool createMainWindow(const core::MainWindowContent& content) override;
     void reportWindowFailure() override;
     void showMainWindow() override;
     void freeWindows() override;
@@ -60,7 +60,7 @@ private:
     std::unique_ptr<MainWindow> mainWindow_;
     // A closed MainWindow waits here until no signal handler of it runs.
     std::unique_ptr<MainWindow> closedWindow_;
-    ScheduledCall freeClosedWindow_;
+    platform::gtk::ScheduledCall freeClosedWindow_;
 };
 
-}  // namespace csrc::gtk
+}  // namespace csrc::ui::gtk

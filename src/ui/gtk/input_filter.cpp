@@ -5,9 +5,9 @@
 
 #include <utility>
 
-namespace csrc::gtk {
+namespace csrc::ui::gtk {
 
-InputFilter::InputFilter(ScriptGate& gate, KeyTaker takeKey)
+InputFilter::InputFilter(platform::gtk::ScriptGate& gate, KeyTaker takeKey)
     : gate_{gate}, takeKey_{std::move(takeKey)}, replayAfterScripts_{gate_.onScriptsEnded([this] {
           if (!held_.empty()) {
               // Ahead of new events from the display, which queue behind.
@@ -87,4 +87,4 @@ bool InputFilter::isUserInput(const GdkEvent& event) {
     }
 }
 
-}  // namespace csrc::gtk
+}  // namespace csrc::ui::gtk

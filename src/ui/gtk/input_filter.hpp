@@ -15,14 +15,14 @@
 #include "platform/gtk/scheduled_call.hpp"
 #include "platform/gtk/script_gate.hpp"
 
-namespace csrc::gtk {
+namespace csrc::ui::gtk {
 
 class InputFilter {
 public:
     // True when the key was taken and must reach no widget.
     using KeyTaker = std::function<bool(const GdkEventKey&)>;
 
-    InputFilter(ScriptGate& gate, KeyTaker takeKey);
+    InputFilter(platform::gtk::ScriptGate& gate, KeyTaker takeKey);
     InputFilter(const InputFilter&) = delete;
     InputFilter& operator=(const InputFilter&) = delete;
     ~InputFilter();
@@ -38,11 +38,11 @@ private:
     void deliver(GdkEvent* event);
     void replayHeld();
 
-    ScriptGate& gate_;
+    platform::gtk::ScriptGate& gate_;
     KeyTaker takeKey_;
     std::deque<EventCopy> held_;
-    ScheduledCall replay_;
-    const ScriptGate::Subscription replayAfterScripts_;
+    platform::gtk::ScheduledCall replay_;
+    const platform::gtk::ScriptGate::Subscription replayAfterScripts_;
 };
 
-}  // namespace csrc::gtk
+}  // namespace csrc::ui::gtk

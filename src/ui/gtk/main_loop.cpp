@@ -3,7 +3,7 @@
 
 #include <glib.h>
 
-namespace csrc::gtk {
+namespace csrc::ui::gtk {
 
 namespace {
 
@@ -45,4 +45,4 @@ void MainLoop::waitForEvents(std::uint32_t maxMilliseconds) {
     g_source_unref(timeout);
 }
 
-}  // namespace csrc::gtk
+}  // namespace csrc::ui::gtk

@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-namespace csrc::gtk {
+namespace csrc::ui::gtk {
 
 class MainLoop {
 public:
@@ -37,4 +37,4 @@ private:
     std::optional<int> takenCode_;
 };
 
-}  // namespace csrc::gtk
+}  // namespace csrc::ui::gtk

@@ -14,7 +14,7 @@
 #include "ui/gtk/combo_popup.hpp"
 #include "ui/gtk/form_font.hpp"
 
-namespace csrc::gtk {
+namespace csrc::ui::gtk {
 
 namespace {
 
@@ -53,14 +53,14 @@ void fixFrame(Gtk::Window& window) {
 
 }  // namespace
 
-MainWindow::MainWindow(const ui::MainWindowContent& content, browser::webkit::WebKitComponent& browserComponent,
-                       ui::WindowOrigin origin, Handlers handlers)
+MainWindow::MainWindow(const core::MainWindowContent& content, browser::webkit::WebKitComponent& browserComponent,
+                       core::WindowOrigin origin, Handlers handlers)
     : handlers_{std::move(handlers)},
       items_{content.dropDownItems.begin(), content.dropDownItems.end()},
       window_{std::make_unique<Gtk::Window>()},
       area_{std::make_unique<Gtk::Fixed>()},
       focusKinds_{content.description.focusOrder.begin(), content.description.focusOrder.end()} {
-    const monitor::MainWindowDescription& description = content.description;
+    const core::MainWindowDescription& description = content.description;
     window_->set_resizable(false);
     window_->set_type_hint(Gdk::WINDOW_TYPE_HINT_NORMAL);
     window_->set_title("");
@@ -78,7 +78,7 @@ MainWindow::MainWindow(const ui::MainWindowContent& content, browser::webkit::We
     area_->set_size_request(description.clientWidth, description.clientHeight);
     window_->add(*area_);
 
-    for (const monitor::ControlDescription& control : description.controlsInStackingOrder | std::views::reverse) {
+    for (const core::ControlDescription& control : description.controlsInStackingOrder | std::views::reverse) {
         addControl(control, content, browserComponent);
     }
     area_->show();
@@ -89,10 +89,10 @@ MainWindow::~MainWindow() {
     acceptance_.reset();
 }
 
-void MainWindow::addControl(const monitor::ControlDescription& control, const ui::MainWindowContent& content,
+void MainWindow::addControl(const core::ControlDescription& control, const core::MainWindowContent& content,
                             browser::webkit::WebKitComponent& browserComponent) {
     switch (control.kind) {
-        case monitor::ControlKind::browser: {
+        case core::ControlKind::browser: {
             browser_ = browserComponent.createControl(content.browserInitialAddress);
             if (GtkWidget* const view = browser_->widget()) {
                 describeForAssistiveTechnology(view, control.name);
@@ -102,7 +102,7 @@ void MainWindow::addControl(const monitor::ControlDescription& control, const ui
             }
             break;
         }
-        case monitor::ControlKind::dropDown: {
+        case core::ControlKind::dropDown: {
             dropDown_ = std::make_unique<Gtk::ComboBoxText>();
             describeForAssistiveTechnology(GTK_WIDGET(dropDown_->gobj()), control.name);
             dropDown_->get_style_context()->add_class(std::string{formFontClass});
@@ -123,7 +123,7 @@ void MainWindow::addControl(const monitor::ControlDescription& control, const ui
             dropDown_->show();
             break;
         }
-        case monitor::ControlKind::editBox: {
+        case core::ControlKind::editBox: {
             editBox_ = std::make_unique<Gtk::Entry>();
             describeForAssistiveTechnology(GTK_WIDGET(editBox_->gobj()), control.name);
             editBox_->get_style_context()->add_class(std::string{editBoxClass});
@@ -135,9 +135,9 @@ void MainWindow::addControl(const monitor::ControlDescription& control, const ui
             editBox_->show();
             break;
         }
-        case monitor::ControlKind::label: {
+        case core::ControlKind::label: {
             auto label = std::make_unique<FixedLabel>(control);
-            if (control.font == monitor::ControlFont::formFont) {
+            if (control.font == core::ControlFont::formFont) {
                 label->get_style_context()->add_class(std::string{formFontClass});
             }
             area_->put(*label, control.left, control.top);
@@ -148,7 +148,7 @@ void MainWindow::addControl(const monitor::ControlDescription& control, const ui
     }
 }
 
-Text MainWindow::itemText(int index) const {
+core::Text MainWindow::itemText(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= items_.size()) {
         return {};
     }
@@ -176,13 +176,13 @@ void MainWindow::retire() {
 
 std::vector<GtkWidget*> MainWindow::focusOrder() const {
     std::vector<GtkWidget*> order;
-    for (const monitor::ControlKind kind : focusKinds_) {
+    for (const core::ControlKind kind : focusKinds_) {
         GtkWidget* widget = nullptr;
-        if (kind == monitor::ControlKind::browser && browser_) {
+        if (kind == core::ControlKind::browser && browser_) {
             widget = browser_->widget();
-        } else if (kind == monitor::ControlKind::dropDown && dropDown_) {
+        } else if (kind == core::ControlKind::dropDown && dropDown_) {
             widget = GTK_WIDGET(dropDown_->gobj());
-        } else if (kind == monitor::ControlKind::editBox && editBox_) {
+        } else if (kind == core::ControlKind::editBox && editBox_) {
             widget = GTK_WIDGET(editBox_->gobj());
         }
         if (widget != nullptr) {
@@ -215,35 +215,37 @@ bool MainWindow::listIsOpen() const {
     return shown != FALSE;
 }
 
-ui::KeyAction MainWindow::ruleFor(const GdkEventKey& key) const {
+core::KeyAction MainWindow::ruleFor(const GdkEventKey& key) const {
     if (!ownsEventWindow(key)) {
-        return ui::KeyAction::none;
+        return core::KeyAction::none;
     }
     const bool tabKey = key.keyval == GDK_KEY_Tab || key.keyval == GDK_KEY_ISO_Left_Tab;
-    const ui::Key which = tabKey ? ui::Key::tab : key.keyval == GDK_KEY_Escape ? ui::Key::escape : ui::Key::other;
-    const ui::HeldModifiers held{(key.state & GDK_CONTROL_MASK) != 0, (key.state & GDK_SHIFT_MASK) != 0,
-                                 (key.state & GDK_MOD1_MASK) != 0};
-    return ui::mainWindowKeyAction(which, key.type == GDK_KEY_RELEASE ? ui::KeyPhase::release : ui::KeyPhase::press,
-                                   held);
+    const core::Key which = tabKey                         ? core::Key::tab
+                            : key.keyval == GDK_KEY_Escape ? core::Key::escape
+                                                           : core::Key::other;
+    const core::HeldModifiers held{(key.state & GDK_CONTROL_MASK) != 0, (key.state & GDK_SHIFT_MASK) != 0,
+                                   (key.state & GDK_MOD1_MASK) != 0};
+    return core::mainWindowKeyAction(
+        which, key.type == GDK_KEY_RELEASE ? core::KeyPhase::release : core::KeyPhase::press, held);
 }
 
-bool MainWindow::isRuleKey(const GdkEventKey& key) const { return ruleFor(key) != ui::KeyAction::none; }
+bool MainWindow::isRuleKey(const GdkEventKey& key) const { return ruleFor(key) != core::KeyAction::none; }
 
 bool MainWindow::takeKey(const GdkEventKey& key) {
-    const ui::KeyAction action = ruleFor(key);
-    if (action == ui::KeyAction::none) {
+    const core::KeyAction action = ruleFor(key);
+    if (action == core::KeyAction::none) {
         return false;
     }
-    if (action == ui::KeyAction::swallow) {
+    if (action == core::KeyAction::swallow) {
         return true;  // the press was taken; its release goes nowhere either
     }
     if (listIsOpen()) {
         dropDown_->popdown();
     }
-    if (action == ui::KeyAction::close) {
+    if (action == core::KeyAction::close) {
         handlers_.closeRequested();
     } else {
-        moveFocus(action == ui::KeyAction::focusNext ? 1 : -1);
+        moveFocus(action == core::KeyAction::focusNext ? 1 : -1);
     }
     return true;
 }
@@ -259,7 +261,7 @@ void MainWindow::moveFocus(int step) {
     });
     const std::optional<std::size_t> position =
         current == order.end() ? std::nullopt : std::optional{static_cast<std::size_t>(current - order.begin())};
-    gtk_widget_grab_focus(order[ui::nextFocusPosition(position, step, order.size())]);
+    gtk_widget_grab_focus(order[core::nextFocusPosition(position, step, order.size())]);
 }
 
-}  // namespace csrc::gtk
+}  // namespace csrc::ui::gtk

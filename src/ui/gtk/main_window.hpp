@@ -23,7 +23,7 @@
 #include "ui/gtk/fixed_label.hpp"
 #include "ui/gtk/window_placement.hpp"
 
-namespace csrc::gtk {
+namespace csrc::ui::gtk {
 
 class MainWindow {
 public:
@@ -35,20 +35,20 @@ public:
     // Creates the window hidden at the origin, then its controls in the
     // reverse of their stacking order, the browser control first, and shows
     // the controls.
-    MainWindow(const ui::MainWindowContent& content, browser::webkit::WebKitComponent& browserComponent,
-               ui::WindowOrigin origin, Handlers handlers);
+    MainWindow(const core::MainWindowContent& content, browser::webkit::WebKitComponent& browserComponent,
+               core::WindowOrigin origin, Handlers handlers);
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
     ~MainWindow();
 
-    void setCaption(const Text& caption) {
+    void setCaption(const core::Text& caption) {
         window_->set_title(caption);
         title_->setCaption(caption);
     }
-    Text editText() const { return editBox_->get_text(); }
+    core::Text editText() const { return editBox_->get_text(); }
     int selectionIndex() const { return dropDown_->get_active_row_number(); }
-    Text itemText(int index) const;
-    browser::BrowserControl* browserControl() { return browser_.get(); }
+    core::Text itemText(int index) const;
+    core::BrowserControl* browserControl() { return browser_.get(); }
 
     // Shows the window, activates it and gives the focus to the browser control.
     void showAndActivate();
@@ -66,8 +66,8 @@ public:
 
 private:
     // What MainWindow's key rules make of the key; none for a key of another window.
-    ui::KeyAction ruleFor(const GdkEventKey& key) const;
-    void addControl(const monitor::ControlDescription& control, const ui::MainWindowContent& content,
+    core::KeyAction ruleFor(const GdkEventKey& key) const;
+    void addControl(const core::ControlDescription& control, const core::MainWindowContent& content,
                     browser::webkit::WebKitComponent& browserComponent);
     bool ownsEventWindow(const GdkEventKey& key) const;
     bool listIsOpen() const;
@@ -84,7 +84,7 @@ private:
     std::unique_ptr<AcceptanceWatch> acceptance_;
     std::unique_ptr<Gtk::Entry> editBox_;
     std::vector<std::unique_ptr<FixedLabel>> labels_;
-    std::vector<monitor::ControlKind> focusKinds_;
+    std::vector<core::ControlKind> focusKinds_;
 };
 
-}  // namespace csrc::gtk
+}  // namespace csrc::ui::gtk

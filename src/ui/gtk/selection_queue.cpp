@@ -3,9 +3,10 @@
 
 #include <utility>
 
-namespace csrc::gtk {
+namespace csrc::ui::gtk {
 
-SelectionQueue::SelectionQueue(ScriptGate& gate, std::function<bool()> heldBack, std::function<void()> raise)
+SelectionQueue::SelectionQueue(platform::gtk::ScriptGate& gate, std::function<bool()> heldBack,
+                               std::function<void()> raise)
     : gate_{gate},
       heldBack_{std::move(heldBack)},
       raise_{std::move(raise)},
@@ -43,4 +44,4 @@ void SelectionQueue::deliverOne() {
     }
 }
 
-}  // namespace csrc::gtk
+}  // namespace csrc::ui::gtk

@@ -10,12 +10,12 @@
 #include "platform/gtk/scheduled_call.hpp"
 #include "platform/gtk/script_gate.hpp"
 
-namespace csrc::gtk {
+namespace csrc::ui::gtk {
 
 class SelectionQueue {
 public:
     // heldBack: whether events are dropped at this moment.
-    SelectionQueue(ScriptGate& gate, std::function<bool()> heldBack, std::function<void()> raise);
+    SelectionQueue(platform::gtk::ScriptGate& gate, std::function<bool()> heldBack, std::function<void()> raise);
     SelectionQueue(const SelectionQueue&) = delete;
     SelectionQueue& operator=(const SelectionQueue&) = delete;
 
@@ -27,12 +27,12 @@ private:
     void arm();
     void deliverOne();
 
-    ScriptGate& gate_;
+    platform::gtk::ScriptGate& gate_;
     std::function<bool()> heldBack_;
     std::function<void()> raise_;
     int posted_ = 0;
-    ScheduledCall delivery_;
-    const ScriptGate::Subscription resumeAfterScripts_;
+    platform::gtk::ScheduledCall delivery_;
+    const platform::gtk::ScriptGate::Subscription resumeAfterScripts_;
 };
 
-}  // namespace csrc::gtk
+}  // namespace csrc::ui::gtk

@@ -4,7 +4,7 @@
 #include <gdk/gdk.h>
 #include <gtk/gtk.h>
 
-namespace csrc::gtk {
+namespace csrc::ui::gtk {
 
 ScreenSize primaryScreenSize() {
     GdkDisplay* const display = gdk_display_get_default();
@@ -23,7 +23,7 @@ ScreenSize primaryScreenSize() {
     return {geometry.width, geometry.height};
 }
 
-void placeWindow(Gtk::Window& window, ui::WindowOrigin origin) {
+void placeWindow(Gtk::Window& window, core::WindowOrigin origin) {
     window.set_gravity(Gdk::GRAVITY_NORTH_WEST);
     window.move(origin.left, origin.top);
     // A position the program merely proposes is pulled onto the screen by
@@ -33,4 +33,4 @@ void placeWindow(Gtk::Window& window, ui::WindowOrigin origin) {
     gtk_window_set_geometry_hints(window.gobj(), nullptr, &unused, GDK_HINT_USER_POS);
 }
 
-}  // namespace csrc::gtk
+}  // namespace csrc::ui::gtk

@@ -8,7 +8,7 @@
 
 #include "core/window_rules.hpp"
 
-namespace csrc::gtk {
+namespace csrc::ui::gtk {
 
 struct ScreenSize {
     int width;
@@ -20,6 +20,6 @@ ScreenSize primaryScreenSize();
 
 // Puts the not yet shown window's outer top-left corner at the origin, also
 // when that lies off the screen.
-void placeWindow(Gtk::Window& window, ui::WindowOrigin origin);
+void placeWindow(Gtk::Window& window, core::WindowOrigin origin);
 
-}  // namespace csrc::gtk
+}  // namespace csrc::ui::gtk

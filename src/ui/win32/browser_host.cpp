@@ -3,7 +3,7 @@
 
 #include "ui/win32/window_classes.hpp"
 
-namespace csrc::win32 {
+namespace csrc::ui::win32 {
 
 namespace {
 
@@ -21,7 +21,7 @@ LRESULT CALLBACK hostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 }  // namespace
 
-WindowClass registerBrowserHostClass(HINSTANCE instance) {
+platform::win32::WindowClass registerBrowserHostClass(HINSTANCE instance) {
     WNDCLASSEXW description{};
     description.cbSize = sizeof description;
     description.lpfnWndProc = &hostProcedure;
@@ -29,13 +29,13 @@ WindowClass registerBrowserHostClass(HINSTANCE instance) {
     description.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     description.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     description.lpszClassName = browserHostClassName;
-    return WindowClass{description};
+    return platform::win32::WindowClass{description};
 }
 
-HWND createBrowserHost(HWND parent, HINSTANCE instance, const monitor::ControlDescription& control) {
+HWND createBrowserHost(HWND parent, HINSTANCE instance, const core::ControlDescription& control) {
     return CreateWindowExW(0, browserHostClassName, L"", WS_CHILD | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
                            control.left, control.top, control.width, control.height, parent, nullptr, instance,
                            nullptr);
 }
 
-}  // namespace csrc::win32
+}  // namespace csrc::ui::win32

@@ -9,11 +9,11 @@
 #include "core/main_window_description.hpp"
 #include "platform/win32/handles.hpp"
 
-namespace csrc::win32 {
+namespace csrc::ui::win32 {
 
-WindowClass registerBrowserHostClass(HINSTANCE instance);
+platform::win32::WindowClass registerBrowserHostClass(HINSTANCE instance);
 
 // A hidden child of the parent at the control's place; owned by the parent.
-HWND createBrowserHost(HWND parent, HINSTANCE instance, const monitor::ControlDescription& control);
+HWND createBrowserHost(HWND parent, HINSTANCE instance, const core::ControlDescription& control);
 
-}  // namespace csrc::win32
+}  // namespace csrc::ui::win32

@@ -7,7 +7,7 @@
 
 #include "platform/win32/wide_text.hpp"
 
-namespace csrc::win32 {
+namespace csrc::ui::win32 {
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr UINT_PTR subclassId = 1;
 
 }  // namespace
 
-DropDown::DropDown(HWND parent, HINSTANCE instance, const monitor::ControlDescription& control,
+DropDown::DropDown(HWND parent, HINSTANCE instance, const core::ControlDescription& control,
                    std::span<const std::string_view> items, HFONT font, std::function<void()> itemAccepted)
     : itemAccepted_{std::move(itemAccepted)} {
     window_ =
@@ -29,7 +29,7 @@ DropDown::DropDown(HWND parent, HINSTANCE instance, const monitor::ControlDescri
     changingContent_ = true;
     SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     for (const std::string_view item : items) {
-        SendMessageW(window_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(item).c_str()));
+        SendMessageW(window_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(platform::win32::toWide(item).c_str()));
     }
     // The list's items: the font's height as the platform gives it, plus 1.
     const LRESULT itemHeight = SendMessageW(window_, CB_GETITEMHEIGHT, 0, 0);
@@ -58,7 +58,7 @@ int DropDown::selectionIndex() const {
     return index == CB_ERR ? -1 : static_cast<int>(index);
 }
 
-Text DropDown::itemText(int index) const {
+core::Text DropDown::itemText(int index) const {
     const LRESULT count = SendMessageW(window_, CB_GETCOUNT, 0, 0);
     if (index < 0 || count == CB_ERR || index >= count) {
         return {};
@@ -71,7 +71,7 @@ Text DropDown::itemText(int index) const {
     const LRESULT copied =
         SendMessageW(window_, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
     text.resize(copied == CB_ERR ? 0 : static_cast<std::size_t>(copied));
-    return toUtf8(text);
+    return platform::win32::toUtf8(text);
 }
 
 bool DropDown::listIsOpen() const { return SendMessageW(window_, CB_GETDROPPEDSTATE, 0, 0) != FALSE; }
@@ -97,4 +97,4 @@ LRESULT CALLBACK DropDown::subclassProcedure(HWND window, UINT message, WPARAM w
     return DefSubclassProc(window, message, wParam, lParam);
 }
 
-}  // namespace csrc::win32
+}  // namespace csrc::ui::win32

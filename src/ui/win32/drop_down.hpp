@@ -16,14 +16,14 @@
 #include "core/main_window_description.hpp"
 #include "core/text.hpp"
 
-namespace csrc::win32 {
+namespace csrc::ui::win32 {
 
 class DropDown {
 public:
     // Hidden, filled with the items in order, item 0 selected; nothing is
     // raised for any of it. itemAccepted runs for each dispatched private
     // message.
-    DropDown(HWND parent, HINSTANCE instance, const monitor::ControlDescription& control,
+    DropDown(HWND parent, HINSTANCE instance, const core::ControlDescription& control,
              std::span<const std::string_view> items, HFONT font, std::function<void()> itemAccepted);
     DropDown(const DropDown&) = delete;
     DropDown& operator=(const DropDown&) = delete;
@@ -36,7 +36,7 @@ public:
     void onNotification(WORD code);
 
     int selectionIndex() const;
-    Text itemText(int index) const;
+    core::Text itemText(int index) const;
     bool listIsOpen() const;
     void closeList();
 
@@ -50,4 +50,4 @@ private:
     bool changingContent_ = false;
 };
 
-}  // namespace csrc::win32
+}  // namespace csrc::ui::win32

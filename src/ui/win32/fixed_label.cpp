@@ -6,22 +6,23 @@
 #include "platform/win32/wide_text.hpp"
 #include "ui/win32/window_classes.hpp"
 
-namespace csrc::win32 {
+namespace csrc::ui::win32 {
 
-WindowClass FixedLabel::registerClass(HINSTANCE instance) {
+platform::win32::WindowClass FixedLabel::registerClass(HINSTANCE instance) {
     WNDCLASSEXW description{};
     description.cbSize = sizeof description;
     description.lpfnWndProc = &FixedLabel::windowProcedure;
     description.hInstance = instance;
     description.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     description.lpszClassName = labelClassName;
-    return WindowClass{description};
+    return platform::win32::WindowClass{description};
 }
 
-FixedLabel::FixedLabel(HWND parent, HINSTANCE instance, const monitor::ControlDescription& control, HFONT font)
-    : font_{font}, alignment_{control.alignment == monitor::TextAlignment::centre ? UINT{DT_CENTER} : UINT{DT_LEFT}} {
-    window_ = CreateWindowExW(0, labelClassName, toWide(control.text).c_str(), WS_CHILD | WS_CLIPSIBLINGS, control.left,
-                              control.top, control.width, control.height, parent, nullptr, instance, this);
+FixedLabel::FixedLabel(HWND parent, HINSTANCE instance, const core::ControlDescription& control, HFONT font)
+    : font_{font}, alignment_{control.alignment == core::TextAlignment::centre ? UINT{DT_CENTER} : UINT{DT_LEFT}} {
+    window_ =
+        CreateWindowExW(0, labelClassName, platform::win32::toWide(control.text).c_str(), WS_CHILD | WS_CLIPSIBLINGS,
+                        control.left, control.top, control.width, control.height, parent, nullptr, instance, this);
 }
 
 void FixedLabel::paint() const {
@@ -70,4 +71,4 @@ LRESULT CALLBACK FixedLabel::windowProcedure(HWND window, UINT message, WPARAM w
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-}  // namespace csrc::win32
+}  // namespace csrc::ui::win32

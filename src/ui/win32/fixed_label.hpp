@@ -10,18 +10,18 @@
 #include "core/main_window_description.hpp"
 #include "platform/win32/handles.hpp"
 
-namespace csrc::win32 {
+namespace csrc::ui::win32 {
 
 class FixedLabel {
 public:
     // A hidden child of the parent; its text is its window text, so that it
     // reads as any static text does.
-    FixedLabel(HWND parent, HINSTANCE instance, const monitor::ControlDescription& control, HFONT font);
+    FixedLabel(HWND parent, HINSTANCE instance, const core::ControlDescription& control, HFONT font);
     FixedLabel(const FixedLabel&) = delete;
     FixedLabel& operator=(const FixedLabel&) = delete;
 
     // The label window class; registered by the layer.
-    static WindowClass registerClass(HINSTANCE instance);
+    static platform::win32::WindowClass registerClass(HINSTANCE instance);
 
     // Owned by its parent, which destroys it with itself.
     HWND window() const { return window_; }
@@ -35,4 +35,4 @@ private:
     HWND window_ = nullptr;
 };
 
-}  // namespace csrc::win32
+}  // namespace csrc::ui::win32

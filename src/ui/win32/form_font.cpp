@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/win32/form_font.hpp"
 
-namespace csrc::win32 {
+namespace csrc::ui::win32 {
 
-FontHandle createFormFont(int pixels) {
+platform::win32::FontHandle createFormFont(int pixels) {
     LOGFONTW description{};
     description.lfHeight = -pixels;
     description.lfWidth = 0;
@@ -17,9 +17,9 @@ FontHandle createFormFont(int pixels) {
     description.lfQuality = PROOF_QUALITY;
     description.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
     // lfFaceName stays empty: the font mapper picks the face.
-    return FontHandle{CreateFontIndirectW(&description)};
+    return platform::win32::FontHandle{CreateFontIndirectW(&description)};
 }
 
 HFONT defaultGuiFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
-}  // namespace csrc::win32
+}  // namespace csrc::ui::win32

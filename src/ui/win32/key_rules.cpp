@@ -1,20 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "ui/win32/key_rules.hpp"
 
-namespace csrc::win32 {
+namespace csrc::ui::win32 {
 
-ui::KeyAction keyAction(UINT message, WPARAM virtualKey, ui::HeldModifiers held) {
+core::KeyAction keyAction(UINT message, WPARAM virtualKey, core::HeldModifiers held) {
     if (message != WM_KEYDOWN && message != WM_KEYUP) {
-        return ui::KeyAction::none;
+        return core::KeyAction::none;
     }
-    const ui::Key key = virtualKey == VK_TAB      ? ui::Key::tab
-                        : virtualKey == VK_ESCAPE ? ui::Key::escape
-                                                  : ui::Key::other;
-    return ui::mainWindowKeyAction(key, message == WM_KEYDOWN ? ui::KeyPhase::press : ui::KeyPhase::release, held);
+    const core::Key key = virtualKey == VK_TAB      ? core::Key::tab
+                          : virtualKey == VK_ESCAPE ? core::Key::escape
+                                                    : core::Key::other;
+    return core::mainWindowKeyAction(key, message == WM_KEYDOWN ? core::KeyPhase::press : core::KeyPhase::release,
+                                     held);
 }
 
-ui::HeldModifiers heldModifiers() {
+core::HeldModifiers heldModifiers() {
     return {GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_MENU) < 0};
 }
 
-}  // namespace csrc::win32
+}  // namespace csrc::ui::win32

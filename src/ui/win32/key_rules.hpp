@@ -8,13 +8,13 @@
 
 #include "core/window_rules.hpp"
 
-namespace csrc::win32 {
+namespace csrc::ui::win32 {
 
 // What a key message does. With Alt held a key comes as WM_SYSKEYDOWN, which
 // is never MainWindow's.
-ui::KeyAction keyAction(UINT message, WPARAM virtualKey, ui::HeldModifiers held);
+core::KeyAction keyAction(UINT message, WPARAM virtualKey, core::HeldModifiers held);
 
 // The modifiers held now, as the message being handled saw them.
-ui::HeldModifiers heldModifiers();
+core::HeldModifiers heldModifiers();
 
-}  // namespace csrc::win32
+}  // namespace csrc::ui::win32

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/win32/main_loop.hpp"
 
-namespace csrc::win32 {
+namespace csrc::ui::win32 {
 
 namespace {
 
@@ -52,4 +52,4 @@ void MainLoop::handle(MSG& message) {
     DispatchMessageW(&message);
 }
 
-}  // namespace csrc::win32
+}  // namespace csrc::ui::win32

@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-namespace csrc::win32 {
+namespace csrc::ui::win32 {
 
 class MainLoop {
 public:
@@ -44,4 +44,4 @@ private:
     std::optional<int> takenCode_;
 };
 
-}  // namespace csrc::win32
+}  // namespace csrc::ui::win32

@@ -15,7 +15,7 @@
 #include "ui/win32/key_rules.hpp"
 #include "ui/win32/window_classes.hpp"
 
-namespace csrc::win32 {
+namespace csrc::ui::win32 {
 
 namespace {
 
@@ -25,7 +25,7 @@ constexpr DWORD mainWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_M
 
 }  // namespace
 
-WindowClass MainWindow::registerClass(HINSTANCE instance, HICON large, HICON small) {
+platform::win32::WindowClass MainWindow::registerClass(HINSTANCE instance, HICON large, HICON small) {
     WNDCLASSEXW description{};
     description.cbSize = sizeof description;
     description.lpfnWndProc = &MainWindow::windowProcedure;
@@ -35,15 +35,15 @@ WindowClass MainWindow::registerClass(HINSTANCE instance, HICON large, HICON sma
     description.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     description.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     description.lpszClassName = mainWindowClassName;
-    return WindowClass{description};
+    return platform::win32::WindowClass{description};
 }
 
-MainWindow::MainWindow(const ui::MainWindowContent& content, HINSTANCE instance,
-                       browser::wke::WkeComponent& browserComponent, ui::WindowOrigin origin, Handlers handlers)
+MainWindow::MainWindow(const core::MainWindowContent& content, HINSTANCE instance,
+                       browser::wke::WkeComponent& browserComponent, core::WindowOrigin origin, Handlers handlers)
     : handlers_{std::move(handlers)},
       formFont_{createFormFont(content.description.formFontPixels)},
       focusKinds_{content.description.focusOrder.begin(), content.description.focusOrder.end()} {
-    const monitor::MainWindowDescription& description = content.description;
+    const core::MainWindowDescription& description = content.description;
     HWND const window =
         CreateWindowExW(0, mainWindowClassName, L"", mainWindowStyle, origin.left, origin.top, description.outerWidth,
                         description.outerHeight, nullptr, nullptr, instance, this);
@@ -51,7 +51,7 @@ MainWindow::MainWindow(const ui::MainWindowContent& content, HINSTANCE instance,
         return;
     }
     window_.reset(window);
-    for (const monitor::ControlDescription& control : description.controlsInStackingOrder | std::views::reverse) {
+    for (const core::ControlDescription& control : description.controlsInStackingOrder | std::views::reverse) {
         addControl(control, content, instance, browserComponent);
     }
     // The stacking order of the description, topmost first.
@@ -77,25 +77,25 @@ MainWindow::~MainWindow() {
     }
 }
 
-void MainWindow::addControl(const monitor::ControlDescription& control, const ui::MainWindowContent& content,
+void MainWindow::addControl(const core::ControlDescription& control, const core::MainWindowContent& content,
                             HINSTANCE instance, browser::wke::WkeComponent& browserComponent) {
     HWND child = nullptr;
     switch (control.kind) {
-        case monitor::ControlKind::browser:
+        case core::ControlKind::browser:
             browserHost_ = createBrowserHost(window_.get(), instance, control);
             child = browserHost_;
             // Loads the engine and starts the initial page before any other
             // control exists.
             browser_ = browserComponent.createControl(browserHost_, content.browserInitialAddress);
             break;
-        case monitor::ControlKind::dropDown:
+        case core::ControlKind::dropDown:
             dropDown_ = std::make_unique<DropDown>(window_.get(), instance, control, content.dropDownItems,
                                                    formFont_.get(), handlers_.itemAccepted);
             child = dropDown_->window();
             break;
-        case monitor::ControlKind::editBox:
+        case core::ControlKind::editBox:
             editBox_ =
-                CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, toWide(control.text).c_str(),
+                CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, platform::win32::toWide(control.text).c_str(),
                                 WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS | ES_LEFT | ES_AUTOHSCROLL, control.left,
                                 control.top, control.width, control.height, window_.get(), nullptr, instance, nullptr);
             SendMessageW(editBox_, WM_SETFONT, reinterpret_cast<WPARAM>(defaultGuiFont()), FALSE);
@@ -103,8 +103,8 @@ void MainWindow::addControl(const monitor::ControlDescription& control, const ui
             SendMessageW(editBox_, EM_SETSEL, 0, 0);        // caret at the start, nothing selected
             child = editBox_;
             break;
-        case monitor::ControlKind::label: {
-            const HFONT font = control.font == monitor::ControlFont::formFont ? formFont_.get() : defaultGuiFont();
+        case core::ControlKind::label: {
+            const HFONT font = control.font == core::ControlFont::formFont ? formFont_.get() : defaultGuiFont();
             labels_.push_back(std::make_unique<FixedLabel>(window_.get(), instance, control, font));
             child = labels_.back()->window();
             break;
@@ -115,13 +115,13 @@ void MainWindow::addControl(const monitor::ControlDescription& control, const ui
     }
 }
 
-void MainWindow::setCaption(const Text& caption) {
+void MainWindow::setCaption(const core::Text& caption) {
     if (exists()) {
-        SetWindowTextW(window_.get(), toWide(caption).c_str());
+        SetWindowTextW(window_.get(), platform::win32::toWide(caption).c_str());
     }
 }
 
-Text MainWindow::editText() const {
+core::Text MainWindow::editText() const {
     if (!exists() || editBox_ == nullptr) {
         return {};
     }
@@ -129,7 +129,7 @@ Text MainWindow::editText() const {
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     const int copied = GetWindowTextW(editBox_, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(std::max(copied, 0)));
-    return toUtf8(text);
+    return platform::win32::toUtf8(text);
 }
 
 void MainWindow::showAndActivate() {
@@ -147,13 +147,13 @@ bool MainWindow::contains(HWND window) const {
 
 std::vector<HWND> MainWindow::focusOrder() const {
     std::vector<HWND> order;
-    for (const monitor::ControlKind kind : focusKinds_) {
+    for (const core::ControlKind kind : focusKinds_) {
         HWND control = nullptr;
-        if (kind == monitor::ControlKind::browser) {
+        if (kind == core::ControlKind::browser) {
             control = browserHost_;
-        } else if (kind == monitor::ControlKind::dropDown && dropDown_) {
+        } else if (kind == core::ControlKind::dropDown && dropDown_) {
             control = dropDown_->window();
-        } else if (kind == monitor::ControlKind::editBox) {
+        } else if (kind == core::ControlKind::editBox) {
             control = editBox_;
         }
         if (control != nullptr) {
@@ -173,7 +173,7 @@ void MainWindow::moveFocus(int step) {
         order, [focus](HWND control) { return focus != nullptr && (focus == control || IsChild(control, focus)); });
     const std::optional<std::size_t> position =
         current == order.end() ? std::nullopt : std::optional{static_cast<std::size_t>(current - order.begin())};
-    SetFocus(order[ui::nextFocusPosition(position, step, order.size())]);
+    SetFocus(order[core::nextFocusPosition(position, step, order.size())]);
 }
 
 void MainWindow::restoreFocus() {
@@ -189,11 +189,11 @@ void MainWindow::restoreFocus() {
 }
 
 bool MainWindow::takeKey(const MSG& message) {
-    const ui::KeyAction action = keyAction(message.message, message.wParam, heldModifiers());
-    if (action == ui::KeyAction::none) {
+    const core::KeyAction action = keyAction(message.message, message.wParam, heldModifiers());
+    if (action == core::KeyAction::none) {
         return false;
     }
-    if (action == ui::KeyAction::swallow) {
+    if (action == core::KeyAction::swallow) {
         return true;
     }
     // Also while the list is dropped down: it closes, and the key does what
@@ -201,10 +201,10 @@ bool MainWindow::takeKey(const MSG& message) {
     if (dropDown_ && dropDown_->listIsOpen()) {
         dropDown_->closeList();
     }
-    if (action == ui::KeyAction::close) {
+    if (action == core::KeyAction::close) {
         SendMessageW(window_.get(), WM_SYSCOMMAND, SC_CLOSE, 0);  // as from the close box
     } else {
-        moveFocus(action == ui::KeyAction::focusNext ? 1 : -1);
+        moveFocus(action == core::KeyAction::focusNext ? 1 : -1);
     }
     return true;
 }
@@ -267,4 +267,4 @@ LRESULT CALLBACK MainWindow::windowProcedure(HWND window, UINT message, WPARAM w
     return self->handle(message, wParam, lParam);
 }
 
-}  // namespace csrc::win32
+}  // namespace csrc::ui::win32

@@ -18,7 +18,7 @@
 #include "ui/win32/fixed_label.hpp"
 #include "ui/win32/window_placement.hpp"
 
-namespace csrc::win32 {
+namespace csrc::ui::win32 {
 
 class MainWindow {
 public:
@@ -30,23 +30,23 @@ public:
     // Creates MainWindow hidden at the origin, then its controls hidden in the
     // reverse of the stacking order (浏览器1 first), stacks them and makes
     // them visible. exists() tells whether the window could be made.
-    MainWindow(const ui::MainWindowContent& content, HINSTANCE instance, browser::wke::WkeComponent& browserComponent,
-               ui::WindowOrigin origin, Handlers handlers);
+    MainWindow(const core::MainWindowContent& content, HINSTANCE instance, browser::wke::WkeComponent& browserComponent,
+               core::WindowOrigin origin, Handlers handlers);
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
     ~MainWindow();
 
     // The window class of MainWindow; registered by the layer.
-    static WindowClass registerClass(HINSTANCE instance, HICON large, HICON small);
+    static platform::win32::WindowClass registerClass(HINSTANCE instance, HICON large, HICON small);
 
     bool exists() const { return window_ != nullptr; }
     HWND window() const { return window_.get(); }
 
-    void setCaption(const Text& caption);
-    Text editText() const;
+    void setCaption(const core::Text& caption);
+    core::Text editText() const;
     int selectionIndex() const { return dropDown_ ? dropDown_->selectionIndex() : -1; }
-    Text itemText(int index) const { return dropDown_ ? dropDown_->itemText(index) : Text{}; }
-    browser::BrowserControl* browserControl() { return exists() ? browser_.get() : nullptr; }
+    core::Text itemText(int index) const { return dropDown_ ? dropDown_->itemText(index) : core::Text{}; }
+    core::BrowserControl* browserControl() { return exists() ? browser_.get() : nullptr; }
 
     // Shows the window in its normal state and activates it; the focus then
     // goes to 浏览器1.
@@ -59,26 +59,26 @@ public:
 private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
-    void addControl(const monitor::ControlDescription& control, const ui::MainWindowContent& content,
-                    HINSTANCE instance, browser::wke::WkeComponent& browserComponent);
+    void addControl(const core::ControlDescription& control, const core::MainWindowContent& content, HINSTANCE instance,
+                    browser::wke::WkeComponent& browserComponent);
     std::vector<HWND> focusOrder() const;
     void moveFocus(int step);
     void restoreFocus();
     bool contains(HWND window) const;
 
     Handlers handlers_;
-    FontHandle formFont_;
+    platform::win32::FontHandle formFont_;
     // Released, not destroyed, once the system has destroyed the window.
-    WindowHandle window_;
+    platform::win32::WindowHandle window_;
     // The children are destroyed by the system with MainWindow.
     HWND browserHost_ = nullptr;
     HWND editBox_ = nullptr;
     std::unique_ptr<browser::wke::WkeBrowserControl> browser_;
     std::unique_ptr<DropDown> dropDown_;
     std::vector<std::unique_ptr<FixedLabel>> labels_;
-    std::vector<monitor::ControlKind> focusKinds_;
+    std::vector<core::ControlKind> focusKinds_;
     std::vector<std::pair<std::string_view, HWND>> stacking_;
     HWND focusWhenDeactivated_ = nullptr;
 };
 
-}  // namespace csrc::win32
+}  // namespace csrc::ui::win32

@@ -3,7 +3,7 @@
 
 #include <ole2.h>
 
-namespace csrc::win32 {
+namespace csrc::ui::win32 {
 
 // OLE on the window thread, for the engine's and the system's controls that
 // need it; ended once, on end() or when the owner goes.
@@ -23,4 +23,4 @@ private:
     bool started_;
 };
 
-}  // namespace csrc::win32
+}  // namespace csrc::ui::win32

@@ -12,12 +12,12 @@
 #include "ui/win32/resource_ids.hpp"
 #include "ui/win32/window_placement.hpp"
 
-namespace csrc::win32 {
+namespace csrc::ui::win32 {
 
 namespace {
 
-IconHandle loadApplicationIcon(HINSTANCE instance, int size) {
-    return IconHandle{static_cast<HICON>(
+platform::win32::IconHandle loadApplicationIcon(HINSTANCE instance, int size) {
+    return platform::win32::IconHandle{static_cast<HICON>(
         LoadImageW(instance, MAKEINTRESOURCEW(CSRC_ICON_APPLICATION), IMAGE_ICON, size, size, LR_DEFAULTCOLOR))};
 }
 
@@ -43,7 +43,7 @@ Win32WindowLayer::Win32WindowLayer(HINSTANCE instance, browser::wke::WkeComponen
       loop_{[this](const MSG& message) { return preTranslate(message); }} {
     startCommonControls();
     // Relative paths, the engine's included, resolve next to the program.
-    const std::wstring folder = programFolder();
+    const std::wstring folder = platform::win32::programFolder();
     if (!folder.empty()) {
         SetCurrentDirectoryW(folder.c_str());
     }
@@ -51,12 +51,12 @@ Win32WindowLayer::Win32WindowLayer(HINSTANCE instance, browser::wke::WkeComponen
 
 Win32WindowLayer::~Win32WindowLayer() { mainWindow_.reset(); }
 
-bool Win32WindowLayer::readyToCreateMainWindow(const monitor::MainWindowDescription&) {
+bool Win32WindowLayer::readyToCreateMainWindow(const core::MainWindowDescription&) {
     return mainWindowClass_.registered() && labelClass_.registered() && browserHostClass_.registered();
 }
 
-bool Win32WindowLayer::createMainWindow(const ui::MainWindowContent& content) {
-    const ui::WindowOrigin origin =
+bool Win32WindowLayer::createMainWindow(const core::MainWindowContent& content) {
+    const core::WindowOrigin origin =
         centredOnPrimaryScreen(content.description.outerWidth, content.description.outerHeight);
     mainWindow_ = std::make_unique<MainWindow>(
         content, instance_, browserComponent_, origin,
@@ -69,7 +69,8 @@ bool Win32WindowLayer::createMainWindow(const ui::MainWindowContent& content) {
 }
 
 void Win32WindowLayer::reportWindowFailure() {
-    showErrorBox(Text{texts::windowFailureText}, Text{texts::windowFailureTitle});
+    platform::win32::showErrorBox(core::Text{core::texts::windowFailureText},
+                                  core::Text{core::texts::windowFailureTitle});
 }
 
 void Win32WindowLayer::showMainWindow() { mainWindow_->showAndActivate(); }
@@ -89,27 +90,31 @@ void Win32WindowLayer::dispatchPendingEvents() { loop_.dispatchPending(); }
 
 void Win32WindowLayer::waitForEvents(std::uint32_t maxMilliseconds) { MainLoop::waitForEvents(maxMilliseconds); }
 
-std::uint32_t Win32WindowLayer::tickCount() const { return win32::tickCount(); }
+std::uint32_t Win32WindowLayer::tickCount() const { return platform::win32::tickCount(); }
 
-ui::LocalDate Win32WindowLayer::localDate() const { return win32::localDate(); }
+core::LocalDate Win32WindowLayer::localDate() const { return platform::win32::localDate(); }
 
-void Win32WindowLayer::setCaption(const Text& caption) {
+void Win32WindowLayer::setCaption(const core::Text& caption) {
     if (mainWindowExists()) {
         mainWindow_->setCaption(caption);
     }
 }
 
-Text Win32WindowLayer::editText() const { return mainWindowExists() ? mainWindow_->editText() : Text{}; }
+core::Text Win32WindowLayer::editText() const { return mainWindowExists() ? mainWindow_->editText() : core::Text{}; }
 
 int Win32WindowLayer::selectionIndex() const { return mainWindowExists() ? mainWindow_->selectionIndex() : -1; }
 
-Text Win32WindowLayer::itemText(int index) const { return mainWindowExists() ? mainWindow_->itemText(index) : Text{}; }
+core::Text Win32WindowLayer::itemText(int index) const {
+    return mainWindowExists() ? mainWindow_->itemText(index) : core::Text{};
+}
 
-browser::BrowserControl* Win32WindowLayer::browserControl() {
+core::BrowserControl* Win32WindowLayer::browserControl() {
     return mainWindowExists() ? mainWindow_->browserControl() : nullptr;
 }
 
-void Win32WindowLayer::showMessageBox(const Text& text, const Text& title) { win32::showMessageBox(text, title); }
+void Win32WindowLayer::showMessageBox(const core::Text& text, const core::Text& title) {
+    platform::win32::showMessageBox(text, title);
+}
 
 bool Win32WindowLayer::preTranslate(const MSG& message) {
     if (!isKeyMessage(message.message) || !mainWindowExists()) {
@@ -131,4 +136,4 @@ void Win32WindowLayer::mainWindowDestroyed() {
     }
 }
 
-}  // namespace csrc::win32
+}  // namespace csrc::ui::win32

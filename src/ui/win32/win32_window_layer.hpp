@@ -14,9 +14,9 @@
 #include "ui/win32/main_window.hpp"
 #include "ui/win32/ole_session.hpp"
 
-namespace csrc::win32 {
+namespace csrc::ui::win32 {
 
-class Win32WindowLayer final : public ui::WindowLifeCycle {
+class Win32WindowLayer final : public core::WindowLifeCycle {
 public:
     // Initialises the layer on this thread, the window thread: OLE, the
     // common controls, the program's folder as the working directory, and
@@ -30,20 +30,20 @@ public:
     void dispatchPendingEvents() override;
     void waitForEvents(std::uint32_t maxMilliseconds) override;
     std::uint32_t tickCount() const override;
-    ui::LocalDate localDate() const override;
+    core::LocalDate localDate() const override;
 
     bool mainWindowExists() const override { return mainWindow_ && mainWindow_->exists(); }
-    void setCaption(const Text& caption) override;
-    Text editText() const override;
+    void setCaption(const core::Text& caption) override;
+    core::Text editText() const override;
     int selectionIndex() const override;
-    Text itemText(int index) const override;
-    browser::BrowserControl* browserControl() override;
+    core::Text itemText(int index) const override;
+    core::BrowserControl* browserControl() override;
 
-    void showMessageBox(const Text& text, const Text& title) override;
+    void showMessageBox(const core::Text& text, const core::Text& title) override;
 
 private:
-    bool readyToCreateMainWindow(const monitor::MainWindowDescription& description) override;
-    bool createMainWindow(const ui::MainWindowContent& content) override;
+    bool readyToCreateMainWindow(const core::MainWindowDescription& description) override;
+    bool createMainWindow(const core::MainWindowContent& content) override;
     void reportWindowFailure() override;
     void showMainWindow() override;
     void freeWindows() override;
@@ -56,15 +56,15 @@ private:
     HINSTANCE instance_;
     browser::wke::WkeComponent& browserComponent_;
     OleSession ole_;
-    IconHandle largeIcon_;
-    IconHandle smallIcon_;
-    WindowClass mainWindowClass_;
-    WindowClass labelClass_;
-    WindowClass browserHostClass_;
+    platform::win32::IconHandle largeIcon_;
+    platform::win32::IconHandle smallIcon_;
+    platform::win32::WindowClass mainWindowClass_;
+    platform::win32::WindowClass labelClass_;
+    platform::win32::WindowClass browserHostClass_;
     MainLoop loop_;
     // Kept after MainWindow is destroyed, until the program ends: a flow that
     // waits may still hold on to it, and finds it gone.
     std::unique_ptr<MainWindow> mainWindow_;
 };
 
-}  // namespace csrc::win32
+}  // namespace csrc::ui::win32

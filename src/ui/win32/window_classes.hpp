@@ -8,10 +8,10 @@
 
 #include "platform/win32/handles.hpp"
 
-namespace csrc::win32 {
+namespace csrc::ui::win32 {
 
 inline constexpr wchar_t mainWindowClassName[] = L"CsrcMonitorMainWindow";
 inline constexpr wchar_t labelClassName[] = L"CsrcMonitorLabel";
 inline constexpr wchar_t browserHostClassName[] = L"CsrcMonitorBrowserHost";
 
-}  // namespace csrc::win32
+}  // namespace csrc::ui::win32

@@ -3,10 +3,10 @@
 
 #include <windows.h>
 
-namespace csrc::win32 {
+namespace csrc::ui::win32 {
 
-ui::WindowOrigin centredOnPrimaryScreen(int outerWidth, int outerHeight) {
-    return ui::centredOrigin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), outerWidth, outerHeight);
+core::WindowOrigin centredOnPrimaryScreen(int outerWidth, int outerHeight) {
+    return core::centredOrigin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), outerWidth, outerHeight);
 }
 
-}  // namespace csrc::win32
+}  // namespace csrc::ui::win32

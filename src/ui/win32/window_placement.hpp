@@ -6,9 +6,9 @@
 
 #include "core/window_rules.hpp"
 
-namespace csrc::win32 {
+namespace csrc::ui::win32 {
 
 // The primary screen: SM_CXSCREEN and SM_CYSCREEN.
-ui::WindowOrigin centredOnPrimaryScreen(int outerWidth, int outerHeight);
+core::WindowOrigin centredOnPrimaryScreen(int outerWidth, int outerHeight);
 
-}  // namespace csrc::win32
+}  // namespace csrc::ui::win32

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace csrc::posix {
+namespace csrc::platform::posix {
 namespace {
 
 using namespace std::chrono_literals;
@@ -28,8 +28,8 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
-    Text path(std::string_view name) const { return (folder_ / name).string(); }
-    static Text read(const Text& file) {
+    core::Text path(std::string_view name) const { return (folder_ / name).string(); }
+    static core::Text read(const core::Text& file) {
         std::ifstream in{file, std::ios::binary};
         std::stringstream content;
         content << in.rdbuf();
@@ -41,7 +41,8 @@ protected:
 
 TEST_F(BoundedCommandTest, GivesTheInputOnStandardInputAndNothingElseInterpretsIt) {
     // Text that a shell would act on if it ever became part of a command line.
-    const Text input = "{\"title\":\"$(touch " + path("touched") + ") `touch " + path("ticked") + "`; rm -rf x\"}\n";
+    const core::Text input =
+        "{\"title\":\"$(touch " + path("touched") + ") `touch " + path("ticked") + "`; rm -rf x\"}\n";
     const CommandEnd end = runBoundedCommand("cat > '" + path("got") + "'", input, 10s);
     EXPECT_EQ(end.kind, Kind::exited);
     EXPECT_EQ(end.code, 0);
@@ -71,7 +72,8 @@ TEST_F(BoundedCommandTest, EndsTheCommandAndWhatItStartedWhenTheBoundIsOver) {
     // Reaped by init or gone: either way no longer a process of its own.
     bool gone = false;
     for (int tries = 0; tries < 100 && !gone; ++tries) {
-        gone = ::kill(child, 0) != 0 || read("/proc/" + std::to_string(child) + "/stat").find(") Z ") != Text::npos;
+        gone =
+            ::kill(child, 0) != 0 || read("/proc/" + std::to_string(child) + "/stat").find(") Z ") != core::Text::npos;
         ::usleep(20'000);
     }
     EXPECT_TRUE(gone) << "the background child " << child << " still runs";
@@ -83,7 +85,7 @@ TEST_F(BoundedCommandTest, ACommandThatIgnoresTermIsKilledAfterTheGrace) {
 }
 
 TEST_F(BoundedCommandTest, AnInputLargerThanAPipeIsNoTroubleWhenTheCommandReadsLittleOrNothing) {
-    const Text input(4 * 1024 * 1024, 'x');
+    const core::Text input(4 * 1024 * 1024, 'x');
     const CommandEnd ignoring = runBoundedCommand("exit 0", input, 10s);
     EXPECT_EQ(ignoring.kind, Kind::exited);
     EXPECT_EQ(ignoring.code, 0);
@@ -118,4 +120,4 @@ TEST_F(BoundedCommandTest, SendsTheCommandsOutputToStandardError) {
 }
 
 }  // namespace
-}  // namespace csrc::posix
+}  // namespace csrc::platform::posix

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <thread>
 
-namespace csrc::posix {
+namespace csrc::platform::posix {
 namespace {
 
 using namespace std::chrono_literals;
@@ -28,16 +28,18 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder_); }
 
-    Text path(std::string_view name) const { return (folder_ / name).string(); }
-    static Text read(const Text& file) {
+    core::Text path(std::string_view name) const { return (folder_ / name).string(); }
+    static core::Text read(const core::Text& file) {
         std::ifstream in{file, std::ios::binary};
         std::stringstream content;
         content << in.rdbuf();
         return content.str();
     }
-    static void write(const Text& file, std::string_view content) { std::ofstream{file, std::ios::binary} << content; }
-    std::vector<Text> names() const {
-        std::vector<Text> found;
+    static void write(const core::Text& file, std::string_view content) {
+        std::ofstream{file, std::ios::binary} << content;
+    }
+    std::vector<core::Text> names() const {
+        std::vector<core::Text> found;
         for (const auto& item : fs::directory_iterator{folder_}) {
             found.push_back(item.path().filename().string());
         }
@@ -49,11 +51,11 @@ protected:
 };
 
 TEST_F(StateFilesTest, ReplacesAFileWholeAndLeavesNothingBeside) {
-    const Text file = path("memory.json");
+    const core::Text file = path("memory.json");
     ASSERT_EQ(replaceFile(file, "first\n"), std::nullopt);
     ASSERT_EQ(replaceFile(file, "second, longer\n"), std::nullopt);
     EXPECT_EQ(read(file), "second, longer\n");
-    EXPECT_EQ(names(), std::vector<Text>{"memory.json"});
+    EXPECT_EQ(names(), std::vector<core::Text>{"memory.json"});
 }
 
 TEST_F(StateFilesTest, ANewFileTakesTheUmasksMode) {
@@ -70,8 +72,8 @@ TEST_F(StateFilesTest, ANewFileTakesTheUmasksMode) {
 TEST_F(StateFilesTest, AReplacementThatCannotBeMadeSaysWhereAndWhy) {
     const std::optional<FileFailure> failure = replaceFile(path("no-such-folder/memory.json"), "x");
     ASSERT_TRUE(failure);
-    EXPECT_NE(failure->why.find("no-such-folder/memory.json.tmp-"), Text::npos) << failure->why;
-    EXPECT_NE(failure->why.find("No such file or directory"), Text::npos) << failure->why;
+    EXPECT_NE(failure->why.find("no-such-folder/memory.json.tmp-"), core::Text::npos) << failure->why;
+    EXPECT_NE(failure->why.find("No such file or directory"), core::Text::npos) << failure->why;
 }
 
 TEST_F(StateFilesTest, ReadsAFileWholeOrSaysItIsAbsentOrUnreadable) {
@@ -82,29 +84,29 @@ TEST_F(StateFilesTest, ReadsAFileWholeOrSaysItIsAbsentOrUnreadable) {
     EXPECT_EQ(small.text, "0123456789");
     const FileContent large = readWholeFile(path("small"), 9);
     EXPECT_EQ(large.kind, FileContent::Kind::failed);
-    EXPECT_NE(large.text.find("larger than 9 bytes"), Text::npos) << large.text;
+    EXPECT_NE(large.text.find("larger than 9 bytes"), core::Text::npos) << large.text;
     fs::create_directory(path("folder"));
     const FileContent folder = readWholeFile(path("folder"), 100);
     EXPECT_EQ(folder.kind, FileContent::Kind::failed);
-    EXPECT_NE(folder.text.find("not a regular file"), Text::npos) << folder.text;
+    EXPECT_NE(folder.text.find("not a regular file"), core::Text::npos) << folder.text;
 }
 
 TEST_F(StateFilesTest, RenamesAsideWithoutEverReplacingAFile) {
     write(path("memory.json"), "damaged once");
     auto first = renameAside(path("memory.json"), path("memory.json.unreadable-20261218-093002"));
-    ASSERT_TRUE(std::holds_alternative<Text>(first));
-    EXPECT_EQ(std::get<Text>(first), path("memory.json.unreadable-20261218-093002"));
+    ASSERT_TRUE(std::holds_alternative<core::Text>(first));
+    EXPECT_EQ(std::get<core::Text>(first), path("memory.json.unreadable-20261218-093002"));
     write(path("memory.json"), "damaged twice in the same second");
     auto second = renameAside(path("memory.json"), path("memory.json.unreadable-20261218-093002"));
-    ASSERT_TRUE(std::holds_alternative<Text>(second));
-    EXPECT_EQ(std::get<Text>(second), path("memory.json.unreadable-20261218-093002-2"));
+    ASSERT_TRUE(std::holds_alternative<core::Text>(second));
+    EXPECT_EQ(std::get<core::Text>(second), path("memory.json.unreadable-20261218-093002-2"));
     EXPECT_EQ(read(path("memory.json.unreadable-20261218-093002")), "damaged once");
     EXPECT_EQ(read(path("memory.json.unreadable-20261218-093002-2")), "damaged twice in the same second");
     EXPECT_FALSE(fs::exists(path("memory.json")));
 }
 
 TEST_F(StateFilesTest, MakesMissingFoldersWithTheModeGiven) {
-    const Text deep = path("a/b/csrc-monitor");
+    const core::Text deep = path("a/b/csrc-monitor");
     ASSERT_EQ(makeFolders(deep, 0700), std::nullopt);
     ASSERT_EQ(makeFolders(deep, 0700), std::nullopt);  // there already
     struct stat status {};
@@ -113,25 +115,25 @@ TEST_F(StateFilesTest, MakesMissingFoldersWithTheModeGiven) {
     write(path("file"), "");
     const std::optional<FileFailure> onAFile = makeFolders(path("file"), 0700);
     ASSERT_TRUE(onAFile);
-    EXPECT_NE(onAFile->why.find("is not a folder"), Text::npos);
+    EXPECT_NE(onAFile->why.find("is not a folder"), core::Text::npos);
 }
 
 TEST_F(StateFilesTest, TheLockHasOneHolderAtATime) {
-    const Text lockFile = path("seen-entries.lock");
+    const core::Text lockFile = path("seen-entries.lock");
     std::optional<std::variant<FileLock, FileFailure>> first{FileLock::take(lockFile, 1s)};
     ASSERT_TRUE(std::holds_alternative<FileLock>(*first));
     const auto started = std::chrono::steady_clock::now();
     const auto second = FileLock::take(lockFile, 200ms);
     EXPECT_GE(std::chrono::steady_clock::now() - started, 200ms);
     ASSERT_TRUE(std::holds_alternative<FileFailure>(second));
-    EXPECT_NE(std::get<FileFailure>(second).why.find(lockFile), Text::npos);
+    EXPECT_NE(std::get<FileFailure>(second).why.find(lockFile), core::Text::npos);
     first.reset();
     EXPECT_TRUE(std::holds_alternative<FileLock>(FileLock::take(lockFile, 200ms)));
 }
 
 TEST_F(StateFilesTest, TheLockWaitsForAnotherProcessToLetGo) {
-    const Text lockFile = path("seen-entries.lock");
-    const Text taken = path("taken");
+    const core::Text lockFile = path("seen-entries.lock");
+    const core::Text taken = path("taken");
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -154,11 +156,11 @@ TEST_F(StateFilesTest, TheLockWaitsForAnotherProcessToLetGo) {
 
 TEST(UserStateHome, FollowsTheBaseDirectorySpecification) {
     const auto withEnvironment = [](const char* state, const char* home) {
-        const Text oldState = std::getenv("XDG_STATE_HOME") ? std::getenv("XDG_STATE_HOME") : "";
-        const Text oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+        const core::Text oldState = std::getenv("XDG_STATE_HOME") ? std::getenv("XDG_STATE_HOME") : "";
+        const core::Text oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
         state ? ::setenv("XDG_STATE_HOME", state, 1) : ::unsetenv("XDG_STATE_HOME");
         ::setenv("HOME", home, 1);
-        const std::optional<Text> found = userStateHome();
+        const std::optional<core::Text> found = userStateHome();
         oldState.empty() ? ::unsetenv("XDG_STATE_HOME") : ::setenv("XDG_STATE_HOME", oldState.c_str(), 1);
         ::setenv("HOME", oldHome.c_str(), 1);
         return found.value_or("");
@@ -171,4 +173,4 @@ TEST(UserStateHome, FollowsTheBaseDirectorySpecification) {
 }
 
 }  // namespace
-}  // namespace csrc::posix
+}  // namespace csrc::platform::posix

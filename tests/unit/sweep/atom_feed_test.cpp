@@ -13,13 +13,14 @@ namespace {
 const FeedSource source{"https://www.csrc.gov.cn", "csrc-monitor 0.1.0", "2026-12-18T09:30:02+08:00"};
 
 SeenEntry seen(std::string_view url, std::string_view title, std::string_view date, std::string_view firstSeen) {
-    return SeenEntry{Text{url}, Text{title}, Text{date}, Text{firstSeen}, Text{firstSeen}};
+    return SeenEntry{core::Text{url}, core::Text{title}, core::Text{date}, core::Text{firstSeen},
+                     core::Text{firstSeen}};
 }
 
 // The titles of the feed's entries, in order.
-std::vector<Text> titles(const Text& feed) {
-    std::vector<Text> found;
-    for (std::size_t at = feed.find("<entry>"); at != Text::npos; at = feed.find("<entry>", at + 1)) {
+std::vector<core::Text> titles(const core::Text& feed) {
+    std::vector<core::Text> found;
+    for (std::size_t at = feed.find("<entry>"); at != core::Text::npos; at = feed.find("<entry>", at + 1)) {
         const std::size_t start = feed.find("<title>", at) + 7;
         found.push_back(feed.substr(start, feed.find("</title>", start) - start));
     }
@@ -59,8 +60,8 @@ TEST(AtomFeed, PutsTheEntriesFirstSeenMostRecentlyFirstAndKeepsTheNewest) {
     memory["证监会总站"] = SeenRegion{"", {seen("https://x/h1", "h1", "2026-12-10", "2026-12-01T09:30:00+08:00")}};
     memory["上海"] = SeenRegion{"", {seen("https://x/s9", "s9", "2025-06-30", "2026-12-18T09:30:02+08:00")}};
     EXPECT_EQ(titles(atomFeed(memory, source)),
-              (std::vector<Text>{"上海：s9", "证监会总站：h1", "北京：b2", "北京：b1"}));
-    EXPECT_EQ(titles(atomFeed(memory, source, 2)), (std::vector<Text>{"上海：s9", "证监会总站：h1"}));
+              (std::vector<core::Text>{"上海：s9", "证监会总站：h1", "北京：b2", "北京：b1"}));
+    EXPECT_EQ(titles(atomFeed(memory, source, 2)), (std::vector<core::Text>{"上海：s9", "证监会总站：h1"}));
 }
 
 TEST(AtomFeed, HoldsTwoHundredEntriesAtMost) {
@@ -76,16 +77,16 @@ TEST(AtomFeed, HoldsTwoHundredEntriesAtMost) {
 }
 
 TEST(AtomFeed, AnEmptyMemoryIsAFeedOfNowWithoutEntries) {
-    const Text feed = atomFeed({}, source);
-    EXPECT_NE(feed.find("<updated>2026-12-18T09:30:02+08:00</updated>"), Text::npos);
-    EXPECT_EQ(feed.find("<entry>"), Text::npos);
+    const core::Text feed = atomFeed({}, source);
+    EXPECT_NE(feed.find("<updated>2026-12-18T09:30:02+08:00</updated>"), core::Text::npos);
+    EXPECT_EQ(feed.find("<entry>"), core::Text::npos);
     EXPECT_TRUE(feed.ends_with("</feed>\n"));
 }
 
 TEST(AtomFeed, LeavesOutAPublishedDateItCannotRead) {
     SeenEntries memory;
     memory["上海"] = SeenRegion{"", {seen("https://x/1", "t", "2026-12", "2026-12-18T09:30:02+08:00")}};
-    EXPECT_EQ(atomFeed(memory, source).find("<published>"), Text::npos);
+    EXPECT_EQ(atomFeed(memory, source).find("<published>"), core::Text::npos);
 }
 
 TEST(XmlText, EscapesMarkupAndDropsWhatXmlCannotHold) {

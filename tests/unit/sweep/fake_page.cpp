@@ -8,7 +8,7 @@
 
 #include "monitor/page_scripts.hpp"
 
-namespace csrc::sweep::testing {
+namespace csrc::testing {
 
 void FakeClock::after(std::int32_t milliseconds, std::function<void()> call) {
     due_.push(Due{now_ + std::max<std::int32_t>(milliseconds, 0), order_++, std::move(call)});
@@ -23,29 +23,28 @@ void FakeClock::run(std::int64_t limitMilliseconds) {
     }
 }
 
+ScriptedPage ordinarySweepPage() {
+    return {.loadMilliseconds = 300, .firstDate = core::Text{"2023-11-20"}, .answerMilliseconds = 5};
+}
+
 const ScriptedPage& FakePage::current() const {
-    static const ScriptedPage ordinary{};
+    static const ScriptedPage ordinary = ordinarySweepPage();
     const auto found = pages_.find(address_);
     if (found == pages_.end()) {
         return ordinary;
     }
-    const std::vector<ScriptedPage>& later = found->second.laterLoads;
     const auto loads = loadsOf_.find(address_);
-    const std::size_t load = loads == loadsOf_.end() ? 0 : loads->second;
-    if (load <= 1 || later.empty()) {
-        return found->second;
-    }
-    return later[std::min(load - 2, later.size() - 1)];
+    return onLoad(found->second, loads == loadsOf_.end() ? 0 : loads->second);
 }
 
-void FakePage::load(const Text& address, std::function<void()> finished) {
+void FakePage::load(const core::Text& address, std::function<void()> finished) {
     address_ = address;
     ++loadsOf_[address];
     processEnded_ = false;
     crashed_ = false;
     const std::uint64_t load = ++loads_;
     events_.push_back({clock_.now(), id_, "load " + address});
-    if (const std::optional<std::int32_t> delay = current().finishesAfter) {
+    if (const std::optional<std::int32_t> delay = current().loadMilliseconds) {
         clock_.after(*delay, [this, load, address, finished = std::move(finished)] {
             if (load == loads_) {
                 events_.push_back({clock_.now(), id_, "finished " + address});
@@ -55,7 +54,7 @@ void FakePage::load(const Text& address, std::function<void()> finished) {
     }
 }
 
-Text FakeClock::localTimestamp() const {
+core::Text FakeClock::localTimestamp() const {
     const std::int64_t seconds = 9 * 3600 + 30 * 60 + now_ / 1000;
     std::array<char, 40> text{};
     std::snprintf(text.data(), text.size(), "2026-12-18T%02d:%02d:%02d+08:00", static_cast<int>(seconds / 3600 % 24),
@@ -63,29 +62,31 @@ Text FakeClock::localTimestamp() const {
     return text.data();
 }
 
-void FakePage::leaveUnanswered(std::chrono::milliseconds limit, std::function<void(browser::ScriptResult)> answered) {
+void FakePage::leaveUnanswered(std::chrono::milliseconds limit, std::function<void(core::ScriptResult)> answered) {
     clock_.after(static_cast<std::int32_t>(limit.count()), [this, answered = std::move(answered)] {
         processEnded_ = true;
         answered({"Error: no answer", false});
     });
 }
 
-browser::PageLoadReport FakePage::loadReport() const {
-    browser::PageLoadReport report = current().report;
+core::PageLoadReport FakePage::loadReport() const {
+    core::PageLoadReport report = current().report;
     report.pageProcessCrashed = crashed_;
     return report;
 }
 
-void FakePage::runScript(const Text& code, std::chrono::milliseconds answerLimit,
-                         std::function<void(browser::ScriptResult)> answered) {
-    events_.push_back({clock_.now(), id_, "script " + Text{code == monitor::listSurveyScript ? "(list survey)" : code},
+void FakePage::runScript(const core::Text& code, std::chrono::milliseconds answerLimit,
+                         std::function<void(core::ScriptResult)> answered) {
+    events_.push_back({clock_.now(), id_,
+                       "script " + core::Text{code == monitor::listSurveyScript ? "(list survey)" : code},
                        answerLimit.count()});
     const ScriptedPage& page = current();
-    if (code == monitor::newestDateQuery && static_cast<int>(loadsOf_[address_]) <= page.crashingLoads) {
+    const PageScript script = scriptOf(code);
+    if (script == PageScript::dateQuery && static_cast<int>(loadsOf_[address_]) <= page.crashingLoads) {
         crashed_ = true;
     }
     if (crashed_) {
-        clock_.after(page.scriptAnswersAfter, [answered = std::move(answered)] {
+        clock_.after(page.answerMilliseconds, [answered = std::move(answered)] {
             answered({"Error: the page's process crashed", true});
         });
         return;
@@ -94,33 +95,17 @@ void FakePage::runScript(const Text& code, std::chrono::milliseconds answerLimit
         clock_.after(0, [answered = std::move(answered)] { answered({"Error: the page's process has ended", true}); });
         return;
     }
-    if (code == monitor::listSurveyScript) {
-        const ListPage list =
-            page.list ? *page.list
-                      : spanList(page.newestDate ? std::vector<Text>{*page.newestDate} : std::vector<Text>{}, address_);
-        clock_.after(page.scriptAnswersAfter, [answer = list.surveyAnswer(), answered = std::move(answered)] {
-            answered({answer, true});
-        });
-        return;
-    }
-    if (code != monitor::newestDateQuery) {
-        if (!page.cleanupAnswers) {
-            leaveUnanswered(answerLimit, std::move(answered));
-            return;
-        }
-        clock_.after(page.scriptAnswersAfter, [answered = std::move(answered)] { answered({"undefined", true}); });
-        return;
-    }
-    const std::optional<Text> date =
-        page.list ? page.list->firstSpanDate.value_or("TypeError: undefined") : page.newestDate;
-    if (!date) {
+    if (!(script == PageScript::cleanup ? page.answersCleanup : page.answersReading)) {
         leaveUnanswered(answerLimit, std::move(answered));
         return;
     }
-    clock_.after(page.scriptAnswersAfter, [this, text = *date, answered = std::move(answered)] {
-        events_.push_back({clock_.now(), id_, "answer " + text});
-        answered({text, true});
-    });
+    clock_.after(page.answerMilliseconds,
+                 [this, script, text = answerOf(page, code, address_), answered = std::move(answered)] {
+                     if (script == PageScript::dateQuery) {
+                         events_.push_back({clock_.now(), id_, "answer " + text});
+                     }
+                     answered({text, true});
+                 });
 }
 
-}  // namespace csrc::sweep::testing
+}  // namespace csrc::testing

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// A virtual clock and scripted pages for the sweep's tests. Every answer is
-// made by the clock, never inside the call that asked for it, as the engine's
-// are.
+// A virtual clock and a sweep page over the scripted pages the window's
+// tests use too. Every answer is made by the clock, never inside the call
+// that asked for it, as the engine's are.
 
 #include <chrono>
 #include <cstdint>
@@ -14,20 +14,17 @@
 #include <vector>
 
 #include "core/text.hpp"
-#include "list_page.hpp"
+#include "scripted_page.hpp"
 #include "sweep/sweep_page.hpp"
 
-namespace csrc::sweep::testing {
+namespace csrc::testing {
 
-using csrc::testing::ListPage;
-using csrc::testing::spanList;
-
-class FakeClock final : public SweepClock {
+class FakeClock final : public sweep::SweepClock {
 public:
     void after(std::int32_t milliseconds, std::function<void()> call) override;
     double seconds() const override { return static_cast<double>(now_) / 1000.0; }
     // Virtual milliseconds as seconds past 09:30 of a day in UTC+8.
-    Text localTimestamp() const override;
+    core::Text localTimestamp() const override;
 
     std::int64_t now() const { return now_; }
     // Makes the calls due in time order until none is left (or the limit).
@@ -45,62 +42,45 @@ private:
     std::uint64_t order_ = 0;
 };
 
-// How one address behaves.
-struct ScriptedPage {
-    std::optional<std::int32_t> finishesAfter = 300;  // nothing: never finishes
-    browser::PageLoadReport report{};
-    // Where the page ends up after redirects, if not at its own address; ""
-    // when the view shows no page.
-    std::optional<Text> shownAt = std::nullopt;
-    std::int32_t scriptAnswersAfter = 5;
-    bool cleanupAnswers = true;  // false: the clean-up statements never answer (a page stuck in a loop)
-    // The date query's answer; nothing: it never answers.
-    std::optional<Text> newestDate = Text{"2023-11-20"};
-    // The page's list as the survey reports it; none: a span list whose first
-    // date is the date query's answer.
-    std::optional<ListPage> list = std::nullopt;
-    // What the address gives on its second, third … load instead; the last repeats.
-    std::vector<ScriptedPage> laterLoads{};
-    // The page's process crashes during this many loads of it, from the
-    // first, when the date query is run: then nothing answers, the view shows
-    // no page and the report says the process crashed.
-    int crashingLoads = 0;
-};
+// What an address shows that a test leaves as it is: loaded after 300 ms,
+// each script answered after 5 ms, its list dated on a day before the
+// sweep's.
+ScriptedPage ordinarySweepPage();
 
 struct PageEvent {
     std::int64_t at;
     int page;
-    Text what;               // "load <address>", "script <code>", "answer <code>", "finished <address>"
+    core::Text what;         // "load <address>", "script <code>", "answer <code>", "finished <address>"
     std::int64_t limit = 0;  // a script's answer limit
 };
 
-class FakePage final : public SweepPage {
+class FakePage final : public sweep::SweepPage {
 public:
-    FakePage(int id, FakeClock& clock, const std::map<Text, ScriptedPage>& pages, std::vector<PageEvent>& events)
+    FakePage(int id, FakeClock& clock, const std::map<core::Text, ScriptedPage>& pages, std::vector<PageEvent>& events)
         : id_{id}, clock_{clock}, pages_{pages}, events_{events} {}
 
-    void load(const Text& address, std::function<void()> finished) override;
-    browser::PageLoadReport loadReport() const override;
-    Text shownAddress() const override {
-        return processEnded_ || crashed_ ? Text{} : current().shownAt.value_or(address_);
+    void load(const core::Text& address, std::function<void()> finished) override;
+    core::PageLoadReport loadReport() const override;
+    core::Text shownAddress() const override {
+        return processEnded_ || crashed_ ? core::Text{} : current().shownAt.value_or(address_);
     }
-    void runScript(const Text& code, std::chrono::milliseconds answerLimit,
-                   std::function<void(browser::ScriptResult)> answered) override;
+    void runScript(const core::Text& code, std::chrono::milliseconds answerLimit,
+                   std::function<void(core::ScriptResult)> answered) override;
 
 private:
     const ScriptedPage& current() const;
     // Waits out the limit unanswered, and ends the page's process as the engine's runner does.
-    void leaveUnanswered(std::chrono::milliseconds limit, std::function<void(browser::ScriptResult)> answered);
+    void leaveUnanswered(std::chrono::milliseconds limit, std::function<void(core::ScriptResult)> answered);
 
     const int id_;
     FakeClock& clock_;
-    const std::map<Text, ScriptedPage>& pages_;
+    const std::map<core::Text, ScriptedPage>& pages_;
     std::vector<PageEvent>& events_;
-    Text address_;
+    core::Text address_;
     std::uint64_t loads_ = 0;  // a later load drops the earlier's finish
-    std::map<Text, std::size_t> loadsOf_;
+    std::map<core::Text, std::size_t> loadsOf_;
     bool processEnded_ = false;
     bool crashed_ = false;
 };
 
-}  // namespace csrc::sweep::testing
+}  // namespace csrc::testing

@@ -20,9 +20,9 @@ constexpr std::string_view memoryPlace = "/state/seen-entries.json";
 class FakeStore final : public StateStore {
 public:
     std::optional<StoredMemory> stored;  // nothing: absent
-    std::optional<Text> holdFails, asideFails, writeFails, feedFails;
-    std::vector<Text> events;
-    std::optional<Text> feed;
+    std::optional<core::Text> holdFails, asideFails, writeFails, feedFails;
+    std::vector<core::Text> events;
+    std::optional<core::Text> feed;
 
     std::variant<std::unique_ptr<Hold>, StoreFailure> hold() override {
         if (holdFails) {
@@ -35,15 +35,15 @@ public:
         events.push_back("read");
         return stored.value_or(StoredMemory{});
     }
-    std::variant<Text, StoreFailure> setMemoryAside(const Text& stamp) override {
+    std::variant<core::Text, StoreFailure> setMemoryAside(const core::Text& stamp) override {
         events.push_back("aside " + stamp);
         if (asideFails) {
             return StoreFailure{*asideFails};
         }
         stored.reset();
-        return Text{memoryPlace} + ".unreadable-" + stamp;
+        return core::Text{memoryPlace} + ".unreadable-" + stamp;
     }
-    std::optional<StoreFailure> writeMemory(const Text& text) override {
+    std::optional<StoreFailure> writeMemory(const core::Text& text) override {
         events.push_back("write");
         if (writeFails) {
             return StoreFailure{*writeFails};
@@ -51,7 +51,7 @@ public:
         stored = StoredMemory{StoredMemory::Kind::read, text};
         return std::nullopt;
     }
-    std::optional<StoreFailure> writeFeed(const Text& text) override {
+    std::optional<StoreFailure> writeFeed(const core::Text& text) override {
         events.push_back("feed");
         if (feedFails) {
             return StoreFailure{*feedFails};
@@ -68,33 +68,34 @@ public:
 private:
     class Held final : public Hold {
     public:
-        explicit Held(std::vector<Text>& events) : events_{events} {}
+        explicit Held(std::vector<core::Text>& events) : events_{events} {}
         ~Held() override { events_.push_back("let go"); }
 
     private:
-        std::vector<Text>& events_;
+        std::vector<core::Text>& events_;
     };
 };
 
 RegionCheck check(std::size_t index, std::string_view region, std::vector<std::string_view> links) {
-    RegionCheck made{index, Text{region}, "https://www.csrc.gov.cn/r", {CheckResult::otherDay, "2026-12-16", "", ""}};
+    RegionCheck made{
+        index, core::Text{region}, "https://www.csrc.gov.cn/r", {CheckResult::otherDay, "2026-12-16", "", ""}};
     for (const std::string_view url : links) {
-        made.outcome.entries.push_back(ListEntry{"2026-12-16", "决定 " + Text{url}, Text{url}, ""});
+        made.outcome.entries.push_back(ListEntry{"2026-12-16", "决定 " + core::Text{url}, core::Text{url}, ""});
     }
     return made;
 }
 
-MemoryRequest plainRequest() { return MemoryRequest{Text{now}, std::nullopt}; }
+MemoryRequest plainRequest() { return MemoryRequest{core::Text{now}, std::nullopt}; }
 
 TEST(KeepMemory, FirstRunRecordsABaselineAndSaysSo) {
     FakeStore store;
     const std::vector<RegionCheck> checks{check(0, "证监会总站", {"https://x/h1"}), check(9, "上海", {"https://x/s1"})};
     const KeptMemory kept = keepMemory(store, checks, plainRequest());
     EXPECT_FALSE(kept.failed);
-    EXPECT_EQ(kept.messages, std::vector<Text>{"首次运行：已记录现有条目，之后只报告新条目"});
+    EXPECT_EQ(kept.messages, std::vector<core::Text>{"首次运行：已记录现有条目，之后只报告新条目"});
     ASSERT_EQ(kept.news.size(), 2U);
     EXPECT_TRUE(kept.news[0].firstRun && kept.news[1].firstRun);
-    EXPECT_EQ(store.events, (std::vector<Text>{"hold", "read", "write", "let go"}));
+    EXPECT_EQ(store.events, (std::vector<core::Text>{"hold", "read", "write", "let go"}));
     EXPECT_EQ(store.memory().size(), 2U);
 }
 
@@ -114,7 +115,7 @@ TEST(KeepMemory, NamesTheRegionsNewToAMemoryOfOthers) {
     keepMemory(store, std::vector{check(9, "上海", {"https://x/s1"})}, plainRequest());
     const KeptMemory kept = keepMemory(
         store, std::vector{check(1, "北京", {"https://x/b1"}), check(9, "上海", {"https://x/s1"})}, plainRequest());
-    EXPECT_EQ(kept.messages, std::vector<Text>{"首次运行：已记录现有条目，之后只报告新条目（北京）"});
+    EXPECT_EQ(kept.messages, std::vector<core::Text>{"首次运行：已记录现有条目，之后只报告新条目（北京）"});
 }
 
 struct UnreadableCase {
@@ -128,17 +129,18 @@ class UnreadableMemoryTest : public ::testing::TestWithParam<UnreadableCase> {};
 TEST_P(UnreadableMemoryTest, IsMovedAsideUnderADatedNameAndTheRunStartsAfresh) {
     FakeStore store;
     store.stored = GetParam().stored;
-    const KeptMemory kept =
-        keepMemory(store, std::vector{check(9, "上海", {"https://x/s1"})},
-                   MemoryRequest{Text{now}, FeedSource{"https://www.csrc.gov.cn", "csrc-monitor", Text{now}}});
+    const KeptMemory kept = keepMemory(
+        store, std::vector{check(9, "上海", {"https://x/s1"})},
+        MemoryRequest{core::Text{now}, FeedSource{"https://www.csrc.gov.cn", "csrc-monitor", core::Text{now}}});
     EXPECT_FALSE(kept.failed);
-    EXPECT_EQ(store.events, (std::vector<Text>{"hold", "read", "aside 20261218-093002", "write", "feed", "let go"}));
+    EXPECT_EQ(store.events,
+              (std::vector<core::Text>{"hold", "read", "aside 20261218-093002", "write", "feed", "let go"}));
     ASSERT_EQ(kept.messages.size(), 2U);
     EXPECT_EQ(kept.messages[0].find("the memory of seen entries could not be read ("), 0U) << kept.messages[0];
-    EXPECT_NE(kept.messages[0].find(GetParam().whyNames), Text::npos) << kept.messages[0];
+    EXPECT_NE(kept.messages[0].find(GetParam().whyNames), core::Text::npos) << kept.messages[0];
     EXPECT_NE(kept.messages[0].find("moved aside to /state/seen-entries.json.unreadable-20261218-093002 and the "
                                     "sweep starts afresh"),
-              Text::npos)
+              core::Text::npos)
         << kept.messages[0];
     EXPECT_EQ(kept.messages[1], "首次运行：已记录现有条目，之后只报告新条目");
     EXPECT_TRUE(kept.news[0].firstRun);
@@ -159,10 +161,10 @@ TEST(KeepMemory, AMemoryThatCanBeNeitherReadNorMovedAsideIsLeftAsItIs) {
     store.asideFails = "could not move aside /state/seen-entries.json: Read-only file system";
     const KeptMemory kept = keepMemory(store, std::vector{check(9, "上海", {"https://x/s1"})}, plainRequest());
     EXPECT_TRUE(kept.failed);
-    EXPECT_EQ(store.events, (std::vector<Text>{"hold", "read", "aside 20261218-093002", "let go"}));
+    EXPECT_EQ(store.events, (std::vector<core::Text>{"hold", "read", "aside 20261218-093002", "let go"}));
     EXPECT_EQ(store.stored->text, "garbage");
     ASSERT_EQ(kept.messages.size(), 1U);
-    EXPECT_NE(kept.messages[0].find("Read-only file system"), Text::npos);
+    EXPECT_NE(kept.messages[0].find("Read-only file system"), core::Text::npos);
     EXPECT_TRUE(kept.news[0].newEntries.empty());
 }
 
@@ -173,7 +175,7 @@ TEST(KeepMemory, WithoutTheHoldNothingIsReadOrWrittenOrReported) {
     EXPECT_TRUE(kept.failed);
     EXPECT_TRUE(store.events.empty());
     EXPECT_EQ(kept.messages,
-              std::vector<Text>{
+              std::vector<core::Text>{
                   "could not take the memory of seen entries: another run has held /state/seen-entries.lock for 30 s "
                   "or more"});
     ASSERT_EQ(kept.news.size(), 1U);
@@ -187,9 +189,9 @@ TEST(KeepMemory, AMemoryNotWrittenStillReportsButClaimsNoBaseline) {
     const KeptMemory kept = keepMemory(
         store, std::vector{check(1, "北京", {"https://x/b1"}), check(9, "上海", {"https://x/s2"})}, plainRequest());
     EXPECT_TRUE(kept.failed);
-    EXPECT_EQ(kept.messages,
-              std::vector<Text>{"could not write the memory of seen entries: could not write /state/x: No space left "
-                                "on device"});
+    EXPECT_EQ(kept.messages, std::vector<core::Text>{
+                                 "could not write the memory of seen entries: could not write /state/x: No space left "
+                                 "on device"});
     ASSERT_EQ(kept.news[1].newEntries.size(), 1U);
 }
 
@@ -198,22 +200,22 @@ TEST(KeepMemory, WritesTheFeedFromTheMergedMemoryBeforeLettingGo) {
     // Another run's entries, already in the memory when this run takes it.
     keepMemory(store, std::vector{check(1, "北京", {"https://x/b1"})}, plainRequest());
     store.events.clear();
-    const KeptMemory kept =
-        keepMemory(store, std::vector{check(9, "上海", {"https://x/s1"})},
-                   MemoryRequest{Text{now}, FeedSource{"https://www.csrc.gov.cn", "csrc-monitor", Text{now}}});
-    EXPECT_EQ(store.events, (std::vector<Text>{"hold", "read", "write", "feed", "let go"}));
+    const KeptMemory kept = keepMemory(
+        store, std::vector{check(9, "上海", {"https://x/s1"})},
+        MemoryRequest{core::Text{now}, FeedSource{"https://www.csrc.gov.cn", "csrc-monitor", core::Text{now}}});
+    EXPECT_EQ(store.events, (std::vector<core::Text>{"hold", "read", "write", "feed", "let go"}));
     ASSERT_TRUE(store.feed);
-    EXPECT_NE(store.feed->find("<title>北京：决定 https://x/b1</title>"), Text::npos);
-    EXPECT_NE(store.feed->find("<title>上海：决定 https://x/s1</title>"), Text::npos);
+    EXPECT_NE(store.feed->find("<title>北京：决定 https://x/b1</title>"), core::Text::npos);
+    EXPECT_NE(store.feed->find("<title>上海：决定 https://x/s1</title>"), core::Text::npos);
     EXPECT_FALSE(kept.failed);
 }
 
 TEST(KeepMemory, AFeedNotWrittenFailsTheRun) {
     FakeStore store;
     store.feedFails = "could not create /srv/feed.xml.tmp-1-0: Permission denied";
-    const KeptMemory kept =
-        keepMemory(store, std::vector{check(9, "上海", {"https://x/s1"})},
-                   MemoryRequest{Text{now}, FeedSource{"https://www.csrc.gov.cn", "csrc-monitor", Text{now}}});
+    const KeptMemory kept = keepMemory(
+        store, std::vector{check(9, "上海", {"https://x/s1"})},
+        MemoryRequest{core::Text{now}, FeedSource{"https://www.csrc.gov.cn", "csrc-monitor", core::Text{now}}});
     EXPECT_TRUE(kept.failed);
     EXPECT_EQ(kept.messages.back(),
               "could not write the Atom feed: could not create /srv/feed.xml.tmp-1-0: Permission denied");

@@ -22,7 +22,7 @@ SeenEntries sample() {
 }
 
 TEST(MemoryFile, ReadsBackWhatItWrote) {
-    const Text text = memoryText(sample());
+    const core::Text text = memoryText(sample());
     EXPECT_TRUE(text.ends_with("}\n"));
     const auto parsed = parseMemory(text);
     ASSERT_TRUE(std::holds_alternative<SeenEntries>(parsed)) << std::get<UnreadableMemory>(parsed).why;
@@ -45,7 +45,7 @@ TEST(MemoryFile, ReplacesTextThatIsNotUtf8RatherThanFailing) {
 
 struct DamagedCase {
     const char* what;
-    Text text;
+    core::Text text;
     std::string_view whyNames;
 };
 
@@ -56,15 +56,16 @@ class DamagedMemoryTest : public ::testing::TestWithParam<DamagedCase> {};
 TEST_P(DamagedMemoryTest, IsUnreadableAsAWholeAndSaysWhy) {
     const auto parsed = parseMemory(GetParam().text);
     ASSERT_TRUE(std::holds_alternative<UnreadableMemory>(parsed));
-    const Text& why = std::get<UnreadableMemory>(parsed).why;
-    EXPECT_NE(why.find(GetParam().whyNames), Text::npos) << why;
-    EXPECT_EQ(why.find('\n'), Text::npos) << why;
+    const core::Text& why = std::get<UnreadableMemory>(parsed).why;
+    EXPECT_NE(why.find(GetParam().whyNames), core::Text::npos) << why;
+    EXPECT_EQ(why.find('\n'), core::Text::npos) << why;
 }
 
-const Text entry = R"({"url":"https://x/1","title":"t","date":"2026-12-18","firstSeen":"2026-12-18T09:30:02+08:00",)"
-                   R"("lastSeen":"2026-12-18T09:30:02+08:00"})";
+const core::Text entry =
+    R"({"url":"https://x/1","title":"t","date":"2026-12-18","firstSeen":"2026-12-18T09:30:02+08:00",)"
+    R"("lastSeen":"2026-12-18T09:30:02+08:00"})";
 
-Text withEntry(const Text& oneEntry) {
+core::Text withEntry(const core::Text& oneEntry) {
     return R"({"format":1,"regions":{"上海":{"firstRun":"2026-12-18T09:30:02+08:00","entries":[)" + oneEntry + "]}}}";
 }
 

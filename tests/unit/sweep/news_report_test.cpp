@@ -13,20 +13,21 @@ using monitor::CheckResult;
 using monitor::ListEntry;
 
 RegionCheck withNews(std::size_t index, std::string_view region, std::vector<ListEntry> news) {
-    RegionCheck check{index, Text{region}, "https://www.csrc.gov.cn/r", {CheckResult::otherDay, "2026-12-16", "", ""}};
+    RegionCheck check{
+        index, core::Text{region}, "https://www.csrc.gov.cn/r", {CheckResult::otherDay, "2026-12-16", "", ""}};
     check.newEntries = std::move(news);
     return check;
 }
 
 RegionCheck unread(std::size_t index, std::string_view region) {
     RegionCheck check{
-        index, Text{region}, "https://www.csrc.gov.cn/r", {CheckResult::unreadable, "", "网页没有响应", ""}};
+        index, core::Text{region}, "https://www.csrc.gov.cn/r", {CheckResult::unreadable, "", "网页没有响应", ""}};
     check.newEntries = std::vector<ListEntry>{};
     return check;
 }
 
 ListEntry entry(std::string_view title, std::string_view url, std::string_view date = "2026-12-18") {
-    return ListEntry{Text{date}, Text{title}, Text{url}, ""};
+    return ListEntry{core::Text{date}, core::Text{title}, core::Text{url}, ""};
 }
 
 struct NewsNoticeCase {

@@ -16,14 +16,15 @@ constexpr std::string_view site = "https://www.csrc.gov.cn/shanghai/c103813/";
 constexpr std::string_view earlier = "2026-12-17T18:30:04+08:00";
 constexpr std::string_view now = "2026-12-18T09:30:02+08:00";
 
-Text link(std::string_view page) { return Text{site} + Text{page}; }
+core::Text link(std::string_view page) { return core::Text{site} + core::Text{page}; }
 
 ListEntry listed(std::string_view page, std::string_view date) {
-    return ListEntry{Text{date}, "决定书 " + Text{page}, link(page), ""};
+    return ListEntry{core::Text{date}, "决定书 " + core::Text{page}, link(page), ""};
 }
 
 SeenEntry remembered(std::string_view page, std::string_view date, std::string_view lastSeen = earlier) {
-    return SeenEntry{link(page), "决定书 " + Text{page}, Text{date}, Text{earlier}, Text{lastSeen}};
+    return SeenEntry{link(page), "决定书 " + core::Text{page}, core::Text{date}, core::Text{earlier},
+                     core::Text{lastSeen}};
 }
 
 RegionCheck readCheck(std::vector<ListEntry> entries) {
@@ -45,8 +46,8 @@ struct MemoryCase {
     RegionCheck check;
     bool remembered;
     bool firstRun;
-    std::vector<Text> reported;  // the new entries' links, in the list's order
-    std::vector<Text> after;     // the region's remembered links, in their order
+    std::vector<core::Text> reported;  // the new entries' links, in the list's order
+    std::vector<core::Text> after;     // the region's remembered links, in their order
 };
 
 void PrintTo(const MemoryCase& c, std::ostream* out) { *out << c.what; }
@@ -56,21 +57,21 @@ class MemoryTest : public ::testing::TestWithParam<MemoryCase> {};
 TEST_P(MemoryTest, ReportsWhatWasNotSeenAndRemembersIt) {
     const MemoryCase& c = GetParam();
     SeenEntries memory;
-    memory["北京"] = SeenRegion{
-        Text{earlier},
-        {SeenEntry{"https://www.csrc.gov.cn/beijing/1", "北京的决定", "2026-01-05", Text{earlier}, Text{earlier}}}};
+    memory["北京"] = SeenRegion{core::Text{earlier},
+                                {SeenEntry{"https://www.csrc.gov.cn/beijing/1", "北京的决定", "2026-01-05",
+                                           core::Text{earlier}, core::Text{earlier}}}};
     if (c.before) {
-        memory["上海"] = SeenRegion{Text{earlier}, *c.before};
+        memory["上海"] = SeenRegion{core::Text{earlier}, *c.before};
     }
     const SeenEntries untouched = memory;
 
     const std::vector<RegionCheck> checks{c.check};
-    const std::vector<RegionNews> news = rememberChecks(memory, checks, Text{now});
+    const std::vector<RegionNews> news = rememberChecks(memory, checks, core::Text{now});
 
     ASSERT_EQ(news.size(), 1U);
     EXPECT_EQ(news[0].remembered, c.remembered);
     EXPECT_EQ(news[0].firstRun, c.firstRun);
-    std::vector<Text> reported;
+    std::vector<core::Text> reported;
     for (const ListEntry& entry : news[0].newEntries) {
         reported.push_back(entry.url);
     }
@@ -81,12 +82,12 @@ TEST_P(MemoryTest, ReportsWhatWasNotSeenAndRemembersIt) {
         EXPECT_EQ(memory, untouched);
         return;
     }
-    std::vector<Text> after;
+    std::vector<core::Text> after;
     for (const SeenEntry& entry : memory.at("上海").entries) {
         after.push_back(entry.url);
     }
     EXPECT_EQ(after, c.after);
-    EXPECT_EQ(memory.at("上海").firstRun, c.firstRun ? Text{now} : Text{earlier});
+    EXPECT_EQ(memory.at("上海").firstRun, c.firstRun ? core::Text{now} : core::Text{earlier});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -199,24 +200,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Memory, KeepsWhenEachEntryWasFirstAndLastSeenAndItsLatestTitleAndDate) {
     SeenEntries memory;
-    memory["上海"] = SeenRegion{Text{earlier}, {remembered("3", "2026-12-16")}};
+    memory["上海"] = SeenRegion{core::Text{earlier}, {remembered("3", "2026-12-16")}};
     const std::vector<RegionCheck> checks{
         readCheck({listed("4", "2026-12-18"), ListEntry{"2026-12-15", "更正后的标题", link("3"), "沪〔2026〕3号"}})};
-    rememberChecks(memory, checks, Text{now});
+    rememberChecks(memory, checks, core::Text{now});
     EXPECT_EQ(memory.at("上海").entries,
-              (std::vector<SeenEntry>{SeenEntry{link("4"), "决定书 4", "2026-12-18", Text{now}, Text{now}},
-                                      SeenEntry{link("3"), "更正后的标题", "2026-12-15", Text{earlier}, Text{now}}}));
+              (std::vector<SeenEntry>{
+                  SeenEntry{link("4"), "决定书 4", "2026-12-18", core::Text{now}, core::Text{now}},
+                  SeenEntry{link("3"), "更正后的标题", "2026-12-15", core::Text{earlier}, core::Text{now}}}));
 }
 
 TEST(Memory, TellsEachCheckOfARunOnItsOwn) {
     SeenEntries memory;
-    memory["上海"] = SeenRegion{Text{earlier}, {remembered("3", "2026-12-16")}};
+    memory["上海"] = SeenRegion{core::Text{earlier}, {remembered("3", "2026-12-16")}};
     RegionCheck beijing = readCheck({ListEntry{"2026-12-18", "北京的决定", "https://www.csrc.gov.cn/beijing/7", ""}});
     beijing.index = 1;
     beijing.region = "北京";
     const std::vector<RegionCheck> checks{beijing, unreadCheck(),
                                           readCheck({listed("4", "2026-12-18"), listed("3", "2026-12-16")})};
-    const std::vector<RegionNews> news = rememberChecks(memory, checks, Text{now});
+    const std::vector<RegionNews> news = rememberChecks(memory, checks, core::Text{now});
     ASSERT_EQ(news.size(), 3U);
     EXPECT_TRUE(news[0].firstRun);
     EXPECT_FALSE(news[1].remembered);

@@ -93,8 +93,8 @@ class RejectedCommandTest : public ::testing::TestWithParam<RejectedCase> {};
 TEST_P(RejectedCommandTest, NamesTheProblemOnOneLine) {
     const ParsedCommand parsed = parseCommand(GetParam().arguments);
     EXPECT_EQ(parsed.action, Action::usageError);
-    EXPECT_NE(parsed.error.find(GetParam().errorNames), Text::npos) << parsed.error;
-    EXPECT_EQ(parsed.error.find('\n'), Text::npos) << parsed.error;
+    EXPECT_NE(parsed.error.find(GetParam().errorNames), core::Text::npos) << parsed.error;
+    EXPECT_EQ(parsed.error.find('\n'), core::Text::npos) << parsed.error;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -179,22 +179,22 @@ TEST(SweepCommand, AMissingValueIsNotTakenFromTheNextOption) {
     // "--jobs --json": --json is the value, and not a number.
     const ParsedCommand parsed = parseCommand(std::vector<std::string_view>{"-a", "--jobs", "--json"});
     EXPECT_EQ(parsed.action, Action::usageError);
-    EXPECT_NE(parsed.error.find("\"--json\""), Text::npos) << parsed.error;
+    EXPECT_NE(parsed.error.find("\"--json\""), core::Text::npos) << parsed.error;
 }
 
 TEST(SweepCommand, UsageAndHelpNameEveryOptionOfTheTable) {
-    const Text usage = usageText();
-    const Text help = helpText();
+    const core::Text usage = usageText();
+    const core::Text help = helpText();
     EXPECT_TRUE(help.starts_with(usage));
     for (const OptionSpec& option : optionTable) {
-        EXPECT_NE(usage.find(option.longName), Text::npos) << option.longName;
+        EXPECT_NE(usage.find(option.longName), core::Text::npos) << option.longName;
         // Each option's line of the help starts with its names.
-        const Text line =
-            (option.shortName.empty() ? "      " : "  " + Text{option.shortName} + ", ") + Text{option.longName};
-        EXPECT_NE(help.find("\n" + line), Text::npos) << line;
+        const core::Text line = (option.shortName.empty() ? "      " : "  " + core::Text{option.shortName} + ", ") +
+                                core::Text{option.longName};
+        EXPECT_NE(help.find("\n" + line), core::Text::npos) << line;
     }
-    EXPECT_EQ(help.find('{'), Text::npos) << "every placeholder filled";
-    for (std::size_t start = 0, end = usage.find('\n'); end != Text::npos;
+    EXPECT_EQ(help.find('{'), core::Text::npos) << "every placeholder filled";
+    for (std::size_t start = 0, end = usage.find('\n'); end != core::Text::npos;
          start = end + 1, end = usage.find('\n', start)) {
         EXPECT_LE(end - start, 100U) << usage.substr(start, end - start);
     }
@@ -202,18 +202,18 @@ TEST(SweepCommand, UsageAndHelpNameEveryOptionOfTheTable) {
 
 // The help tells the range that the parser keeps to, and why it ends there.
 TEST(SweepCommand, HelpOnJobsNamesTheRangeTheParserAccepts) {
-    const Text help = helpText();
+    const core::Text help = helpText();
     const std::size_t range = help.find("1 to ", help.find("--jobs N"));
-    ASSERT_NE(range, Text::npos) << help;
+    ASSERT_NE(range, core::Text::npos) << help;
     const int most = std::stoi(help.substr(range + 5));
     const auto jobs = [](int n) {
-        const Text value = std::to_string(n);
+        const core::Text value = std::to_string(n);
         return parseCommand(std::vector<std::string_view>{"-a", "--jobs", value});
     };
     EXPECT_EQ(jobs(most).action, Action::sweep);
     EXPECT_EQ(jobs(most).options.jobs, most);
     EXPECT_EQ(jobs(most + 1).action, Action::usageError);
-    EXPECT_NE(help.find("connections"), Text::npos) << "the help says why: " << help;
+    EXPECT_NE(help.find("connections"), core::Text::npos) << "the help says why: " << help;
 }
 
 TEST(SweepCommand, TheSettleDefaultIsTheWindowsBoxText) {

@@ -13,7 +13,7 @@ namespace {
 using monitor::CheckOutcome;
 using monitor::CheckResult;
 
-RegionCheck checked(std::size_t index, Text region, CheckOutcome outcome, double seconds = 1.25) {
+RegionCheck checked(std::size_t index, core::Text region, CheckOutcome outcome, double seconds = 1.25) {
     return RegionCheck{index, std::move(region), "http://127.0.0.1:47831/r" + std::to_string(index), std::move(outcome),
                        seconds};
 }
@@ -21,7 +21,7 @@ RegionCheck checked(std::size_t index, Text region, CheckOutcome outcome, double
 CheckOutcome onToday() { return {CheckResult::today, "2026-12-18", "", ""}; }
 
 // Today, with the list's entries: `today` of them dated today, then one older.
-CheckOutcome withEntries(std::vector<Text> titles, std::size_t today, monitor::DateReader reader) {
+CheckOutcome withEntries(std::vector<core::Text> titles, std::size_t today, monitor::DateReader reader) {
     CheckOutcome outcome{CheckResult::today, "2026-12-18", "", "", reader};
     for (std::size_t n = 0; n < titles.size(); ++n) {
         outcome.entries.push_back(monitor::ListEntry{n < today ? "2026-12-18" : "2026-12-01", titles[n],
@@ -31,7 +31,9 @@ CheckOutcome withEntries(std::vector<Text> titles, std::size_t today, monitor::D
     return outcome;
 }
 CheckOutcome onOtherDay() { return {CheckResult::otherDay, "2023-11-20", "", ""}; }
-CheckOutcome unreadable(Text reason) { return {CheckResult::unreadable, "", std::move(reason), "English reason"}; }
+CheckOutcome unreadable(core::Text reason) {
+    return {CheckResult::unreadable, "", std::move(reason), "English reason"};
+}
 
 TEST(ResultTable, AlignsColumnsByDisplayWidth) {
     const std::vector<RegionCheck> checks{
@@ -80,15 +82,15 @@ TEST(ResultTable, CountsTodaysEntriesAndShortensTheFirstTitleToThirtyColumns) {
 TEST(ResultTable, StartsEveryColumnAtTheSameScreenColumn) {
     std::vector<RegionCheck> checks;
     for (const auto& [index, name] :
-         std::vector<std::pair<std::size_t, Text>>{{0, "证监会总站"}, {5, "内蒙古"}, {9, "上海"}, {36, "青岛"}}) {
+         std::vector<std::pair<std::size_t, core::Text>>{{0, "证监会总站"}, {5, "内蒙古"}, {9, "上海"}, {36, "青岛"}}) {
         checks.push_back(checked(index, name, onOtherDay()));
     }
-    const Text table = resultTable(checks);
+    const core::Text table = resultTable(checks);
     std::vector<std::size_t> dateColumns;
     std::size_t start = 0;
-    for (std::size_t end = table.find('\n'); end != Text::npos; start = end + 1, end = table.find('\n', start)) {
-        const Text line = table.substr(start, end - start);
-        if (const std::size_t at = line.find("20"); at != Text::npos && line.find("个区域") == Text::npos) {
+    for (std::size_t end = table.find('\n'); end != core::Text::npos; start = end + 1, end = table.find('\n', start)) {
+        const core::Text line = table.substr(start, end - start);
+        if (const std::size_t at = line.find("20"); at != core::Text::npos && line.find("个区域") == core::Text::npos) {
             dateColumns.push_back(displayWidth(line.substr(0, at)));
         }
     }
@@ -159,12 +161,12 @@ TEST(JsonLine, ListsTheEntriesWithTheReaderAndTodaysCount) {
               R"("checkedAt":null,"attempts":1})");
     EXPECT_NE(jsonLine(checked(9, "上海", withEntries({"甲"}, 1, monitor::DateReader::dateQuery)))
                   .find(R"("dateFrom":"span")"),
-              Text::npos);
+              core::Text::npos);
 }
 
 TEST(JsonLine, ReplacesBytesThatAreNotUtf8) {
-    const Text line = jsonLine(checked(1, "北京", unreadable("页面上的日期格式不对：\xff")));
-    EXPECT_NE(line.find("页面上的日期格式不对：\xEF\xBF\xBD"), Text::npos) << line;
+    const core::Text line = jsonLine(checked(1, "北京", unreadable("页面上的日期格式不对：\xff")));
+    EXPECT_NE(line.find("页面上的日期格式不对：\xEF\xBF\xBD"), core::Text::npos) << line;
 }
 
 struct NotificationCase {
@@ -219,7 +221,7 @@ TEST(LogLine, NamesTheAttemptTheRetryToComeAndThePagesDialogs) {
     RegionCheck first = checked(2, "天津", unreadable("网页返回 HTTP 429"));
     first.outcome.reasonEnglish = "the page answered HTTP 429";
     first.triedAgain = true;
-    first.load.noteDialog({browser::PageDialog::Kind::alert, "维护\n通知"});
+    first.load.noteDialog({core::PageDialog::Kind::alert, "维护\n通知"});
     EXPECT_EQ(logLine(first),
               "check of 天津 at http://127.0.0.1:47831/r2: no date read: the page answered HTTP 429; the page's "
               "dialogs, answered with no one asked: alert \"维护 通知\" dismissed; the site may be holding back "

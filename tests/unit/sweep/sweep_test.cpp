@@ -21,21 +21,24 @@ namespace {
 using monitor::CheckResult;
 using testing::FakeClock;
 using testing::FakePage;
+using testing::ordinarySweepPage;
 using testing::PageEvent;
 using testing::ScriptedPage;
 
 constexpr std::string_view siteHost = "http://127.0.0.1:47831";
 constexpr std::string_view today = "2026-12-18";
 
-Text addressOf(std::size_t index) { return Text{siteHost} + Text{monitor::regionDirectory[index].pagePath}; }
+core::Text addressOf(std::size_t index) {
+    return core::Text{siteHost} + core::Text{monitor::regionDirectory[index].pagePath};
+}
 
 // A sweep over fake pages, run to its end on the virtual clock.
 struct SweepRun {
     explicit SweepRun(std::vector<std::size_t> regions, int pageCount = 4, std::int32_t settle = 1000) {
         plan.regions = std::move(regions);
-        plan.siteHost = Text{siteHost};
+        plan.siteHost = core::Text{siteHost};
         plan.originOf = csrc::testing::plainOrigin;
-        plan.todayText = Text{today};
+        plan.todayText = core::Text{today};
         plan.settleMilliseconds = settle;
         plan.loadBoundSeconds = 30;
         for (int id = 0; id < pageCount; ++id) {
@@ -60,6 +63,12 @@ struct SweepRun {
         return sweep.results();
     }
 
+    // What the address of the directory's region at index shows, ordinary
+    // until a test changes it.
+    ScriptedPage& page(std::size_t index) {
+        return scripted.try_emplace(addressOf(index), ordinarySweepPage()).first->second;
+    }
+
     std::vector<PageEvent> eventsOf(int page) const {
         std::vector<PageEvent> of;
         std::copy_if(events.begin(), events.end(), std::back_inserter(of),
@@ -69,7 +78,7 @@ struct SweepRun {
 
     SweepPlan plan;
     FakeClock clock;
-    std::map<Text, ScriptedPage> scripted;
+    std::map<core::Text, ScriptedPage> scripted;
     std::vector<PageEvent> events;
     std::vector<std::unique_ptr<FakePage>> pages;
     std::vector<std::size_t> endedInOrder;
@@ -81,14 +90,14 @@ TEST(Sweep, RunsTheStepsOfAWindowCheckInOrder) {
     SweepRun sweep{{9}, 1, 1500};
     const std::vector<RegionCheck> results = sweep.run();
 
-    std::vector<Text> expected{"load " + addressOf(9), "finished " + addressOf(9)};
+    std::vector<core::Text> expected{"load " + addressOf(9), "finished " + addressOf(9)};
     for (const std::string_view statement : monitor::pageCleanupScripts) {
-        expected.push_back("script " + Text{statement});
+        expected.push_back("script " + core::Text{statement});
     }
-    expected.push_back("script " + Text{monitor::newestDateQuery});
+    expected.push_back("script " + core::Text{monitor::newestDateQuery});
     expected.push_back("answer 2023-11-20");
     expected.push_back("script (list survey)");
-    std::vector<Text> seen;
+    std::vector<core::Text> seen;
     for (const PageEvent& event : sweep.events) {
         seen.push_back(event.what);
     }
@@ -117,18 +126,18 @@ TEST(Sweep, StartsTheCleanUpWhereTheWindowsPollWouldSeeTheLoad) {
                                                                          {502, 1002}, {1400, 1503}, {4000, 4008}};
     for (const auto& [loaded, seen] : loadAndSeen) {
         SweepRun sweep{{9}, 1};
-        sweep.scripted[addressOf(9)].finishesAfter = loaded;
+        sweep.page(9).loadMilliseconds = loaded;
         sweep.run();
         ASSERT_GE(sweep.events.size(), 3U);
-        EXPECT_EQ(sweep.events[2].what, "script " + Text{monitor::pageCleanupScripts.front()});
+        EXPECT_EQ(sweep.events[2].what, "script " + core::Text{monitor::pageCleanupScripts.front()});
         EXPECT_EQ(sweep.events[2].at, seen) << "a load that ended at " << loaded << " ms";
     }
 }
 
 TEST(Sweep, KeepsDirectoryOrderWhateverOrderTheChecksEndIn) {
     SweepRun sweep{{0, 1, 2, 3, 4, 5}, 2};
-    sweep.scripted[addressOf(0)].finishesAfter = 9000;
-    sweep.scripted[addressOf(2)].finishesAfter = 4000;
+    sweep.page(0).loadMilliseconds = 9000;
+    sweep.page(2).loadMilliseconds = 4000;
     const std::vector<RegionCheck> results = sweep.run();
 
     std::vector<std::size_t> indices;
@@ -147,7 +156,7 @@ TEST(Sweep, RunsAsManyChecksAtOnceAsItHasPagesOneAPageAndStartsThemApart) {
         all.push_back(i);
     }
     SweepRun sweep{all, 3};
-    sweep.scripted[addressOf(4)].finishesAfter = 2500;
+    sweep.page(4).loadMilliseconds = 2500;
     const std::vector<RegionCheck> results = sweep.run();
     ASSERT_EQ(results.size(), 37U);
 
@@ -184,16 +193,16 @@ TEST(Sweep, RunsAsManyChecksAtOnceAsItHasPagesOneAPageAndStartsThemApart) {
 TEST(Sweep, EndsTheLoadingWaitAtTheBoundAndIgnoresALateFinish) {
     SweepRun sweep{{0}, 1};
     // The page itself answered; something it loads (an image) never ends.
-    sweep.scripted[addressOf(0)].finishesAfter = 45'000;
-    sweep.scripted[addressOf(0)].report.httpStatus = 200;
+    sweep.page(0).loadMilliseconds = 45'000;
+    sweep.page(0).report.httpStatus = 200;
     const std::vector<RegionCheck> results = sweep.run();
 
     const auto cleanups = std::count_if(sweep.events.begin(), sweep.events.end(), [](const PageEvent& event) {
-        return event.what == "script " + Text{monitor::pageCleanupScripts.front()};
+        return event.what == "script " + core::Text{monitor::pageCleanupScripts.front()};
     });
     EXPECT_EQ(cleanups, 1);
     ASSERT_EQ(results.size(), 1U);
-    EXPECT_EQ(sweep.events[1].what, "script " + Text{monitor::pageCleanupScripts.front()});
+    EXPECT_EQ(sweep.events[1].what, "script " + core::Text{monitor::pageCleanupScripts.front()});
     // The window's poll sees the bound at its first look past it: 60 × 501 ms.
     EXPECT_EQ(sweep.events[1].at, 30'060);
     // A date was read: the unfinished load is no reason.
@@ -201,15 +210,15 @@ TEST(Sweep, EndsTheLoadingWaitAtTheBoundAndIgnoresALateFinish) {
 }
 
 ScriptedPage answering(int status) {
-    ScriptedPage page;
+    ScriptedPage page = ordinarySweepPage();
     page.report.httpStatus = status;
-    page.newestDate = "undefined";
+    page.firstDate = "undefined";
     return page;
 }
 
-ScriptedPage listedOn(Text date) {
-    ScriptedPage page;
-    page.newestDate = std::move(date);
+ScriptedPage listedOn(core::Text date) {
+    ScriptedPage page = ordinarySweepPage();
+    page.firstDate = std::move(date);
     return page;
 }
 
@@ -218,31 +227,31 @@ ScriptedPage listedOn(Text date) {
 TEST(Sweep, ChecksAThrottledRegionOnceMoreAtTheEndAfterAPause) {
     SweepRun sweep{{1, 2, 3, 4, 5, 9}, 2};
     // 429 once, then the list dated today.
-    sweep.scripted[addressOf(1)] = answering(429);
-    sweep.scripted[addressOf(1)].laterLoads = {listedOn(Text{today})};
+    sweep.page(1) = answering(429);
+    sweep.page(1).laterLoads = {listedOn(core::Text{today})};
     // 429 every time.
-    sweep.scripted[addressOf(2)] = answering(429);
+    sweep.page(2) = answering(429);
     // No list at all (the site's short page), then the list.
-    sweep.scripted[addressOf(3)].list = csrc::testing::noList();
-    sweep.scripted[addressOf(3)].laterLoads = {listedOn("2026-12-01")};
+    sweep.page(3).list = csrc::testing::noList();
+    sweep.page(3).laterLoads = {listedOn("2026-12-01")};
     // A refused connection, then the list.
-    sweep.scripted[addressOf(4)] = answering(0);
-    sweep.scripted[addressOf(4)].report.failure = browser::PageLoadReport::Failure::connection;
-    sweep.scripted[addressOf(4)].laterLoads = {listedOn("2026-12-01")};
+    sweep.page(4) = answering(0);
+    sweep.page(4).report.failure = core::PageLoadReport::Failure::connection;
+    sweep.page(4).laterLoads = {listedOn("2026-12-01")};
     // Not the site holding back: once only.
-    sweep.scripted[addressOf(5)] = answering(404);
+    sweep.page(5) = answering(404);
     const std::vector<RegionCheck> results = sweep.run();
 
     ASSERT_EQ(results.size(), 6U);
     const auto outcome = [&](std::size_t n) {
         return std::tuple{results[n].index, results[n].outcome.result, results[n].outcome.reason, results[n].attempts};
     };
-    EXPECT_EQ(outcome(0), std::tuple(1U, CheckResult::today, Text{}, 2));
-    EXPECT_EQ(outcome(1), std::tuple(2U, CheckResult::unreadable, Text{"网页返回 HTTP 429"}, 2));
-    EXPECT_EQ(outcome(2), std::tuple(3U, CheckResult::otherDay, Text{}, 2));
-    EXPECT_EQ(outcome(3), std::tuple(4U, CheckResult::otherDay, Text{}, 2));
-    EXPECT_EQ(outcome(4), std::tuple(5U, CheckResult::unreadable, Text{"网页返回 HTTP 404"}, 1));
-    EXPECT_EQ(outcome(5), std::tuple(9U, CheckResult::otherDay, Text{}, 1));
+    EXPECT_EQ(outcome(0), std::tuple(1U, CheckResult::today, core::Text{}, 2));
+    EXPECT_EQ(outcome(1), std::tuple(2U, CheckResult::unreadable, core::Text{"网页返回 HTTP 429"}, 2));
+    EXPECT_EQ(outcome(2), std::tuple(3U, CheckResult::otherDay, core::Text{}, 2));
+    EXPECT_EQ(outcome(3), std::tuple(4U, CheckResult::otherDay, core::Text{}, 2));
+    EXPECT_EQ(outcome(4), std::tuple(5U, CheckResult::unreadable, core::Text{"网页返回 HTTP 404"}, 1));
+    EXPECT_EQ(outcome(5), std::tuple(9U, CheckResult::otherDay, core::Text{}, 1));
     EXPECT_EQ(sweep.doneCounts.size(), 10U) << "six checks, and four again";
     EXPECT_EQ(sweep.sweepsEnded, 1);
 
@@ -264,7 +273,7 @@ TEST(Sweep, ChecksAThrottledRegionOnceMoreAtTheEndAfterAPause) {
 // The progress line counts the second checks once they are due.
 TEST(Sweep, PlansASecondCheckOnlyOnceTheFirstLooksThrottled) {
     SweepRun sweep{{1, 9}, 1};
-    sweep.scripted[addressOf(1)] = answering(503);
+    sweep.page(1) = answering(503);
     std::vector<std::size_t> planned;
     std::vector<SweepPage*> views{sweep.pages.front().get()};
     std::optional<Sweep> run;
@@ -298,14 +307,14 @@ void PrintTo(const OutcomeCase& c, std::ostream* out) { *out << c.what; }
 class SweepOutcomeTest : public ::testing::TestWithParam<OutcomeCase> {};
 
 ScriptedPage with(std::function<void(ScriptedPage&)> change) {
-    ScriptedPage page;
+    ScriptedPage page = ordinarySweepPage();
     change(page);
     return page;
 }
 
 TEST_P(SweepOutcomeTest, ClassifiesWhatThePageShowed) {
     SweepRun sweep{{1}, 1};
-    sweep.scripted[addressOf(1)] = GetParam().page;
+    sweep.page(1) = GetParam().page;
     const std::vector<RegionCheck> results = sweep.run();
     ASSERT_EQ(results.size(), 1U);
     EXPECT_EQ(results[0].outcome.result, GetParam().result);
@@ -314,43 +323,43 @@ TEST_P(SweepOutcomeTest, ClassifiesWhatThePageShowed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, SweepOutcomeTest,
-    ::testing::Values(
-        OutcomeCase{"today", with([](ScriptedPage& p) { p.newestDate = Text{today}; }), CheckResult::today, ""},
-        OutcomeCase{"another day", with([](ScriptedPage&) {}), CheckResult::otherDay, ""},
-        OutcomeCase{"no date element", with([](ScriptedPage& p) { p.newestDate = "TypeError: undefined"; }),
-                    CheckResult::unreadable, "页面上没有找到日期"},
-        OutcomeCase{"another text", with([](ScriptedPage& p) { p.newestDate = "2026-1-5"; }), CheckResult::unreadable,
-                    "页面上的日期格式不对：2026-1-5"},
-        OutcomeCase{"undefined", with([](ScriptedPage& p) { p.newestDate = "undefined"; }), CheckResult::unreadable,
-                    "页面上没有找到日期"},
-        OutcomeCase{"404 page", with([](ScriptedPage& p) {
-                        p.report.httpStatus = 404;
-                        p.newestDate = "undefined";
-                    }),
-                    CheckResult::unreadable, "网页返回 HTTP 404"},
-        OutcomeCase{"refused", with([](ScriptedPage& p) {
-                        p.report.failure = browser::PageLoadReport::Failure::connection;
-                        p.report.failureMessage = "Could not connect";
-                        p.newestDate = "undefined";
-                    }),
-                    CheckResult::unreadable, "网页打不开：Could not connect"},
-        OutcomeCase{"today, but off the site", with([](ScriptedPage& p) {
-                        p.newestDate = Text{today};
-                        p.shownAt = "http://127.0.0.2:47831/list.shtml";
-                    }),
-                    CheckResult::unreadable, "显示的网页不在 http://127.0.0.1:47831 上"},
-        OutcomeCase{"no page shown", with([](ScriptedPage& p) {
-                        p.newestDate = Text{today};
-                        p.shownAt = "";
-                    }),
-                    CheckResult::unreadable, "网页没有响应"},
-        OutcomeCase{"query never answers", with([](ScriptedPage& p) { p.newestDate = std::nullopt; }),
-                    CheckResult::unreadable, "网页没有响应"},
-        OutcomeCase{"never finishes, no date", with([](ScriptedPage& p) {
-                        p.finishesAfter = std::nullopt;
-                        p.newestDate = "undefined";
-                    }),
-                    CheckResult::unreadable, "网页在 30 秒内没有加载完成"}));
+    ::testing::Values(OutcomeCase{"today", with([](ScriptedPage& p) { p.firstDate = core::Text{today}; }),
+                                  CheckResult::today, ""},
+                      OutcomeCase{"another day", with([](ScriptedPage&) {}), CheckResult::otherDay, ""},
+                      OutcomeCase{"no date element", with([](ScriptedPage& p) { p.firstDate = std::nullopt; }),
+                                  CheckResult::unreadable, "页面上没有找到日期"},
+                      OutcomeCase{"another text", with([](ScriptedPage& p) { p.firstDate = "2026-1-5"; }),
+                                  CheckResult::unreadable, "页面上的日期格式不对：2026-1-5"},
+                      OutcomeCase{"undefined", with([](ScriptedPage& p) { p.firstDate = "undefined"; }),
+                                  CheckResult::unreadable, "页面上没有找到日期"},
+                      OutcomeCase{"404 page", with([](ScriptedPage& p) {
+                                      p.report.httpStatus = 404;
+                                      p.firstDate = "undefined";
+                                  }),
+                                  CheckResult::unreadable, "网页返回 HTTP 404"},
+                      OutcomeCase{"refused", with([](ScriptedPage& p) {
+                                      p.report.failure = core::PageLoadReport::Failure::connection;
+                                      p.report.failureMessage = "Could not connect";
+                                      p.firstDate = "undefined";
+                                  }),
+                                  CheckResult::unreadable, "网页打不开：Could not connect"},
+                      OutcomeCase{"today, but off the site", with([](ScriptedPage& p) {
+                                      p.firstDate = core::Text{today};
+                                      p.shownAt = "http://127.0.0.2:47831/list.shtml";
+                                  }),
+                                  CheckResult::unreadable, "显示的网页不在 http://127.0.0.1:47831 上"},
+                      OutcomeCase{"no page shown", with([](ScriptedPage& p) {
+                                      p.firstDate = core::Text{today};
+                                      p.shownAt = "";
+                                  }),
+                                  CheckResult::unreadable, "网页没有响应"},
+                      OutcomeCase{"query never answers", with([](ScriptedPage& p) { p.answersReading = false; }),
+                                  CheckResult::unreadable, "网页没有响应"},
+                      OutcomeCase{"never finishes, no date", with([](ScriptedPage& p) {
+                                      p.loadMilliseconds = std::nullopt;
+                                      p.firstDate = "undefined";
+                                  }),
+                                  CheckResult::unreadable, "网页在 30 秒内没有加载完成"}));
 
 }  // namespace
 }  // namespace csrc::sweep
