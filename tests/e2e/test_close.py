@@ -6,25 +6,15 @@ import time
 
 import pytest
 
-from conftest import BEIJING, PROGRAM, SHANGHAI, SITE_PORT as PORT, serving
+from conftest import BEIJING, PROGRAM, SHANGHAI
+from fault_site_fixture import fault_site, served  # noqa: F401  fault_site is the module's site
 from csrc_testing import timeouts
-from csrc_testing.fault_site import FaultSite
 from csrc_testing.waits import holds_for, wait_until
 
 START_TIMEOUT = timeouts.START
 CHECK_TIMEOUT = timeouts.CHECK
 BEIJING_LIST = "/searchList/" + PROGRAM.region("北京").channel
 SHANGHAI_LIST = "/searchList/" + PROGRAM.region("上海").channel
-
-
-@pytest.fixture
-def site(request):
-    """The fixture site, able to serve faults."""
-    yield from serving(FaultSite(PORT), request)
-
-
-def served(prefix: str):
-    return lambda requests, answered: any(p.startswith(prefix) for p in answered)
 
 
 def close_window(app, window: dict, way: str) -> None:

@@ -5,7 +5,8 @@ show today's entry first."""
 
 import pytest
 
-from conftest import BEIJING, HEAD_OFFICE, PROGRAM, SHANGHAI, SITE_PORT as PORT, serving
+from conftest import BEIJING, HEAD_OFFICE, PROGRAM, SHANGHAI, SITE_PORT as PORT
+from fault_site_fixture import fault_site  # noqa: F401  fault_site is the module's site
 from csrc_testing.fault_site import FaultSite
 from csrc_testing.accessibility import texts
 from csrc_testing.waits import holds_for, wait_until
@@ -13,12 +14,6 @@ from notices import NOTICE_TITLE, SLOW_LIST_HINT, expect_notice, notice_line
 
 START_TIMEOUT = 90
 CHECK_TIMEOUT = 60
-
-
-@pytest.fixture
-def site(request):
-    """The fixture site, able to serve faults."""
-    yield from serving(FaultSite(PORT), request)
 
 
 def expect_alert(app, timeout: float, region: str) -> None:

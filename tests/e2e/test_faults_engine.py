@@ -9,8 +9,8 @@ import time
 import pytest
 
 from csrc_testing import timeouts
-from conftest import BEIJING, HEAD_OFFICE, SHANGHAI, SITE_PORT as PORT, serving
-from csrc_testing.fault_site import FaultSite
+from conftest import BEIJING, HEAD_OFFICE, SHANGHAI
+from fault_site_fixture import fault_site  # noqa: F401  fault_site is the module's site
 from csrc_testing.accessibility import texts
 from csrc_testing.program import kill_web_processes
 from csrc_testing.waits import holds_for, wait_until
@@ -19,12 +19,6 @@ from notices import expect_notice
 START_TIMEOUT = timeouts.START
 CHECK_TIMEOUT = timeouts.CHECK
 ENGINE_FAILURE = "浏览器引擎无法启动，无法显示网页。"
-
-
-@pytest.fixture
-def site(request):
-    """The fixture site, able to serve faults."""
-    yield from serving(FaultSite(PORT), request)
 
 
 def asked(site, path: str, times: int = 1):

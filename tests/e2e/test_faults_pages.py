@@ -9,6 +9,7 @@ import pytest
 
 from csrc_testing import timeouts
 from conftest import BEIJING, PROGRAM, SHANGHAI, SITE_PORT as PORT, serving
+from fault_site_fixture import fault_site  # noqa: F401  fault_site is the module's site
 from csrc_testing.fault_site import FaultSite
 from csrc_testing.accessibility import texts
 from csrc_testing.waits import holds_for, wait_until
@@ -18,12 +19,6 @@ START_TIMEOUT = timeouts.START
 CHECK_TIMEOUT = timeouts.CHECK
 # Another host on the loopback interface: the same kind of page, not the site's.
 OTHER_HOST = "127.0.0.2"
-
-
-@pytest.fixture
-def site(request):
-    """The fixture site, able to serve faults."""
-    yield from serving(FaultSite(PORT), request)
 
 
 @pytest.fixture

@@ -4,25 +4,12 @@ page picked last, and can be closed, ending with code 0."""
 
 import time
 
-import pytest
-
 from csrc_testing import timeouts
-from conftest import SHANGHAI, SITE_PORT as PORT, serving
-from csrc_testing.fault_site import FaultSite
+from conftest import SHANGHAI
+from fault_site_fixture import fault_site, close_main_window  # noqa: F401  fault_site is the module's site
 from csrc_testing.accessibility import texts
 
 START_TIMEOUT = timeouts.START
-
-
-@pytest.fixture
-def site(request):
-    """The fixture site, able to serve faults."""
-    yield from serving(FaultSite(PORT), request)
-
-
-def close_main_window(app, window: dict) -> None:
-    """The close box: the window manager asks MainWindow to close."""
-    app.desktop.run(["wmctrl", "-i", "-c", hex(window["id"])], check=True)
 
 
 def test_burst_of_selections_ends_on_the_last_page(site, app, today):

@@ -5,8 +5,8 @@ and a wait too long to end can still be closed, ending with code 0."""
 import pytest
 
 from csrc_testing import timeouts
-from conftest import BEIJING, PROGRAM, SITE_PORT as PORT, serving
-from csrc_testing.fault_site import FaultSite
+from conftest import BEIJING, PROGRAM
+from fault_site_fixture import fault_site, served, close_main_window  # noqa: F401  fault_site is the module's site
 from csrc_testing.accessibility import texts
 from csrc_testing.waits import holds_for
 from notices import expect_notice
@@ -14,21 +14,6 @@ from notices import expect_notice
 START_TIMEOUT = timeouts.START
 CHECK_TIMEOUT = timeouts.CHECK
 BEIJING_LIST = "/searchList/" + PROGRAM.region("北京").channel
-
-
-@pytest.fixture
-def site(request):
-    """The fixture site, able to serve faults."""
-    yield from serving(FaultSite(PORT), request)
-
-
-def served(prefix: str):
-    return lambda requests, answered: any(p.startswith(prefix) for p in answered)
-
-
-def close_main_window(app, window: dict) -> None:
-    """The close box: the window manager asks MainWindow to close."""
-    app.desktop.run(["wmctrl", "-i", "-c", hex(window["id"])], check=True)
 
 
 @pytest.mark.parametrize(

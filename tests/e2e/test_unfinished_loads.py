@@ -7,9 +7,9 @@ import time
 
 import pytest
 
-from conftest import BEIJING, HEAD_OFFICE, SHANGHAI, SITE_PORT as PORT, serving
+from conftest import BEIJING, HEAD_OFFICE, SHANGHAI
+from fault_site_fixture import fault_site  # noqa: F401  fault_site is the module's site
 from csrc_testing import timeouts
-from csrc_testing.fault_site import FaultSite
 from csrc_testing.accessibility import texts
 from csrc_testing.program import App
 from csrc_testing.waits import holds_for
@@ -17,12 +17,6 @@ from notices import expect_notice
 
 START_TIMEOUT = timeouts.START
 CHECK_TIMEOUT = timeouts.CHECK
-
-
-@pytest.fixture
-def site(request):
-    """The fixture site, able to serve faults."""
-    yield from serving(FaultSite(PORT), request)
 
 
 def log_lines(app) -> list[str]:
