@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds the program against the fixture site and runs every test: first a
-# build with warnings as errors (unit and end-to-end tests), then one with
+# build with warnings as errors (unit and end-to-end tests, the README's
+# scripts and the benchmarks in their quickest mode), then one with
 # AddressSanitizer and UndefinedBehaviorSanitizer (unit tests and the
-# end-to-end tests of closing, nesting and engine faults); between them the
-# Monitor's unit tests run under valgrind and the settle-text conversion is
-# fuzzed. Each end-to-end test starts its own X server, window manager and
+# end-to-end tests of closing, settle texts, nesting, unfinished loads and
+# engine faults); between them the Monitor's unit tests run under valgrind and
+# the settle-text conversion and the list reading are fuzzed. Each end-to-end test starts its own X server, window manager and
 # session bus in a network namespace of its own (root, or user namespaces),
 # so no display is needed and the tests run side by side. A test that fails
 # fails the run; nothing is retried.
