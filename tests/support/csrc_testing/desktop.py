@@ -96,6 +96,12 @@ class Desktop(XDisplay):
         self.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
         self.run(["xdotool", "click", "1"], check=True)
 
+    def wheel(self, x: int, y: int, up: bool, notches: int = 1) -> None:
+        """Turns the mouse wheel by `notches` with the pointer at (x, y)."""
+        # No --sync: the pointer is often there already, and --sync would wait for a move.
+        self.run(["xdotool", "mousemove", str(x), str(y), "click", "--repeat", str(notches), "--delay", "20",
+                  "4" if up else "5"], check=True)
+
     # --- what the X server shows ---
 
     def windows_of(self, pid: int) -> list[dict]:

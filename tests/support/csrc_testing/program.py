@@ -7,6 +7,7 @@ import os
 import re
 import signal
 import subprocess
+import time
 from pathlib import Path
 
 from . import description, timeouts
@@ -134,10 +135,7 @@ class App:
         names = [n["name"] for n in items]
         assert name in names, f"no item {name!r} in the list: {names}"
         if way == "click":
-            item = wait_until(lambda: next((n for n in find_nodes(self.tree(), role="menu item", name=name)
-                                            if "showing" in n["states"] and n["extents"][2] > 1), None),
-                              timeouts.SHORT, f"the item {name} on screen")
-            self.desktop.click(*centre(item))
+            self.desktop.click(*centre(self._scrolled_into_view(name)))
         else:
             target = description.program().region(name).index
             current = self.selected_index()
@@ -145,6 +143,41 @@ class App:
             self.desktop.key(*[step] * abs(target - current), "Return")
         wait_until(lambda: not find_nodes(self.tree(), role="menu", showing=True), timeouts.CONTROL,
                    "the list to close")
+        # A click beside the row, or a key too many, would pick another region.
+        wait_until(lambda: [n["name"] for n in find_nodes(self.tree(), role="combo box", showing=True)] == [name],
+                   timeouts.SHORT, f"the drop-down to show {name}")
+
+    def _scrolled_into_view(self, name: str) -> dict:
+        """The open list's item `name`, once it lies in the list's visible part.
+
+        The list opens with the selected row over the drop-down, so a row far
+        from it may be scrolled out of view, though still "showing"; a click
+        at its place would land on the list's scroll arrow. As a person does,
+        the wheel scrolls the list until the row can be clicked."""
+        deadline = time.monotonic() + timeouts.CONTROL
+        while True:
+            tree = self.tree()
+            menus = [m for m in find_nodes(tree, role="menu", showing=True) if m["extents"][3] > 1]
+            item = next((n for n in find_nodes(tree, role="menu item", name=name)
+                         if "showing" in n["states"] and n["extents"][2] > 1), None)
+            if menus and item is not None:
+                _, top, _, height = menus[0]["extents"]
+                _, y, _, h = item["extents"]
+                # Half a row of margin keeps the click clear of the scroll arrows.
+                margin = h // 2
+                if y >= top + margin and y + h <= top + height - margin:
+                    return item
+                if time.monotonic() >= deadline:
+                    raise Timeout(f"timed out after {timeouts.CONTROL} s scrolling the item {name} into view")
+                up = y < top + margin
+                # GTK scrolls a menu by about a third of a row per notch.
+                distance = (top + margin - y) if up else (y + h + margin - top - height)
+                self.desktop.wheel(*centre(menus[0]), up=up, notches=max(1, min(40, distance * 3 // h)))
+                time.sleep(0.2)
+            elif time.monotonic() >= deadline:
+                raise Timeout(f"timed out after {timeouts.CONTROL} s waiting for the item {name} on screen")
+            else:
+                time.sleep(0.2)
 
     def selected_index(self) -> int:
         """The row of the region the drop-down shows (its accessible name), in the program's table."""
