@@ -28,6 +28,26 @@ PROBE = Path(__file__).resolve().parent / "atspi_probe.py"
 SYSTEM_PYTHON = "/usr/bin/python3"  # Debian's interpreter: the one with pyatspi
 
 
+
+def session_environment(home: Path, runtime: Path, bus_address: str, **display: str) -> dict[str, str]:
+    """What every program of a private session sees: its own home, runtime folder
+    and session bus, a UTF-8 locale, and the display variables given."""
+    keep = ("PATH", "TZ", "LD_LIBRARY_PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")
+    env = {k: os.environ[k] for k in keep if k in os.environ}
+    env.update(
+        DBUS_SESSION_BUS_ADDRESS=bus_address,
+        HOME=str(home),
+        XDG_RUNTIME_DIR=str(runtime),
+        XDG_CONFIG_HOME=str(home / ".config"),
+        XDG_CACHE_HOME=str(home / ".cache"),
+        XDG_DATA_HOME=str(home / ".local/share"),
+        LANG="C.UTF-8",
+        LC_ALL="C.UTF-8",
+        **display,
+    )
+    return env
+
+
 class Desktop(XDisplay):
     """A private X display with openbox, a home and a private D-Bus session with AT-SPI."""
 
@@ -41,21 +61,7 @@ class Desktop(XDisplay):
     @property
     def env(self) -> dict[str, str]:
         """The environment of every program on this desktop."""
-        keep = ("PATH", "TZ", "LD_LIBRARY_PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")
-        env = {k: os.environ[k] for k in keep if k in os.environ}
-        env.update(
-            DISPLAY=self.display,
-            DBUS_SESSION_BUS_ADDRESS=self.bus_address,
-            HOME=str(self.home),
-            XDG_RUNTIME_DIR=str(self.runtime),
-            XDG_CONFIG_HOME=str(self.home / ".config"),
-            XDG_CACHE_HOME=str(self.home / ".cache"),
-            XDG_DATA_HOME=str(self.home / ".local/share"),
-            LANG="C.UTF-8",
-            LC_ALL="C.UTF-8",
-            GDK_BACKEND="x11",
-        )
-        return env
+        return session_environment(self.home, self.runtime, self.bus_address, DISPLAY=self.display, GDK_BACKEND="x11")
 
     def start(self) -> "Desktop":
         try:

@@ -81,3 +81,14 @@ def end_process(proc: subprocess.Popen | None, grace: float = timeouts.END_GRACE
         proc.wait(timeout=grace)
     except subprocess.TimeoutExpired:
         pass
+
+
+def end_processes(procs: list[subprocess.Popen]) -> None:
+    """End a desktop's processes, the last started first, and close their pipes."""
+    for proc in reversed(procs):
+        end_process(proc)
+        for stream in (proc.stdout, proc.stderr):
+            if stream:
+                stream.close()
+    procs.clear()
+

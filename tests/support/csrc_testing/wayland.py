@@ -21,8 +21,8 @@ import tempfile
 from pathlib import Path
 
 from . import timeouts
-from .desktop import PROBE, SYSTEM_PYTHON
-from .processes import end_process
+from .desktop import PROBE, SYSTEM_PYTHON, session_environment
+from .processes import end_processes
 from .waits import read_line, wait_until
 
 PRESS = Path(__file__).resolve().parent / "atspi_press.py"
@@ -57,21 +57,8 @@ class WaylandDesktop:
     @property
     def env(self) -> dict[str, str]:
         """The environment of every program on this desktop."""
-        keep = ("PATH", "TZ", "LD_LIBRARY_PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")
-        env = {k: os.environ[k] for k in keep if k in os.environ}
-        env.update(
-            WAYLAND_DISPLAY=SOCKET,
-            DBUS_SESSION_BUS_ADDRESS=self.bus_address,
-            HOME=str(self.home),
-            XDG_RUNTIME_DIR=str(self.runtime),
-            XDG_CONFIG_HOME=str(self.home / ".config"),
-            XDG_CACHE_HOME=str(self.home / ".cache"),
-            XDG_DATA_HOME=str(self.home / ".local/share"),
-            LANG="C.UTF-8",
-            LC_ALL="C.UTF-8",
-            GDK_BACKEND="wayland",
-        )
-        return env
+        return session_environment(self.home, self.runtime, self.bus_address, WAYLAND_DISPLAY=SOCKET,
+                                   GDK_BACKEND="wayland")
 
     def _spawn(self, name: str, argv: list[str], **kw) -> subprocess.Popen:
         kw.setdefault("stdout", open(self.workdir / f"{name}.log", "ab"))
@@ -106,12 +93,7 @@ class WaylandDesktop:
         return self
 
     def stop(self) -> None:
-        for proc in reversed(self._procs):
-            end_process(proc)
-            for stream in (proc.stdout, proc.stderr):
-                if stream:
-                    stream.close()
-        self._procs.clear()
+        end_processes(self._procs)
         shutil.rmtree(self.home, ignore_errors=True)
         shutil.rmtree(self.runtime, ignore_errors=True)
 

@@ -10,7 +10,7 @@ import tempfile
 from pathlib import Path
 
 from . import timeouts
-from .processes import end_process
+from .processes import end_processes
 from .waits import read_line, wait_until
 
 SCREEN = (1920, 1080)
@@ -75,12 +75,7 @@ class XDisplay:
                 proc.wait(timeout=timeouts.SHORT)
 
     def stop(self) -> None:
-        for proc in reversed(self._procs):
-            end_process(proc)
-            for stream in (proc.stdout, proc.stderr):
-                if stream:
-                    stream.close()
-        self._procs.clear()
+        end_processes(self._procs)
 
     def screenshot(self, path: Path) -> bool:
         """The whole screen as a PNG file; False when it could not be taken."""
