@@ -98,15 +98,21 @@ class Desktop(XDisplay):
     def type_text(self, text: str) -> None:
         self.run(["xdotool", "type", "--delay", "60", text], check=True)
 
+    def point_at(self, x: int, y: int) -> None:
+        """Moves the pointer to (x, y) and waits until it is there."""
+        here = self.run(["xdotool", "getmouselocation", "--shell"], check=True).stdout.split()
+        # --sync waits for the pointer to move: where it is already, it would wait for its timeout.
+        if f"X={x}" not in here or f"Y={y}" not in here:
+            self.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
+
     def click(self, x: int, y: int) -> None:
-        self.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
+        self.point_at(x, y)
         self.run(["xdotool", "click", "1"], check=True)
 
     def wheel(self, x: int, y: int, up: bool, notches: int = 1) -> None:
         """Turns the mouse wheel by `notches` with the pointer at (x, y)."""
-        # No --sync: the pointer is often there already, and --sync would wait for a move.
-        self.run(["xdotool", "mousemove", str(x), str(y), "click", "--repeat", str(notches), "--delay", "20",
-                  "4" if up else "5"], check=True)
+        self.point_at(x, y)
+        self.run(["xdotool", "click", "--repeat", str(notches), "--delay", "20", "4" if up else "5"], check=True)
 
     # --- what the X server shows ---
 
