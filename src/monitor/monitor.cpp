@@ -7,16 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "check/check_deadline.hpp"
+#include "check/check_report.hpp"
+#include "check/check_sequence.hpp"
+#include "check/date_texts.hpp"
+#include "check/region_directory.hpp"
+#include "check/settle_delay.hpp"
 #include "core/main_window_description.hpp"
 #include "core/user_texts.hpp"
-#include "monitor/check_deadline.hpp"
-#include "monitor/check_outcome.hpp"
-#include "monitor/crash_recheck.hpp"
-#include "monitor/date_texts.hpp"
-#include "monitor/page_reading.hpp"
-#include "monitor/page_scripts.hpp"
-#include "monitor/region_directory.hpp"
-#include "monitor/settle_delay.hpp"
 #include "monitor/wait.hpp"
 
 namespace csrc::monitor {
@@ -35,13 +33,9 @@ public:
 private:
     void onMainWindowCreated();
     void onRegionSelected();
-    void loadRegionPage(const RegionEntry& entry);
+    void loadRegionPage(const check::RegionEntry& entry);
 
     void buildDateCaption();
-    // loadFinished: false when the loading bound ended the poll. startTick:
-    // when the check began, which its statements' deadline counts from.
-    void cleanPageAndCheck(bool loadFinished, std::uint32_t startTick);
-    void compareNewestDate(bool loadFinished, std::uint32_t startTick);
 
     void releaseAtExit();
 
@@ -51,19 +45,23 @@ private:
     // the loading bound has passed since startTick. stopFlow when MainWindow
     // is gone, or the control has no view and so can never finish loading.
     LoadWait waitUntilLoaded(std::uint32_t startTick);
-    enum class Attempt { first, onceMore };
-    void checkAfterLoading(std::uint32_t startTick, Attempt attempt = Attempt::first);
+    // Carries out the steps of one check, from the load on, as the sequence
+    // gives them; startTick: when the check began, which its limits count from.
+    void checkAfterLoading(std::uint32_t startTick,
+                           check::CheckSequence::Attempt attempt = check::CheckSequence::Attempt::first);
+    // What the window does with a check's verdict: its log line, then the
+    // check made once more, the alert or the notice.
+    void tellVerdict(const check::CheckVerdict& verdict);
     // After a first attempt whose page's process crashed: the page asked for
     // last, loaded and checked afresh.
     void checkOnceMore(const core::Text& region);
-    core::ScriptResult runScriptOnCurrentView(const core::Text& code, std::chrono::milliseconds answerLimit);
+    core::ScriptResult runScriptOnCurrentView(std::string_view code, std::chrono::milliseconds answerLimit);
     std::int64_t elapsedSince(std::uint32_t startTick) const;
-
     core::WindowLayer& layer_;
     core::BrowserComponent& browserComponent_;
     const core::Text siteHost_;
     const CheckSettings settings_;
-    const CheckDeadline deadline_;
+    const check::CheckDeadline deadline_;
 
     // The address last written to the browser control (at first its initial
     // address): the page a check reads is the one asked for last.
@@ -71,27 +69,7 @@ private:
     std::unique_ptr<core::ScriptRunner> scriptRunner_;
     // Today's date, from MainWindow's creation on: what every check compares with.
     core::Text todayText_;
-    // Which attempt each check under way is, innermost last: checks nest in
-    // one another's waits, and each may be made once more.
-    std::vector<Attempt> checksUnderWay_;
 };
-
-namespace {
-
-// Keeps an entry on a stack for as long as it lives.
-template <typename T>
-class StackEntry {
-public:
-    StackEntry(std::vector<T>& stack, T entry) : stack_{stack} { stack_.push_back(entry); }
-    StackEntry(const StackEntry&) = delete;
-    StackEntry& operator=(const StackEntry&) = delete;
-    ~StackEntry() { stack_.pop_back(); }
-
-private:
-    std::vector<T>& stack_;
-};
-
-}  // namespace
 
 Monitor::Monitor(core::WindowLayer& layer, core::BrowserComponent& browserComponent, core::Text siteHost,
                  CheckSettings settings)
@@ -105,10 +83,10 @@ int Monitor::startUp() {
     scriptRunner_ = browserComponent_.createScriptRunner();
     layer_.registerExitRoutine({this, [this] { releaseAtExit(); }});
 
-    requestedAddress_ = regionAddress(siteHost_, regionDirectory.front());
+    requestedAddress_ = check::regionAddress(siteHost_, check::regionDirectory.front());
     const core::MainWindowContent content{
-        core::mainWindowDescription,    regionDisplayNames, requestedAddress_, [this] { onMainWindowCreated(); },
-        [this] { onRegionSelected(); },
+        core::mainWindowDescription,       check::regionDisplayNames,      requestedAddress_,
+        [this] { onMainWindowCreated(); }, [this] { onRegionSelected(); },
     };
     if (!layer_.loadMainWindow(content)) {
         return -1;
@@ -130,7 +108,7 @@ void Monitor::onMainWindowCreated() {
 void Monitor::onRegionSelected() {
     // Every row is compared, and the selection is read afresh for each: a
     // selection made inside a nested load changes what the later rows see.
-    for (const RegionEntry& entry : regionDirectory) {
+    for (const check::RegionEntry& entry : check::regionDirectory) {
         if (!layer_.mainWindowExists()) {
             return;
         }
@@ -141,22 +119,14 @@ void Monitor::onRegionSelected() {
     }
 }
 
-void Monitor::loadRegionPage(const RegionEntry& entry) {
+void Monitor::loadRegionPage(const check::RegionEntry& entry) {
     core::BrowserControl* const browser = layer_.browserControl();
     if (browser == nullptr) {
         return;
     }
-    requestedAddress_ = regionAddress(siteHost_, entry);
+    requestedAddress_ = check::regionAddress(siteHost_, entry);
     browser->writeAddress(requestedAddress_);
     checkAfterLoading(layer_.tickCount());
-}
-
-void Monitor::checkAfterLoading(std::uint32_t startTick, Attempt attempt) {
-    const StackEntry<Attempt> underWay{checksUnderWay_, attempt};
-    const LoadWait wait = waitUntilLoaded(startTick);
-    if (wait != LoadWait::stopFlow) {
-        cleanPageAndCheck(wait == LoadWait::finished, startTick);
-    }
 }
 
 std::int64_t Monitor::elapsedSince(std::uint32_t startTick) const {
@@ -181,81 +151,86 @@ Monitor::LoadWait Monitor::waitUntilLoaded(std::uint32_t startTick) {
         if (deadline_.loadBoundPassed(elapsedSince(startTick))) {
             return LoadWait::bounded;
         }
-        waitProcessingEvents(layer_, pollIntervalMilliseconds);
+        waitProcessingEvents(layer_, check::pollIntervalMilliseconds);
     }
 }
 
 void Monitor::buildDateCaption() {
-    todayText_ = makeDateTexts(layer_.localDate()).today;
-    layer_.setCaption(dateCaption(todayText_));
+    todayText_ = check::makeDateTexts(layer_.localDate()).today;
+    layer_.setCaption(check::dateCaption(todayText_));
 }
 
-core::ScriptResult Monitor::runScriptOnCurrentView(const core::Text& code, std::chrono::milliseconds answerLimit) {
+void Monitor::checkAfterLoading(std::uint32_t startTick, check::CheckSequence::Attempt attempt) {
+    check::CheckSequence sequence{deadline_, attempt};
+    for (;;) {
+        if (!layer_.mainWindowExists()) {
+            return;
+        }
+        // Read afresh at every step: nothing is dispatched while a statement
+        // runs, so the text cannot change between a statement's limit and the
+        // settle wait that follows.
+        const std::int32_t settle = check::settleDelayMilliseconds(layer_.editText());
+        const check::CheckStep step = sequence.next(elapsedSince(startTick), settle);
+        switch (step.kind) {
+            case check::CheckStep::Kind::awaitLoad: {
+                const LoadWait wait = waitUntilLoaded(startTick);
+                if (wait == LoadWait::stopFlow) {
+                    return;
+                }
+                sequence.loadEnded(wait == LoadWait::finished);
+                break;
+            }
+            case check::CheckStep::Kind::runScript:
+                sequence.answered(runScriptOnCurrentView(step.script, step.answerLimit));
+                break;
+            case check::CheckStep::Kind::wait:
+                waitProcessingEvents(layer_, static_cast<std::int32_t>(step.milliseconds));
+                sequence.waited();
+                break;
+            case check::CheckStep::Kind::judge: {
+                const core::BrowserControl* const browser = layer_.browserControl();
+                if (browser == nullptr) {
+                    return;
+                }
+                const check::CheckContext context{
+                    todayText_, siteHost_, settings_.loadBoundSeconds, requestedAddress_,
+                    [this](const core::Text& address) { return browserComponent_.originOf(address); }};
+                tellVerdict(sequence.judge(browser->loadReport(), browser->currentAddress(), context));
+                return;
+            }
+        }
+    }
+}
+
+core::ScriptResult Monitor::runScriptOnCurrentView(std::string_view code, std::chrono::milliseconds answerLimit) {
     const core::BrowserControl* const browser = layer_.browserControl();
     if (browser == nullptr || scriptRunner_ == nullptr) {
         return {};
     }
-    return scriptRunner_->runScript(browser->getViewHandle(), code, answerLimit);
+    return scriptRunner_->runScript(browser->getViewHandle(), core::Text{code}, answerLimit);
 }
 
-void Monitor::cleanPageAndCheck(bool loadFinished, std::uint32_t startTick) {
-    for (std::size_t i = 0; i < pageCleanupScripts.size(); ++i) {
-        if (!layer_.mainWindowExists()) {
-            return;
-        }
-        // Nothing is dispatched while a statement runs, so the settle text
-        // cannot change before the settle wait reads it.
-        const std::size_t statementsLeft = pageCleanupScripts.size() - i + PageReading::scriptCount;
-        const std::int32_t settleAhead = settleDelayMilliseconds(layer_.editText());
-        // A failing statement only returns its error text; the rest still run.
-        runScriptOnCurrentView(core::Text{pageCleanupScripts[i]},
-                               deadline_.nextStatementLimit(elapsedSince(startTick), statementsLeft, settleAhead));
-    }
-    if (!layer_.mainWindowExists()) {
-        return;
-    }
-    waitProcessingEvents(layer_, settleDelayMilliseconds(layer_.editText()));
-    compareNewestDate(loadFinished, startTick);
-}
-
-void Monitor::compareNewestDate(bool loadFinished, std::uint32_t startTick) {
-    PageReading reading;
-    while (const std::optional<std::string_view> script = reading.nextScript()) {
-        if (!layer_.mainWindowExists()) {
-            return;
-        }
-        reading.answered(runScriptOnCurrentView(
-            core::Text{*script}, deadline_.nextStatementLimit(elapsedSince(startTick), reading.scriptsLeft(), 0)));
-    }
-    const core::BrowserControl* const browser = layer_.browserControl();
-    if (browser == nullptr) {
-        return;
-    }
-    const CheckContext context{todayText_, siteHost_, settings_.loadBoundSeconds, requestedAddress_,
-                               [this](const core::Text& address) { return browserComponent_.originOf(address); }};
-    const core::Text shown = browser->currentAddress();
-    const core::PageLoadReport load = browser->loadReport();
-    const CheckOutcome outcome = classifyCheck(reading.evidence(load, loadFinished, shown), context);
-
+void Monitor::tellVerdict(const check::CheckVerdict& verdict) {
     const core::Text region = layer_.itemText(layer_.selectionIndex());
     if (settings_.writeLogLine) {
-        // With no page shown, the page asked for is the one the line is about.
-        settings_.writeLogLine(checkLogLine(region, shown.empty() ? requestedAddress_ : shown, outcome) +
-                               dialogsNote(load));
+        settings_.writeLogLine(
+            check::checkLogLine(region, check::loggedAddress(verdict.evidence.shownAddress, requestedAddress_),
+                                verdict.outcome) +
+            check::dialogsNote(verdict.evidence.load));
     }
-    if (checksUnderWay_.back() == Attempt::first && checksOnceMoreAfter(outcome, load)) {
+    if (verdict.onceMore) {
         checkOnceMore(region);
         return;
     }
-    switch (outcome.result) {
-        case CheckResult::today:
+    switch (verdict.outcome.result) {
+        case check::CheckResult::today:
             layer_.showMessageBox(region + core::Text{core::texts::updateNotice}, core::Text{core::texts::alertTitle});
             break;
-        case CheckResult::otherDay:
+        case check::CheckResult::otherDay:
             break;
-        case CheckResult::unreadable:
+        case check::CheckResult::unreadable:
             // Silence would read as "nothing new today".
-            layer_.showMessageBox(noticeText(region, outcome), core::Text{core::texts::noticeTitle});
+            layer_.showMessageBox(check::noticeText(region, verdict.outcome), core::Text{core::texts::noticeTitle});
             break;
     }
 }
@@ -266,10 +241,10 @@ void Monitor::checkOnceMore(const core::Text& region) {
         return;
     }
     if (settings_.writeLogLine) {
-        settings_.writeLogLine(crashRecheckLogLine(region, requestedAddress_));
+        settings_.writeLogLine(check::crashRecheckLogLine(region, requestedAddress_));
     }
     browser->writeAddress(requestedAddress_);
-    checkAfterLoading(layer_.tickCount(), Attempt::onceMore);
+    checkAfterLoading(layer_.tickCount(), check::CheckSequence::Attempt::onceMore);
 }
 
 void Monitor::releaseAtExit() {

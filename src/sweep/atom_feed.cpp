@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/user_texts.hpp"
-#include "monitor/check_outcome.hpp"
-#include "monitor/region_directory.hpp"
+#include "check/check_outcome.hpp"
+#include "check/date_forms.hpp"
+#include "check/region_directory.hpp"
+#include "sweep/sweep_texts.hpp"
 #include "sweep/xml_text.hpp"
 
 namespace csrc::sweep {
@@ -24,7 +25,7 @@ struct FeedItem {
 };
 
 std::size_t directoryOrder(const core::Text& region) {
-    const auto& names = monitor::regionDisplayNames;
+    const auto& names = check::regionDisplayNames;
     return static_cast<std::size_t>(std::find(names.begin(), names.end(), region) - names.begin());
 }
 
@@ -54,12 +55,12 @@ core::Text element(std::string_view name, std::string_view text) {
 
 }  // namespace
 
-core::Text atomFeed(const SeenEntries& memory, const FeedSource& source, std::size_t limit) {
+core::Text atomFeed(const SeenEntries& seen, const FeedSource& source, std::size_t limit) {
     std::vector<FeedItem> items;
-    for (const auto& [region, seen] : memory) {
+    for (const auto& [region, seenRegion] : seen) {
         const std::size_t order = directoryOrder(region);
-        for (std::size_t position = 0; position < seen.entries.size(); ++position) {
-            items.push_back(FeedItem{&region, &seen.entries[position], order, position});
+        for (std::size_t position = 0; position < seenRegion.entries.size(); ++position) {
+            items.push_back(FeedItem{&region, &seenRegion.entries[position], order, position});
         }
     }
     const std::size_t kept = std::min(limit, items.size());
@@ -70,19 +71,18 @@ core::Text atomFeed(const SeenEntries& memory, const FeedSource& source, std::si
     const core::Text updated = items.empty() ? source.now : items.front().entry->firstSeen;
     core::Text feed = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<feed xmlns=\"http://www.w3.org/2005/Atom\">\n";
     feed += "  " + element("id", siteAddress) + "\n";
-    feed += "  " + element("title", core::texts::feedTitle) + "\n";
+    feed += "  " + element("title", texts::feedTitle) + "\n";
     feed += "  " + element("updated", updated) + "\n";
     feed += "  <link rel=\"alternate\" href=\"" + xmlEscaped(siteAddress) + "\"/>\n";
-    feed += "  <author>" + element("name", core::texts::feedAuthor) + "</author>\n";
+    feed += "  <author>" + element("name", texts::feedAuthor) + "</author>\n";
     feed += "  " + element("generator", source.generatorText) + "\n";
     for (const FeedItem& item : items) {
         const SeenEntry& entry = *item.entry;
         feed += "  <entry>\n";
         feed += "    " + element("id", entry.url) + "\n";
-        feed +=
-            "    " + element("title", *item.region + core::Text{core::texts::sweepTitleSeparator} + entry.title) + "\n";
+        feed += "    " + element("title", *item.region + core::Text{texts::sweepTitleSeparator} + entry.title) + "\n";
         feed += "    <link rel=\"alternate\" href=\"" + xmlEscaped(entry.url) + "\"/>\n";
-        if (monitor::hasDateForm(entry.date)) {
+        if (check::hasDateForm(entry.date)) {
             feed += "    " + element("published", entry.date + core::Text{publishedTime}) + "\n";
         }
         feed += "    " + element("updated", entry.firstSeen) + "\n";

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The memory of seen entries as an Atom feed (RFC 4287), for feed readers and
+// The seen entries as an Atom feed (RFC 4287), for feed readers and
 // web servers: the entries first seen most recently, across all regions.
 
 #include <cstddef>
@@ -23,6 +23,6 @@ struct FeedSource {
 // list's date (at midnight, China time), updated when it was first seen.
 // Newest first seen first; the same moment by the list's date, then the
 // directory's order of regions.
-core::Text atomFeed(const SeenEntries& memory, const FeedSource& source, std::size_t limit = feedEntryLimit);
+core::Text atomFeed(const SeenEntries& seen, const FeedSource& source, std::size_t limit = feedEntryLimit);
 
 }  // namespace csrc::sweep

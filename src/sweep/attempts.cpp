@@ -5,8 +5,8 @@
 
 namespace csrc::sweep {
 
-bool looksThrottled(const monitor::PageEvidence& evidence, const monitor::CheckOutcome& outcome) {
-    if (outcome.result != monitor::CheckResult::unreadable) {
+bool looksThrottled(const check::PageEvidence& evidence, const check::CheckOutcome& outcome) {
+    if (outcome.result != check::CheckResult::unreadable) {
         return false;
     }
     const int status = evidence.load.httpStatus;

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "monitor/check_outcome.hpp"
+#include "check/check_outcome.hpp"
 
 namespace csrc::sweep {
 
@@ -18,6 +18,6 @@ inline constexpr int maximumAttempts = 2;
 inline constexpr std::int32_t retryPauseMilliseconds = 10'000;
 
 // Whether an outcome may be the site's throttling rather than the page itself.
-bool looksThrottled(const monitor::PageEvidence& evidence, const monitor::CheckOutcome& outcome);
+bool looksThrottled(const check::PageEvidence& evidence, const check::CheckOutcome& outcome);
 
 }  // namespace csrc::sweep

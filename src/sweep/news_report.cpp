@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/user_texts.hpp"
+#include "sweep/exit_status.hpp"
+#include "sweep/sweep_texts.hpp"
 #include "sweep/xml_text.hpp"
 
 namespace csrc::sweep {
@@ -16,13 +17,13 @@ constexpr std::string_view columnGap = "  ";
 
 std::size_t unreadableCount(std::span<const RegionCheck> checks) {
     return static_cast<std::size_t>(std::count_if(checks.begin(), checks.end(), [](const RegionCheck& check) {
-        return check.outcome.result == monitor::CheckResult::unreadable;
+        return check.outcome.result == check::CheckResult::unreadable;
     }));
 }
 
-std::span<const monitor::ListEntry> newOf(const RegionCheck& check) {
-    return check.newEntries ? std::span<const monitor::ListEntry>{*check.newEntries}
-                            : std::span<const monitor::ListEntry>{};
+std::span<const check::ListEntry> newOf(const RegionCheck& check) {
+    return check.newEntries ? std::span<const check::ListEntry>{*check.newEntries}
+                            : std::span<const check::ListEntry>{};
 }
 
 bool isWebAddress(std::string_view url) { return url.starts_with("https://") || url.starts_with("http://"); }
@@ -50,18 +51,18 @@ std::size_t newEntryCount(std::span<const RegionCheck> checks) {
 
 int newsExitStatus(std::span<const RegionCheck> checks) {
     if (unreadableCount(checks) > 0) {
-        return 3;
+        return exit_status::notEverythingDone;
     }
-    return newEntryCount(checks) > 0 ? 1 : 0;
+    return newEntryCount(checks) > 0 ? exit_status::somethingToReport : exit_status::nothingToReport;
 }
 
 core::Text newsList(std::span<const RegionCheck> checks) {
     if (newEntryCount(checks) == 0) {
-        return core::Text{core::texts::newsListNone} + "\n";
+        return core::Text{texts::newsListNone} + "\n";
     }
-    core::Text list = core::Text{core::texts::newsListHeading} + "\n";
+    core::Text list = core::Text{texts::newsListHeading} + "\n";
     for (const RegionCheck& check : checks) {
-        for (const monitor::ListEntry& entry : newOf(check)) {
+        for (const check::ListEntry& entry : newOf(check)) {
             list.append(check.region).append(columnGap).append(entry.date).append(columnGap);
             list.append(entry.title).append(columnGap).append(entry.url).append("\n");
         }
@@ -74,26 +75,25 @@ NoticeBody plainNoticeBody(const core::Text& plain) { return NoticeBody{plain, x
 std::optional<NewsNotification> newsNotification(std::span<const RegionCheck> checks) {
     const std::size_t total = newEntryCount(checks);
     const std::size_t unreadable = unreadableCount(checks);
-    const core::Text unreadableLine = std::to_string(unreadable) + core::Text{core::texts::sweepUnreadableCount};
+    const core::Text unreadableLine = std::to_string(unreadable) + core::Text{texts::sweepUnreadableCount};
     if (total == 0) {
         // An unattended run that could not read a region must not look like
         // a quiet day.
         if (unreadable > 0) {
-            return NewsNotification{core::Text{core::texts::sweepUnreadableSummary}, plainNoticeBody(unreadableLine)};
+            return NewsNotification{core::Text{texts::sweepUnreadableSummary}, plainNoticeBody(unreadableLine)};
         }
         return std::nullopt;
     }
     NewsNotification notice{
-        core::Text{core::texts::newsSummaryBefore} + std::to_string(total) + core::Text{core::texts::newsSummaryAfter},
-        {}};
+        core::Text{texts::newsSummaryBefore} + std::to_string(total) + core::Text{texts::newsSummaryAfter}, {}};
     std::size_t named = 0;
     for (const RegionCheck& check : checks) {
-        for (const monitor::ListEntry& entry : newOf(check)) {
+        for (const check::ListEntry& entry : newOf(check)) {
             if (named == notifiedEntryLimit) {
                 break;
             }
             ++named;
-            const core::Text heading = check.region + core::Text{core::texts::sweepTitleSeparator};
+            const core::Text heading = check.region + core::Text{texts::sweepTitleSeparator};
             const core::Text title = xmlEscaped(entry.title);
             appendLine(
                 notice.body, heading + entry.title,
@@ -103,7 +103,7 @@ std::optional<NewsNotification> newsNotification(std::span<const RegionCheck> ch
     }
     if (total > named) {
         const core::Text more =
-            core::Text{core::texts::sweepMoreBefore} + std::to_string(total) + core::Text{core::texts::sweepMoreAfter};
+            core::Text{texts::sweepMoreBefore} + std::to_string(total) + core::Text{texts::sweepMoreAfter};
         appendLine(notice.body, more, xmlEscaped(more));
     }
     if (unreadable > 0) {

@@ -19,7 +19,8 @@ inline constexpr std::size_t notifiedEntryLimit = 5;
 
 std::size_t newEntryCount(std::span<const RegionCheck> checks);
 
-// 3 when any region could not be read, else 1 when anything is new, else 0.
+// notEverythingDone when any region could not be read, else somethingToReport
+// when anything is new, else nothingToReport.
 int newsExitStatus(std::span<const RegionCheck> checks);
 
 // "新条目：" and one line a new entry (region, date, title, link), or

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "monitor/region_directory.hpp"
+#include "check/region_directory.hpp"
 
 namespace csrc::sweep {
 
@@ -33,7 +33,7 @@ inline constexpr int defaultJobs = 4;
 // settle delay, and lists that are there read as missing.
 inline constexpr int connectionsPerSite = 6;
 // And never more pages than regions.
-inline constexpr int maximumJobs = std::min(connectionsPerSite, static_cast<int>(monitor::regionDirectory.size()));
+inline constexpr int maximumJobs = std::min(connectionsPerSite, static_cast<int>(check::regionDirectory.size()));
 
 inline constexpr std::array<OptionSpec, 12> optionTable{{
     {OptionId::checkAll, "-a", "--check-all", "", "check every region (or those named by --region)"},

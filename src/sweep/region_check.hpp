@@ -7,24 +7,25 @@
 #include <optional>
 #include <vector>
 
+#include "check/check_outcome.hpp"
 #include "core/browser_component.hpp"
 #include "core/text.hpp"
-#include "monitor/check_outcome.hpp"
 
 namespace csrc::sweep {
 
 struct RegionCheck {
     std::size_t index = 0;  // in the region directory, from 0
     core::Text region;
-    core::Text address;
-    monitor::CheckOutcome outcome;
+    core::Text address;  // the region's list page, as asked for
+    check::CheckOutcome outcome;
     double seconds = 0;           // from writing the address to the outcome
     core::Text checkedAt{};       // when the outcome came, local time in ISO 8601 with its offset
     int attempts = 1;             // this check's number among the region's checks
     bool triedAgain = false;      // the region is checked once more at the end
     core::PageLoadReport load{};  // what the engine told of the page
     // With --new: the entries read that had not been seen before.
-    std::optional<std::vector<monitor::ListEntry>> newEntries{};
+    std::optional<std::vector<check::ListEntry>> newEntries{};
+    core::Text shownAddress{};  // the page shown when it was read, after redirects; empty: none
 };
 
 }  // namespace csrc::sweep

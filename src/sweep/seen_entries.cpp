@@ -74,19 +74,18 @@ std::optional<long> daysBetween(std::string_view earlier, std::string_view later
     return static_cast<long>((*to - *from).count());
 }
 
-std::vector<RegionNews> rememberChecks(SeenEntries& memory, std::span<const RegionCheck> checks,
-                                       const core::Text& now) {
+std::vector<RegionNews> rememberChecks(SeenEntries& seen, std::span<const RegionCheck> checks, const core::Text& now) {
     std::vector<RegionNews> told;
     for (const RegionCheck& check : checks) {
         RegionNews news;
-        const std::vector<monitor::ListEntry>& read = check.outcome.entries;
-        if (check.outcome.result == monitor::CheckResult::unreadable || read.empty()) {
+        const std::vector<check::ListEntry>& read = check.outcome.entries;
+        if (check.outcome.result == check::CheckResult::unreadable || read.empty()) {
             told.push_back(std::move(news));
             continue;
         }
         news.remembered = true;
-        news.firstRun = !memory.contains(check.region);
-        SeenRegion& region = memory[check.region];
+        news.firstRun = !seen.contains(check.region);
+        SeenRegion& region = seen[check.region];
         if (news.firstRun) {
             region.firstRun = now;
         }
@@ -97,7 +96,7 @@ std::vector<RegionNews> rememberChecks(SeenEntries& memory, std::span<const Regi
         }
         std::unordered_set<core::Text> readNow;
         std::vector<SeenEntry> added;
-        for (const monitor::ListEntry& entry : read) {
+        for (const check::ListEntry& entry : read) {
             core::Text identity = entryIdentity(entry.url);
             // An entry without a link cannot be told apart from the next.
             if (entry.url.empty() || !readNow.insert(identity).second) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The sweep's memory of the list entries it has read, region by region, and
+// The sweep's record of the list entries it has read, region by region, and
 // what one run adds to it: the entries it had not seen before. An entry is
 // known by its link alone, so a seen entry stays seen when it moves down the
 // list or its date or title changes.
@@ -13,14 +13,14 @@
 #include <string_view>
 #include <vector>
 
+#include "check/list_entry.hpp"
 #include "core/text.hpp"
-#include "monitor/list_entry.hpp"
 #include "sweep/region_check.hpp"
 
 namespace csrc::sweep {
 
 // An entry not on its region's list for this long is forgotten, so that the
-// memory stays bounded.
+// record stays bounded.
 inline constexpr int retentionDays = 400;
 
 struct SeenEntry {
@@ -43,9 +43,9 @@ using SeenEntries = std::map<core::Text, SeenRegion>;
 
 // What a run tells of one region.
 struct RegionNews {
-    bool remembered = false;                     // the check read entries, and the memory took them
-    bool firstRun = false;                       // recorded as the baseline: nothing is reported
-    std::vector<monitor::ListEntry> newEntries;  // in the list's order
+    bool remembered = false;                   // the check read entries, and the record took them
+    bool firstRun = false;                     // recorded as the baseline: nothing is reported
+    std::vector<check::ListEntry> newEntries;  // in the list's order
 };
 
 // The identity of a link: the same for http: and https:, for the host in any
@@ -53,9 +53,9 @@ struct RegionNews {
 core::Text entryIdentity(std::string_view url);
 
 // Records what each check read and tells, check by check, what was new. A
-// check that could not be read, or read no entry, leaves its region's memory
+// check that could not be read, or read no entry, leaves its region's record
 // as it was. `now` is the run's local time, ISO 8601 with its offset.
-std::vector<RegionNews> rememberChecks(SeenEntries& memory, std::span<const RegionCheck> checks, const core::Text& now);
+std::vector<RegionNews> rememberChecks(SeenEntries& seen, std::span<const RegionCheck> checks, const core::Text& now);
 
 // Days from the date at the start of `earlier` to the date at the start of
 // `later` (both begin YYYY-MM-DD); nothing when either does not.

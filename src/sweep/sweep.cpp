@@ -5,18 +5,9 @@
 #include <cmath>
 #include <utility>
 
-#include "monitor/check_outcome.hpp"
-#include "monitor/crash_recheck.hpp"
-#include "monitor/page_scripts.hpp"
-#include "monitor/region_directory.hpp"
+#include "check/region_directory.hpp"
 
 namespace csrc::sweep {
-
-namespace {
-
-constexpr std::size_t cleanupCount = monitor::pageCleanupScripts.size();
-
-}  // namespace
 
 Sweep::Sweep(SweepPlan plan, std::span<SweepPage* const> pages, SweepClock& clock, CheckEnded checkEnded,
              SweepEnded sweepEnded)
@@ -92,13 +83,45 @@ void Sweep::begin(Slot& slot, Attempt attempt) {
     slot.startedAt = clock_.seconds();
     slot.loadFinished = false;
     slot.loadSeen = false;
-    slot.reading = {};
-    const monitor::RegionEntry& entry = monitor::regionDirectory[plan_.regions[attempt.position]];
+    slot.sequence.emplace(deadline_, attempt.number == 1 ? check::CheckSequence::Attempt::first
+                                                         : check::CheckSequence::Attempt::onceMore);
+    advance(slot);
+}
+
+void Sweep::advance(Slot& slot) {
+    const check::CheckStep step = slot.sequence->next(elapsedMilliseconds(slot), plan_.settleMilliseconds);
+    switch (step.kind) {
+        case check::CheckStep::Kind::awaitLoad:
+            awaitLoad(slot);
+            return;
+        case check::CheckStep::Kind::runScript:
+            slot.page->runScript(
+                core::Text{step.script}, step.answerLimit,
+                whileCurrent<core::ScriptResult>(slot, [this, &slot](const core::ScriptResult& answer) {
+                    slot.sequence->answered(answer);
+                    advance(slot);
+                }));
+            return;
+        case check::CheckStep::Kind::wait:
+            clock_.after(static_cast<std::int32_t>(check::windowWaitLasts(step.milliseconds)),
+                         whileCurrent<>(slot, [this, &slot] {
+                             slot.sequence->waited();
+                             advance(slot);
+                         }));
+            return;
+        case check::CheckStep::Kind::judge:
+            finish(slot);
+            return;
+    }
+}
+
+void Sweep::awaitLoad(Slot& slot) {
+    const check::RegionEntry& entry = check::regionDirectory[plan_.regions[slot.attempt.position]];
     // The window's poll sees the bound at its first look past it and then
     // checks whatever the page shows.
-    clock_.after(static_cast<std::int32_t>(monitor::loadSeenAfter(deadline_.loadBound())),
+    clock_.after(static_cast<std::int32_t>(check::loadSeenAfter(deadline_.loadBound())),
                  whileCurrent<>(slot, [this, &slot] { seeLoad(slot); }));
-    slot.page->load(monitor::regionAddress(plan_.siteHost, entry),
+    slot.page->load(check::regionAddress(plan_.siteHost, entry),
                     whileCurrent<>(slot, [this, &slot] { noteLoadFinished(slot); }));
 }
 
@@ -110,7 +133,7 @@ void Sweep::noteLoadFinished(Slot& slot) {
     // The settle delay starts where the window's starts: once its poll, which
     // looks every 501 ms, has seen the load.
     const std::int64_t elapsed = elapsedMilliseconds(slot);
-    clock_.after(static_cast<std::int32_t>(monitor::loadSeenAfter(elapsed) - elapsed),
+    clock_.after(static_cast<std::int32_t>(check::loadSeenAfter(elapsed) - elapsed),
                  whileCurrent<>(slot, [this, &slot] { seeLoad(slot); }));
 }
 
@@ -119,64 +142,32 @@ void Sweep::seeLoad(Slot& slot) {
         return;
     }
     slot.loadSeen = true;
-    runCleanup(slot, 0);
-}
-
-void Sweep::runCleanup(Slot& slot, std::size_t statement) {
-    if (statement == cleanupCount) {
-        // As long as the window's settle wait lasts.
-        clock_.after(static_cast<std::int32_t>(monitor::windowWaitLasts(plan_.settleMilliseconds)),
-                     whileCurrent<>(slot, [this, &slot] { readPage(slot); }));
-        return;
-    }
-    const std::chrono::milliseconds limit = deadline_.nextStatementLimit(
-        elapsedMilliseconds(slot), cleanupCount - statement + monitor::PageReading::scriptCount,
-        plan_.settleMilliseconds);
-    // A failing statement only answers its error text; the rest still run.
-    slot.page->runScript(core::Text{monitor::pageCleanupScripts[statement]}, limit,
-                         whileCurrent<core::ScriptResult>(slot, [this, &slot, statement](const core::ScriptResult&) {
-                             runCleanup(slot, statement + 1);
-                         }));
-}
-
-void Sweep::readPage(Slot& slot) {
-    const std::optional<std::string_view> script = slot.reading.nextScript();
-    if (!script) {
-        finish(slot);
-        return;
-    }
-    const std::chrono::milliseconds limit =
-        deadline_.nextStatementLimit(elapsedMilliseconds(slot), slot.reading.scriptsLeft(), 0);
-    slot.page->runScript(core::Text{*script}, limit,
-                         whileCurrent<core::ScriptResult>(slot, [this, &slot](const core::ScriptResult& answer) {
-                             slot.reading.answered(answer);
-                             readPage(slot);
-                         }));
+    slot.sequence->loadEnded(slot.loadFinished);
+    advance(slot);
 }
 
 void Sweep::finish(Slot& slot) {
     const Attempt attempt = slot.attempt;
     const std::size_t index = plan_.regions[attempt.position];
-    const monitor::RegionEntry& entry = monitor::regionDirectory[index];
-    const core::Text address = monitor::regionAddress(plan_.siteHost, entry);
-    const monitor::CheckContext context{plan_.todayText, plan_.siteHost, plan_.loadBoundSeconds, address,
-                                        plan_.originOf};
-    const monitor::PageEvidence evidence =
-        slot.reading.evidence(slot.page->loadReport(), slot.loadFinished, slot.page->shownAddress());
-    monitor::CheckOutcome outcome = monitor::classifyCheck(evidence, context);
+    const check::RegionEntry& entry = check::regionDirectory[index];
+    const core::Text address = check::regionAddress(plan_.siteHost, entry);
+    const check::CheckContext context{plan_.todayText, plan_.siteHost, plan_.loadBoundSeconds, address, plan_.originOf};
+    check::CheckVerdict verdict = slot.sequence->judge(slot.page->loadReport(), slot.page->shownAddress(), context);
     // A throttled answer, or a page whose process crashed (a screen reader
     // reading it as it changed), is tried once more.
-    const bool again = attempt.number < maximumAttempts &&
-                       (looksThrottled(evidence, outcome) || monitor::checksOnceMoreAfter(outcome, evidence.load));
+    const bool again =
+        attempt.number < maximumAttempts && (looksThrottled(verdict.evidence, verdict.outcome) || verdict.onceMore);
     RegionCheck check{index,
                       core::Text{entry.displayName},
                       address,
-                      std::move(outcome),
+                      std::move(verdict.outcome),
                       static_cast<double>(elapsedMilliseconds(slot)) / 1000.0,
                       clock_.localTimestamp(),
                       attempt.number,
                       again,
-                      evidence.load};
+                      std::move(verdict.evidence.load),
+                      std::nullopt,
+                      std::move(verdict.evidence.shownAddress)};
     if (again) {
         retries_.push_back({attempt.position, attempt.number + 1});
         ++retriesPlanned_;

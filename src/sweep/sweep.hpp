@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Checks a list of regions with the steps of a check in the window: load the
-// address within the loading bound, run the clean-up statements, wait the
-// settle delay, run the date query and classify what it gave. The load counts
-// as seen when the window's loading poll would see it, and the statements
-// keep to the window's deadline. Up to one check a page runs at once, and
-// checks start no faster than one every startSpacingMilliseconds; a region
-// whose outcome looks like the site's throttling, or whose page's process
-// crashed, is checked once more at the end, after a pause. Results are kept in the order of the list.
+// Checks a list of regions, each with the steps of the one check sequence,
+// carried out from callbacks: the load counts as seen when the window's
+// loading poll would see it, and each wait lasts as the window's does. Up to
+// one check a page runs at once, and checks start no faster than one every
+// startSpacingMilliseconds; a region whose outcome looks like the site's
+// throttling, or whose page's process crashed, is checked once more at the
+// end, after a pause. Results are kept in the order of the list.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,10 +18,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "check/check_deadline.hpp"
+#include "check/check_sequence.hpp"
+#include "check/site_address.hpp"
 #include "core/browser_component.hpp"
 #include "core/text.hpp"
-#include "monitor/check_deadline.hpp"
-#include "monitor/page_reading.hpp"
 #include "sweep/attempts.hpp"
 #include "sweep/region_check.hpp"
 #include "sweep/sweep_page.hpp"
@@ -36,8 +36,7 @@ inline constexpr std::int32_t startSpacingMilliseconds = 300;
 struct SweepPlan {
     std::vector<std::size_t> regions;  // directory indices, in directory order
     core::Text siteHost;
-    // The browser component's reading of an address's origin.
-    std::function<std::optional<core::Origin>(const core::Text& address)> originOf;
+    check::OriginReader originOf;
     core::Text todayText;
     std::int32_t settleMilliseconds = 0;  // as the options give it
     int loadBoundSeconds = 30;            // from writing the address
@@ -81,15 +80,16 @@ private:
         bool busy = false;
         bool loadFinished = false;  // the engine has told the load is over
         bool loadSeen = false;      // the check has gone on past its load
-        monitor::PageReading reading{};
+        std::optional<check::CheckSequence> sequence{};
     };
 
     void startWaiting();
     void begin(Slot& slot, Attempt attempt);
+    // Carries out the slot's next step; each step's callback comes back here.
+    void advance(Slot& slot);
+    void awaitLoad(Slot& slot);
     void noteLoadFinished(Slot& slot);
     void seeLoad(Slot& slot);
-    void runCleanup(Slot& slot, std::size_t statement);
-    void readPage(Slot& slot);
     void finish(Slot& slot);
     void startRetries();
     std::int64_t elapsedMilliseconds(const Slot& slot) const;
@@ -100,7 +100,7 @@ private:
     std::function<void(Args...)> whileCurrent(Slot& slot, std::type_identity_t<std::function<void(Args...)>> step);
 
     const SweepPlan plan_;
-    const monitor::CheckDeadline deadline_;
+    const check::CheckDeadline deadline_;
     SweepClock& clock_;
     CheckEnded checkEnded_;
     SweepEnded sweepEnded_;

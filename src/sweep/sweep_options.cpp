@@ -6,10 +6,10 @@
 #include <limits>
 #include <optional>
 
+#include "check/region_directory.hpp"
+#include "check/settle_delay.hpp"
 #include "core/gbk_text.hpp"
 #include "core/main_window_description.hpp"
-#include "monitor/region_directory.hpp"
-#include "monitor/settle_delay.hpp"
 
 namespace csrc::sweep {
 
@@ -58,7 +58,7 @@ std::optional<int> jobsFrom(std::string_view text) {
 // short of the 24.8 days a signed 32-bit count of milliseconds holds. The
 // box takes any text; a command line is checked before anything loads.
 std::optional<std::int32_t> settleFrom(std::string_view text) {
-    const core::Text folded = monitor::foldFullWidth(core::toGbk(text));
+    const core::Text folded = check::foldFullWidth(core::toGbk(text));
     const bool digitsAndOnePoint =
         std::count(folded.begin(), folded.end(), '.') <= 1 &&
         std::any_of(folded.begin(), folded.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
@@ -66,7 +66,7 @@ std::optional<std::int32_t> settleFrom(std::string_view text) {
     if (!digitsAndOnePoint) {
         return std::nullopt;
     }
-    const std::int32_t milliseconds = monitor::settleDelayMilliseconds(text);
+    const std::int32_t milliseconds = check::settleDelayMilliseconds(text);
     if (milliseconds == std::numeric_limits<std::int32_t>::max()) {
         return std::nullopt;
     }
@@ -74,7 +74,7 @@ std::optional<std::int32_t> settleFrom(std::string_view text) {
 }
 
 std::optional<std::size_t> regionIndexOf(std::string_view name) {
-    const auto& names = monitor::regionDisplayNames;
+    const auto& names = check::regionDisplayNames;
     const auto found = std::find(names.begin(), names.end(), name);
     if (found == names.end()) {
         return std::nullopt;
@@ -98,8 +98,8 @@ ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
     bool version = false;
     ParsedCommand parsed;
     SweepOptions& options = parsed.options;
-    options.settleMilliseconds = monitor::settleDelayMilliseconds(defaultSettleText);
-    std::vector<bool> named(monitor::regionDirectory.size(), false);
+    options.settleMilliseconds = check::settleDelayMilliseconds(defaultSettleText);
+    std::vector<bool> named(check::regionDirectory.size(), false);
     bool anyNamed = false;
 
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -198,7 +198,7 @@ ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
     if (!checkAll) {
         return usageError("nothing to do: the options need --check-all");
     }
-    if (!options.stateDir.empty() && !options.keepsMemory()) {
+    if (!options.stateDir.empty() && !options.keepsSeenEntries()) {
         return usageError("--state-dir is for the memory of --new and --atom, and neither was given");
     }
     for (std::size_t index = 0; index < named.size(); ++index) {
@@ -259,10 +259,14 @@ core::Text helpText() {
     }
     return help +
            "\n"
-           "Exit status: 0 nothing to report, 1 an update today (with --new: a new entry),\n"
-           "3 a region could not be read, or the memory, the feed, the notification or the\n"
-           "command failed, 2 a usage error, " +
-           std::to_string(noDisplayStatus) + " no display for the browser engine.\n";
+           "Exit status: " +
+           std::to_string(exit_status::nothingToReport) + " nothing to report, " +
+           std::to_string(exit_status::somethingToReport) + " an update today (with --new: a new entry),\n" +
+           std::to_string(exit_status::notEverythingDone) +
+           " a region could not be read, or the memory, the feed, the notification or the\n"
+           "command failed, " +
+           std::to_string(exit_status::usageError) + " a usage error, " + std::to_string(exit_status::noDisplay) +
+           " no display for the browser engine.\n";
 }
 
 }  // namespace csrc::sweep

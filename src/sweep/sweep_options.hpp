@@ -11,14 +11,10 @@
 #include <vector>
 
 #include "core/text.hpp"
+#include "sweep/exit_status.hpp"
 #include "sweep/option_table.hpp"
 
 namespace csrc::sweep {
-
-// The exit status of a command line that cannot be run, and of a run that
-// found no display for the browser engine (and could not make one).
-inline constexpr int usageErrorStatus = 2;
-inline constexpr int noDisplayStatus = 4;
 
 struct SweepOptions {
     bool json = false;
@@ -32,11 +28,11 @@ struct SweepOptions {
     std::vector<std::size_t> regions;
     // Report the entries no run has seen before instead of those dated today.
     bool newOnly = false;
-    core::Text stateDir;     // where the memory is kept; empty: the user's state folder
+    core::Text stateDir;     // where the seen entries are kept; empty: the user's state folder
     core::Text execCommand;  // run when something is reported; empty: none
     core::Text atomFile;     // the feed to write; empty: none
-    // Whether this run reads and writes the memory of seen entries.
-    bool keepsMemory() const { return newOnly || !atomFile.empty(); }
+    // Whether this run reads and writes the seen entries.
+    bool keepsSeenEntries() const { return newOnly || !atomFile.empty(); }
 };
 
 struct ParsedCommand {

@@ -10,14 +10,17 @@
 #include <string_view>
 #include <vector>
 
+#include "check/check_report.hpp"
 #include "core/user_texts.hpp"
 #include "sweep/display_width.hpp"
+#include "sweep/exit_status.hpp"
+#include "sweep/sweep_texts.hpp"
 
 namespace csrc::sweep {
 
 namespace {
 
-using monitor::CheckResult;
+using check::CheckResult;
 // Members keep the order they are written in.
 using Json = nlohmann::ordered_json;
 
@@ -39,13 +42,13 @@ std::size_t entriesToday(const RegionCheck& check) {
         return 0;
     }
     const auto& entries = check.outcome.entries;
-    return static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), [&](const monitor::ListEntry& entry) {
+    return static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), [&](const check::ListEntry& entry) {
         return entry.date == check.outcome.newestDate;
     }));
 }
 
-const monitor::ListEntry* firstEntryToday(const RegionCheck& check) {
-    for (const monitor::ListEntry& entry : check.outcome.entries) {
+const check::ListEntry* firstEntryToday(const RegionCheck& check) {
+    for (const check::ListEntry& entry : check.outcome.entries) {
         if (check.outcome.result == CheckResult::today && entry.date == check.outcome.newestDate) {
             return &entry;
         }
@@ -55,22 +58,22 @@ const monitor::ListEntry* firstEntryToday(const RegionCheck& check) {
 
 Json textOrNull(const core::Text& text) { return text.empty() ? Json{} : Json(text); }
 
-Json readerName(monitor::DateReader reader) {
+Json readerName(check::DateReader reader) {
     switch (reader) {
-        case monitor::DateReader::dateQuery:
+        case check::DateReader::dateQuery:
             return "span";
-        case monitor::DateReader::table:
+        case check::DateReader::table:
             return "table";
-        case monitor::DateReader::none:
+        case check::DateReader::none:
             break;
     }
     return {};
 }
 
 // The entries in the shape every list of them has in the JSON lines.
-Json entriesJson(std::span<const monitor::ListEntry> entries) {
+Json entriesJson(std::span<const check::ListEntry> entries) {
     Json list = Json::array();
-    for (const monitor::ListEntry& entry : entries) {
+    for (const check::ListEntry& entry : entries) {
         list.push_back(Json{
             {"date", entry.date}, {"title", entry.title}, {"url", entry.url}, {"number", textOrNull(entry.number)}});
     }
@@ -79,16 +82,16 @@ Json entriesJson(std::span<const monitor::ListEntry> entries) {
 
 }  // namespace
 
-core::Text resultText(const monitor::CheckOutcome& outcome) {
+core::Text resultText(const check::CheckOutcome& outcome) {
     switch (outcome.result) {
         case CheckResult::today:
-            return core::Text{core::texts::sweepResultToday};
+            return core::Text{texts::sweepResultToday};
         case CheckResult::otherDay:
-            return core::Text{core::texts::sweepResultNone};
+            return core::Text{texts::sweepResultNone};
         case CheckResult::unreadable:
             break;
     }
-    return core::Text{core::texts::sweepResultUnreadable} + outcome.reason;
+    return core::Text{texts::sweepResultUnreadable} + outcome.reason;
 }
 
 namespace {
@@ -97,8 +100,8 @@ namespace {
 core::Text rowResult(const RegionCheck& check) {
     core::Text result = resultText(check.outcome);
     if (check.attempts > 1) {
-        result += core::Text{core::texts::sweepAttemptBefore} + std::to_string(check.attempts) +
-                  core::Text{core::texts::sweepAttemptAfter};
+        result += core::Text{texts::sweepAttemptBefore} + std::to_string(check.attempts) +
+                  core::Text{texts::sweepAttemptAfter};
     }
     return result;
 }
@@ -107,14 +110,13 @@ core::Text rowResult(const RegionCheck& check) {
 
 core::Text resultTable(std::span<const RegionCheck> checks) {
     using Row = std::array<core::Text, 6>;
-    std::vector<Row> rows{Row{core::Text{core::texts::sweepHeadingIndex}, core::Text{core::texts::sweepHeadingRegion},
-                              core::Text{core::texts::sweepHeadingDate}, core::Text{core::texts::sweepHeadingToday},
-                              core::Text{core::texts::sweepHeadingResult},
-                              core::Text{core::texts::sweepHeadingFirstTitle}}};
+    std::vector<Row> rows{Row{core::Text{texts::sweepHeadingIndex}, core::Text{texts::sweepHeadingRegion},
+                              core::Text{texts::sweepHeadingDate}, core::Text{texts::sweepHeadingToday},
+                              core::Text{texts::sweepHeadingResult}, core::Text{texts::sweepHeadingFirstTitle}}};
     for (const RegionCheck& check : checks) {
         const bool read = check.outcome.result != CheckResult::unreadable;
         const core::Text date = check.outcome.newestDate.empty() ? core::Text{noDate} : check.outcome.newestDate;
-        const monitor::ListEntry* const first = firstEntryToday(check);
+        const check::ListEntry* const first = firstEntryToday(check);
         rows.push_back(Row{std::to_string(check.index + 1), check.region, date,
                            read ? std::to_string(entriesToday(check)) : core::Text{noDate}, rowResult(check),
                            first != nullptr ? shortenedToWidth(first->title, titleColumns) : core::Text{}});
@@ -142,14 +144,14 @@ core::Text resultTable(std::span<const RegionCheck> checks) {
 }
 
 core::Text summaryLine(std::span<const RegionCheck> checks) {
-    return std::to_string(checks.size()) + core::Text{core::texts::sweepSummaryRegions} +
-           std::to_string(countOf(checks, CheckResult::today)) + core::Text{core::texts::sweepSummaryNone} +
-           std::to_string(countOf(checks, CheckResult::otherDay)) + core::Text{core::texts::sweepSummaryUnreadable} +
-           std::to_string(countOf(checks, CheckResult::unreadable)) + core::Text{core::texts::sweepSummaryEnd};
+    return std::to_string(checks.size()) + core::Text{texts::sweepSummaryRegions} +
+           std::to_string(countOf(checks, CheckResult::today)) + core::Text{texts::sweepSummaryNone} +
+           std::to_string(countOf(checks, CheckResult::otherDay)) + core::Text{texts::sweepSummaryUnreadable} +
+           std::to_string(countOf(checks, CheckResult::unreadable)) + core::Text{texts::sweepSummaryEnd};
 }
 
 core::Text jsonLine(const RegionCheck& check) {
-    const monitor::CheckOutcome& outcome = check.outcome;
+    const check::CheckOutcome& outcome = check.outcome;
     Json line{
         {"index", check.index + 1},
         {"region", check.region},
@@ -174,9 +176,9 @@ core::Text jsonLine(const RegionCheck& check) {
 
 int exitStatus(std::span<const RegionCheck> checks) {
     if (countOf(checks, CheckResult::unreadable) > 0) {
-        return 3;
+        return exit_status::notEverythingDone;
     }
-    return countOf(checks, CheckResult::today) > 0 ? 1 : 0;
+    return countOf(checks, CheckResult::today) > 0 ? exit_status::somethingToReport : exit_status::nothingToReport;
 }
 
 std::optional<Notification> notificationFor(std::span<const RegionCheck> checks) {
@@ -187,25 +189,25 @@ std::optional<Notification> notificationFor(std::span<const RegionCheck> checks)
         if (check.outcome.result != CheckResult::today) {
             continue;
         }
-        regions += (regions.empty() ? core::Text{} : core::Text{core::texts::sweepRegionSeparator}) + check.region;
-        for (const monitor::ListEntry& entry : check.outcome.entries) {
+        regions += (regions.empty() ? core::Text{} : core::Text{texts::sweepRegionSeparator}) + check.region;
+        for (const check::ListEntry& entry : check.outcome.entries) {
             if (entry.date != check.outcome.newestDate) {
                 continue;
             }
             if (++titlesToday <= namedTitles) {
                 // Appended piece by piece, as in progressLine: GCC 12's false warning.
-                titles.append("\n").append(check.region).append(core::texts::sweepTitleSeparator).append(entry.title);
+                titles.append("\n").append(check.region).append(texts::sweepTitleSeparator).append(entry.title);
             }
         }
     }
     if (titlesToday > namedTitles) {
         // Appended piece by piece: GCC 12 warns wrongly about overlapping
         // copies in this chain of "+" in an optimised build.
-        titles.append("\n").append(core::texts::sweepMoreBefore).append(std::to_string(titlesToday));
-        titles.append(core::texts::sweepMoreAfter);
+        titles.append("\n").append(texts::sweepMoreBefore).append(std::to_string(titlesToday));
+        titles.append(texts::sweepMoreAfter);
     }
     const std::size_t unreadable = countOf(checks, CheckResult::unreadable);
-    const core::Text unreadableLine = std::to_string(unreadable) + core::Text{core::texts::sweepUnreadableCount};
+    const core::Text unreadableLine = std::to_string(unreadable) + core::Text{texts::sweepUnreadableCount};
     if (!regions.empty()) {
         return Notification{core::Text{core::texts::updateNotice},
                             regions + titles + (unreadable == 0 ? core::Text{} : core::Text{"\n"} + unreadableLine)};
@@ -213,7 +215,7 @@ std::optional<Notification> notificationFor(std::span<const RegionCheck> checks)
     // An unattended run that could not read a region must not look like a
     // quiet day.
     if (unreadable > 0) {
-        return Notification{core::Text{core::texts::sweepUnreadableSummary}, unreadableLine};
+        return Notification{core::Text{texts::sweepUnreadableSummary}, unreadableLine};
     }
     return std::nullopt;
 }
@@ -229,7 +231,8 @@ core::Text progressLine(std::size_t done, std::size_t total, const RegionCheck& 
 
 core::Text logLine(const RegionCheck& check) {
     core::Text line =
-        monitor::checkLogLine(check.region, check.address, check.outcome) + monitor::dialogsNote(check.load);
+        check::checkLogLine(check.region, check::loggedAddress(check.shownAddress, check.address), check.outcome) +
+        check::dialogsNote(check.load);
     if (check.attempts > 1) {
         line += " (attempt " + std::to_string(check.attempts) + ")";
     }

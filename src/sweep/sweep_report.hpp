@@ -22,12 +22,13 @@ core::Text resultTable(std::span<const RegionCheck> checks);
 core::Text summaryLine(std::span<const RegionCheck> checks);
 
 // The 结果 column: 今日有更新, 无, or 未能读取：reason.
-core::Text resultText(const monitor::CheckOutcome& outcome);
+core::Text resultText(const check::CheckOutcome& outcome);
 
 // One JSON object, no newline.
 core::Text jsonLine(const RegionCheck& check);
 
-// 3 when any region could not be read, else 1 when any is today, else 0.
+// notEverythingDone when any region could not be read, else somethingToReport
+// when any is today, else nothingToReport.
 int exitStatus(std::span<const RegionCheck> checks);
 
 struct Notification {

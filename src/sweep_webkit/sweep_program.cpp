@@ -9,35 +9,33 @@
 #include <memory>
 #include <vector>
 
-#include "browser/webkit/live_views.hpp"
-#include "browser/webkit/popup_windows.hpp"
 #include "browser/webkit/webkit_component.hpp"
-#include "core/user_texts.hpp"
-#include "monitor/check_outcome.hpp"
-#include "monitor/date_texts.hpp"
+#include "check/date_texts.hpp"
+#include "desktop/desktop_channels.hpp"
+#include "desktop/display_loss.hpp"
+#include "desktop/private_display.hpp"
 #include "platform/gtk/local_clock.hpp"
-#include "sweep/news_report.hpp"
+#include "state_folder/seen_entries_folder.hpp"
+#include "sweep/exit_status.hpp"
+#include "sweep/run_ending.hpp"
 #include "sweep/sweep.hpp"
 #include "sweep/sweep_options.hpp"
 #include "sweep/sweep_report.hpp"
-#include "sweep_webkit/after_checks.hpp"
-#include "sweep_webkit/display_loss.hpp"
+#include "sweep/sweep_texts.hpp"
+#include "sweep_webkit/engine_page.hpp"
 #include "sweep_webkit/glib_clock.hpp"
-#include "sweep_webkit/offscreen_page.hpp"
 #include "sweep_webkit/page_processes.hpp"
-#include "sweep_webkit/private_display.hpp"
 
 namespace csrc::sweep_webkit {
 
 namespace {
 
-// As exitStatus gives it when a region could not be read.
-constexpr int unreadStatus = 3;
-
 void writeOut(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
     std::fflush(stream);
 }
+
+void sayOnStderr(const core::Text& line) { writeOut(stderr, "csrc-monitor: " + line + "\n"); }
 
 // One line on the terminal, rewritten as checks end.
 class ProgressLine {
@@ -82,9 +80,7 @@ core::Text writeResults(const sweep::SweepOptions& options, std::span<const swee
 std::vector<sweep::RegionCheck> runChecks(const sweep::SweepOptions& options, const core::Text& siteHost,
                                           int loadBoundSeconds) {
     keepPageProcessesSmall();
-    const browser::webkit::WebKitComponent component;
-    browser::webkit::LiveViews registry;
-    browser::webkit::PopupWindows popups;
+    browser::webkit::WebKitComponent component;
     GlibClock clock;
     const std::unique_ptr<GMainLoop, MainLoopUnref> loop{g_main_loop_new(nullptr, FALSE)};
 
@@ -93,10 +89,10 @@ std::vector<sweep::RegionCheck> runChecks(const sweep::SweepOptions& options, co
         writeOut(stderr, "csrc-monitor: pages load their images and style sheets too: " + *filter.failure() + "\n");
     }
     const std::size_t pageCount = std::min(static_cast<std::size_t>(options.jobs), options.regions.size());
-    std::vector<std::unique_ptr<OffscreenPage>> pages;
+    std::vector<std::unique_ptr<EnginePage>> pages;
     std::vector<sweep::SweepPage*> pageViews;
     for (std::size_t i = 0; i < pageCount; ++i) {
-        pages.push_back(std::make_unique<OffscreenPage>(registry, popups, filter));
+        pages.push_back(std::make_unique<EnginePage>(component, filter));
         pageViews.push_back(pages.back().get());
     }
 
@@ -104,7 +100,7 @@ std::vector<sweep::RegionCheck> runChecks(const sweep::SweepOptions& options, co
     plan.regions = options.regions;
     plan.siteHost = siteHost;
     plan.originOf = [&component](const core::Text& address) { return component.originOf(address); };
-    plan.todayText = monitor::makeDateTexts(platform::gtk::localDate()).today;
+    plan.todayText = check::makeDateTexts(platform::gtk::localDate()).today;
     plan.settleMilliseconds = options.settleMilliseconds;
     plan.loadBoundSeconds = loadBoundSeconds;
 
@@ -119,15 +115,15 @@ std::vector<sweep::RegionCheck> runChecks(const sweep::SweepOptions& options, co
                            }
                        },
                        [&] { g_main_loop_quit(loop.get()); }};
-    const DisplayLoss displayLoss{[&] {
+    const desktop::DisplayLoss displayLoss{[&] {
         progress.clear();
         const std::vector<sweep::RegionCheck> checked = sweep.results();
         writeResults(options, checked);
-        writeOut(stderr, core::Text{core::texts::sweepDisplayLostBefore} + std::to_string(checked.size()) +
-                             core::Text{core::texts::sweepDisplayLostOf} + std::to_string(options.regions.size()) +
-                             core::Text{core::texts::sweepDisplayLostAfter} + "\n");
+        writeOut(stderr, core::Text{sweep::texts::sweepDisplayLostBefore} + std::to_string(checked.size()) +
+                             core::Text{sweep::texts::sweepDisplayLostOf} + std::to_string(options.regions.size()) +
+                             core::Text{sweep::texts::sweepDisplayLostAfter} + "\n");
         // Not every region was read.
-        return unreadStatus;
+        return sweep::exit_status::notEverythingDone;
     }};
     sweep.start();
     g_main_loop_run(loop.get());
@@ -142,7 +138,7 @@ int runSweepProgram(std::span<const std::string_view> arguments, const core::Tex
     switch (command.action) {
         case sweep::ParsedCommand::Action::usageError:
             writeOut(stderr, "csrc-monitor: " + command.error + "\n" + sweep::usageText());
-            return sweep::usageErrorStatus;
+            return sweep::exit_status::usageError;
         case sweep::ParsedCommand::Action::help:
             writeOut(stdout, sweep::helpText());
             return 0;
@@ -154,19 +150,27 @@ int runSweepProgram(std::span<const std::string_view> arguments, const core::Tex
     }
     // A run outside any desktop session makes a display of its own.
     core::Text privateFailure;
-    const std::unique_ptr<PrivateDisplay> privateDisplay =
-        environmentNamesDisplay() ? nullptr : PrivateDisplay::start(privateFailure);
+    const std::unique_ptr<desktop::PrivateDisplay> privateDisplay =
+        desktop::environmentNamesDisplay() ? nullptr : desktop::PrivateDisplay::start(privateFailure);
     if (gtk_init_check(nullptr, nullptr) == FALSE) {
-        writeOut(stderr, noDisplayMessage(privateFailure));
-        return sweep::noDisplayStatus;
+        writeOut(stderr, desktop::noDisplayMessage(privateFailure));
+        return sweep::exit_status::noDisplay;
     }
 
-    std::vector<sweep::RegionCheck> checks = runChecks(command.options, siteHost, loadBoundSeconds);
-    bool everythingDone = rememberRun(command.options, checks, siteHost);
-    const core::Text lines = writeResults(command.options, checks);
-    everythingDone = notifyRun(command.options, checks) && everythingDone;
-    everythingDone = runCommand(command.options, checks, lines) && everythingDone;
-    return runStatus(command.options, checks, everythingDone);
+    const sweep::SweepOptions& options = command.options;
+    std::vector<sweep::RegionCheck> checks = runChecks(options, siteHost, loadBoundSeconds);
+    state_folder::SeenEntriesFolder store{
+        options.stateDir.empty() ? state_folder::defaultStateFolder() : options.stateDir, options.atomFile};
+    sweep::SeenEntriesRequest request{GlibClock{}.localTimestamp(), std::nullopt};
+    if (!options.atomFile.empty()) {
+        request.feed = sweep::FeedSource{siteHost, "csrc-monitor " CSRC_VERSION_TEXT, request.now};
+    }
+    bool everythingDone = sweep::rememberRun(options, checks, store, request, sayOnStderr);
+    const core::Text lines = writeResults(options, checks);
+    desktop::DesktopChannels channels;
+    everythingDone = sweep::notifyRun(options, checks, channels, sayOnStderr) && everythingDone;
+    everythingDone = sweep::runCommand(options, checks, lines, channels, sayOnStderr) && everythingDone;
+    return sweep::runStatus(options, checks, everythingDone);
 }
 
 }  // namespace csrc::sweep_webkit

@@ -10,26 +10,26 @@
 #include <optional>
 #include <string_view>
 
-#include "monitor/check_outcome.hpp"
-#include "monitor/list_survey.hpp"
+#include "check/check_outcome.hpp"
+#include "check/list_survey.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view answer{reinterpret_cast<const char*>(data), size};
-    const std::optional<csrc::monitor::ListSurvey> survey = csrc::monitor::parseListSurvey(answer);
+    const std::optional<csrc::check::ListSurvey> survey = csrc::check::parseListSurvey(answer);
     if (!survey) {
         return 0;
     }
     if (survey->spanDates < 0) std::abort();
-    const auto entries = csrc::monitor::siteEntries(
+    const auto entries = csrc::check::siteEntries(
         *survey, [](const csrc::core::Text& url) -> std::optional<csrc::core::Text> { return url; });
     if (entries.size() > 20) std::abort();
-    for (const csrc::monitor::ListEntry& entry : entries) {
-        if (!csrc::monitor::hasDateForm(entry.date)) std::abort();
+    for (const csrc::check::ListEntry& entry : entries) {
+        if (!csrc::check::hasDateForm(entry.date)) std::abort();
         if (!entry.url.starts_with("http://") && !entry.url.starts_with("https://")) std::abort();
     }
     if (survey->tableDate) {
-        if (const std::optional<csrc::core::Text> date = csrc::monitor::listedDate(*survey->tableDate);
-            date && !csrc::monitor::hasDateForm(*date)) {
+        if (const std::optional<csrc::core::Text> date = csrc::check::listedDate(*survey->tableDate);
+            date && !csrc::check::hasDateForm(*date)) {
             std::abort();
         }
     }

@@ -14,8 +14,8 @@
 
 #include <locale.h>
 
+#include "check/settle_delay.hpp"
 #include "core/gbk_text.hpp"
-#include "monitor/settle_delay.hpp"
 
 namespace {
 
@@ -42,9 +42,9 @@ std::int32_t referenceMilliseconds(const std::string& folded) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text{reinterpret_cast<const char*>(data), size};
-    const std::int32_t milliseconds = csrc::monitor::settleDelayMilliseconds(text);
+    const std::int32_t milliseconds = csrc::check::settleDelayMilliseconds(text);
 
-    const std::string folded = csrc::monitor::foldFullWidth(csrc::core::toGbk(text));
+    const std::string folded = csrc::check::foldFullWidth(csrc::core::toGbk(text));
     // Embedded NULs end the C library's reading early; compare only where both
     // see the same text.
     if (folded.find('\0') == std::string::npos && startsWithPlainDecimal(folded)) {

@@ -13,15 +13,15 @@
 #include <string>
 #include <string_view>
 
+#include "check/page_scripts.hpp"
+#include "check/region_directory.hpp"
 #include "core/main_window_description.hpp"
 #include "core/user_texts.hpp"
-#include "monitor/page_scripts.hpp"
-#include "monitor/region_directory.hpp"
 
 namespace {
 
 namespace core = csrc::core;
-namespace monitor = csrc::monitor;
+namespace check = csrc::check;
 namespace texts = csrc::core::texts;
 // Members keep the order they are written in.
 using Json = nlohmann::ordered_json;
@@ -59,7 +59,7 @@ std::string_view alignmentName(core::TextAlignment alignment) {
 Json describe(std::string_view siteHost) {
     const core::MainWindowDescription& window = core::mainWindowDescription;
     Json regions = Json::array();
-    for (const monitor::RegionEntry& region : monitor::regionDirectory) {
+    for (const check::RegionEntry& region : check::regionDirectory) {
         regions.push_back({{"displayName", region.displayName},
                            {"pagePath", region.pagePath},
                            {"address", std::string{siteHost} + std::string{region.pagePath}}});
@@ -83,8 +83,8 @@ Json describe(std::string_view siteHost) {
     return Json{
         {"siteHost", siteHost},
         {"regions", std::move(regions)},
-        {"cleanupScripts", monitor::pageCleanupScripts},
-        {"newestDateQuery", monitor::newestDateQuery},
+        {"cleanupScripts", check::pageCleanupScripts},
+        {"newestDateQuery", check::newestDateQuery},
         {"caption", {{"prefix", texts::captionPrefix}, {"suffix", texts::captionSuffix}}},
         {"alert", {{"title", texts::alertTitle}, {"notice", texts::updateNotice}}},
         {"notice",

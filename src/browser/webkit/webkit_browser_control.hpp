@@ -12,13 +12,14 @@
 #include "browser/webkit/live_views.hpp"
 #include "browser/webkit/load_tracker.hpp"
 #include "browser/webkit/popup_windows.hpp"
+#include "browser/webkit/webkit_component.hpp"
 #include "core/browser_component.hpp"
 #include "platform/gtk/glib_ownership.hpp"
 #include "platform/gtk/scheduled_call.hpp"
 
 namespace csrc::browser::webkit {
 
-class WebKitBrowserControl final : public core::BrowserControl {
+class WebKitBrowserControl final : public WindowBrowserControl {
 public:
     // Told when the engine cannot show pages at all; never from inside an
     // engine signal.
@@ -39,11 +40,8 @@ public:
     core::PageLoadReport loadReport() const override { return report_; }
     bool setNewWindowNavigation(std::optional<bool> enable) override;
 
-    // The view's widget, to be placed in a window; null with no view.
-    GtkWidget* widget() const { return view_ ? GTK_WIDGET(view_.get()) : nullptr; }
-
-    // Stops and drops the view: the control then has none.
-    void dropView();
+    GtkWidget* widget() const override { return view_ ? GTK_WIDGET(view_.get()) : nullptr; }
+    void dropView() override;
 
 private:
     static void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);

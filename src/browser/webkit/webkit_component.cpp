@@ -2,53 +2,75 @@
 #include "browser/webkit/webkit_component.hpp"
 
 #include "browser/webkit/address_origin.hpp"
+#include "browser/webkit/live_views.hpp"
+#include "browser/webkit/offscreen_view.hpp"
+#include "browser/webkit/popup_windows.hpp"
+#include "browser/webkit/webkit_browser_control.hpp"
 #include "browser/webkit/webkit_script_runner.hpp"
 #include "core/user_texts.hpp"
 #include "platform/gtk/message_box.hpp"
+#include "platform/gtk/scheduled_call.hpp"
 
 namespace csrc::browser::webkit {
 
-WebKitComponent::WebKitComponent()
-    : noticeAfterScripts_{gate_.onScriptsEnded([this] {
-          if (noticeWaitsForScripts_) {
-              noticeWaitsForScripts_ = false;
-              reportEngineFailure();
-          }
-      })} {}
+struct WebKitComponent::Parts {
+    Parts()
+        : noticeAfterScripts{gate.onScriptsEnded([this] {
+              if (noticeWaitsForScripts) {
+                  noticeWaitsForScripts = false;
+                  reportEngineFailure();
+              }
+          })} {}
+
+    void reportEngineFailure() {
+        failureNotice.schedule(G_PRIORITY_DEFAULT, [this] { showFailureWhenNoScriptRuns(); });
+    }
+
+    // Shown from the main loop, never while a script waits for its answer.
+    void showFailureWhenNoScriptRuns() {
+        if (gate.scriptRunning()) {
+            noticeWaitsForScripts = true;
+            return;
+        }
+        platform::gtk::showMessageBox(core::Text{core::texts::engineFailureText},
+                                      core::Text{core::texts::engineFailureTitle});
+    }
+
+    platform::gtk::ScriptGate gate;
+    LiveViews liveViews;
+    PopupWindows popups;
+    platform::gtk::ScheduledCall failureNotice;
+    bool noticeWaitsForScripts = false;
+    const platform::gtk::ScriptGate::Subscription noticeAfterScripts;
+};
+
+WebKitComponent::WebKitComponent() : parts_{std::make_unique<Parts>()} {}
 
 WebKitComponent::~WebKitComponent() { programEnds(); }
 
 std::unique_ptr<core::ScriptRunner> WebKitComponent::createScriptRunner() {
-    return std::make_unique<WebKitScriptRunner>(liveViews_, gate_);
+    return std::make_unique<WebKitScriptRunner>(parts_->liveViews, parts_->gate);
 }
 
 std::optional<core::Origin> WebKitComponent::originOf(const core::Text& address) const {
     return originOfAddress(address);
 }
 
-std::unique_ptr<WebKitBrowserControl> WebKitComponent::createControl(const core::Text& initialAddress) {
-    return std::make_unique<WebKitBrowserControl>(liveViews_, popups_, initialAddress,
-                                                  [this] { reportEngineFailure(); });
+std::unique_ptr<WindowBrowserControl> WebKitComponent::createControl(const core::Text& initialAddress) {
+    return std::make_unique<WebKitBrowserControl>(parts_->liveViews, parts_->popups, initialAddress,
+                                                  [parts = parts_.get()] { parts->reportEngineFailure(); });
 }
+
+std::unique_ptr<OffscreenPage> WebKitComponent::createOffscreenPage(OffscreenPage::ViewSetup setup) {
+    return std::make_unique<OffscreenView>(parts_->liveViews, parts_->popups, std::move(setup));
+}
+
+platform::gtk::ScriptGate& WebKitComponent::scriptGate() { return parts_->gate; }
 
 void WebKitComponent::programEnds() {
-    failureNotice_.cancel();
-    popups_.closeAll();
-    liveViews_.clear();
-}
-
-void WebKitComponent::reportEngineFailure() {
-    failureNotice_.schedule(G_PRIORITY_DEFAULT, [this] { showFailureWhenNoScriptRuns(); });
-}
-
-// Shown from the main loop, never while a script waits for its answer.
-void WebKitComponent::showFailureWhenNoScriptRuns() {
-    if (gate_.scriptRunning()) {
-        noticeWaitsForScripts_ = true;
-        return;
-    }
-    platform::gtk::showMessageBox(core::Text{core::texts::engineFailureText},
-                                  core::Text{core::texts::engineFailureTitle});
+    parts_->failureNotice.cancel();
+    parts_->popups.closeAll();
+    parts_->liveViews.clear();
 }
 
 }  // namespace csrc::browser::webkit

@@ -1,19 +1,31 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The browser component over WebKitGTK: makes the script runner and the
-// browser control, and owns what they share.
+// The browser component over WebKitGTK, as the layers above see it: the
+// script runner and the window's browser control for the window layer, and
+// pages that are never shown for the sweep. What they share (the registry of
+// live views, the windows that pages open, the gate that holds input back
+// while a script runs) is the component's own.
+
+#include <gtk/gtk.h>
 
 #include <memory>
+#include <optional>
 
-#include "browser/webkit/live_views.hpp"
-#include "browser/webkit/popup_windows.hpp"
-#include "browser/webkit/webkit_browser_control.hpp"
+#include "browser/webkit/offscreen_page.hpp"
 #include "core/browser_component.hpp"
-#include "platform/gtk/scheduled_call.hpp"
 #include "platform/gtk/script_gate.hpp"
 
 namespace csrc::browser::webkit {
+
+// 浏览器1 as the window layer places it.
+class WindowBrowserControl : public core::BrowserControl {
+public:
+    // The view's widget, to be placed in a window; null with no view.
+    virtual GtkWidget* widget() const = 0;
+    // Stops and drops the view: the control then has none.
+    virtual void dropView() = 0;
+};
 
 class WebKitComponent final : public core::BrowserComponent {
 public:
@@ -26,24 +38,21 @@ public:
     std::unique_ptr<core::ScriptRunner> createScriptRunner() override;
     std::optional<core::Origin> originOf(const core::Text& address) const override;
 
-    // Needs the toolkit started.
-    std::unique_ptr<WebKitBrowserControl> createControl(const core::Text& initialAddress);
+    // Needs the toolkit started. When the engine cannot show pages at all,
+    // the user is told once, from the main loop, never while a script runs.
+    std::unique_ptr<WindowBrowserControl> createControl(const core::Text& initialAddress);
+    // Needs the toolkit started. A page without an engine reports each load
+    // as failed; nobody is told otherwise.
+    std::unique_ptr<OffscreenPage> createOffscreenPage(OffscreenPage::ViewSetup setup);
 
-    platform::gtk::ScriptGate& scriptGate() { return gate_; }
+    platform::gtk::ScriptGate& scriptGate();
 
     // Closes the windows that pages opened and forgets every view.
     void programEnds();
 
 private:
-    void reportEngineFailure();
-    void showFailureWhenNoScriptRuns();
-
-    platform::gtk::ScriptGate gate_;
-    LiveViews liveViews_;
-    PopupWindows popups_;
-    platform::gtk::ScheduledCall failureNotice_;
-    bool noticeWaitsForScripts_ = false;
-    const platform::gtk::ScriptGate::Subscription noticeAfterScripts_;
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
 };
 
 }  // namespace csrc::browser::webkit

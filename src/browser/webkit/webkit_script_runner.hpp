@@ -5,16 +5,12 @@
 // and waits for the answer, holding back the program's own work meanwhile.
 
 #include <chrono>
-#include <string_view>
 
 #include "browser/webkit/live_views.hpp"
 #include "core/browser_component.hpp"
 #include "platform/gtk/script_gate.hpp"
 
 namespace csrc::browser::webkit {
-
-// The answer of a script that the page did not answer within its limit.
-inline constexpr std::string_view scriptTimeoutText = "Error: the page did not answer the script in time";
 
 class WebKitScriptRunner final : public core::ScriptRunner {
 public:
@@ -24,7 +20,7 @@ public:
     // Empty, and nothing run, for a handle that names no live view. Input
     // waits behind a running script, so a page that has not answered within
     // the limit (an endless loop in it) has its web process stopped, which
-    // is all that ends such a script, and gives scriptTimeoutText, not
+    // is all that ends such a script, and gives the timeout's text, not
     // answered.
     core::ScriptResult runScript(core::ViewHandle view, const core::Text& code,
                                  std::chrono::milliseconds answerLimit) override;

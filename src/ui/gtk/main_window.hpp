@@ -79,7 +79,7 @@ private:
     std::unique_ptr<Gtk::Window> window_;
     std::unique_ptr<ClientSideTitle> title_;
     std::unique_ptr<Gtk::Fixed> area_;
-    std::unique_ptr<browser::webkit::WebKitBrowserControl> browser_;
+    std::unique_ptr<browser::webkit::WindowBrowserControl> browser_;
     std::unique_ptr<Gtk::ComboBoxText> dropDown_;
     std::unique_ptr<AcceptanceWatch> acceptance_;
     std::unique_ptr<Gtk::Entry> editBox_;

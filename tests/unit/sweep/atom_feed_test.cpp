@@ -12,7 +12,7 @@ namespace {
 
 const FeedSource source{"https://www.csrc.gov.cn", "csrc-monitor 0.1.0", "2026-12-18T09:30:02+08:00"};
 
-SeenEntry seen(std::string_view url, std::string_view title, std::string_view date, std::string_view firstSeen) {
+SeenEntry entry(std::string_view url, std::string_view title, std::string_view date, std::string_view firstSeen) {
     return SeenEntry{core::Text{url}, core::Text{title}, core::Text{date}, core::Text{firstSeen},
                      core::Text{firstSeen}};
 }
@@ -28,11 +28,11 @@ std::vector<core::Text> titles(const core::Text& feed) {
 }
 
 TEST(AtomFeed, WritesEachEntryWithItsLinkRegionTitleAndDates) {
-    SeenEntries memory;
-    memory["上海"] = SeenRegion{"2026-12-01T09:30:00+08:00",
-                                {seen("https://www.csrc.gov.cn/shanghai/c1/content_2.shtml?a=1&b=2", "关于<某>公司",
-                                      "2026-12-17", "2026-12-18T09:30:02+08:00")}};
-    EXPECT_EQ(atomFeed(memory, source),
+    SeenEntries seen;
+    seen["上海"] = SeenRegion{"2026-12-01T09:30:00+08:00",
+                              {entry("https://www.csrc.gov.cn/shanghai/c1/content_2.shtml?a=1&b=2", "关于<某>公司",
+                                     "2026-12-17", "2026-12-18T09:30:02+08:00")}};
+    EXPECT_EQ(atomFeed(seen, source),
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
               "<feed xmlns=\"http://www.w3.org/2005/Atom\">\n"
               "  <id>https://www.csrc.gov.cn/</id>\n"
@@ -52,31 +52,31 @@ TEST(AtomFeed, WritesEachEntryWithItsLinkRegionTitleAndDates) {
 }
 
 TEST(AtomFeed, PutsTheEntriesFirstSeenMostRecentlyFirstAndKeepsTheNewest) {
-    SeenEntries memory;
+    SeenEntries seen;
     // The baseline of two regions, then one new entry with an older date.
-    memory["北京"] = SeenRegion{"",
-                                {seen("https://x/b2", "b2", "2026-12-10", "2026-12-01T09:30:00+08:00"),
-                                 seen("https://x/b1", "b1", "2026-11-01", "2026-12-01T09:30:00+08:00")}};
-    memory["证监会总站"] = SeenRegion{"", {seen("https://x/h1", "h1", "2026-12-10", "2026-12-01T09:30:00+08:00")}};
-    memory["上海"] = SeenRegion{"", {seen("https://x/s9", "s9", "2025-06-30", "2026-12-18T09:30:02+08:00")}};
-    EXPECT_EQ(titles(atomFeed(memory, source)),
+    seen["北京"] = SeenRegion{"",
+                              {entry("https://x/b2", "b2", "2026-12-10", "2026-12-01T09:30:00+08:00"),
+                               entry("https://x/b1", "b1", "2026-11-01", "2026-12-01T09:30:00+08:00")}};
+    seen["证监会总站"] = SeenRegion{"", {entry("https://x/h1", "h1", "2026-12-10", "2026-12-01T09:30:00+08:00")}};
+    seen["上海"] = SeenRegion{"", {entry("https://x/s9", "s9", "2025-06-30", "2026-12-18T09:30:02+08:00")}};
+    EXPECT_EQ(titles(atomFeed(seen, source)),
               (std::vector<core::Text>{"上海：s9", "证监会总站：h1", "北京：b2", "北京：b1"}));
-    EXPECT_EQ(titles(atomFeed(memory, source, 2)), (std::vector<core::Text>{"上海：s9", "证监会总站：h1"}));
+    EXPECT_EQ(titles(atomFeed(seen, source, 2)), (std::vector<core::Text>{"上海：s9", "证监会总站：h1"}));
 }
 
 TEST(AtomFeed, HoldsTwoHundredEntriesAtMost) {
-    SeenEntries memory;
+    SeenEntries seen;
     for (int region = 0; region < 37; ++region) {
-        SeenRegion& seenRegion = memory["r" + std::to_string(region)];
+        SeenRegion& seenRegion = seen["r" + std::to_string(region)];
         for (int n = 0; n < 20; ++n) {
-            seenRegion.entries.push_back(seen("https://x/" + std::to_string(region) + "/" + std::to_string(n), "t",
-                                              "2026-12-18", "2026-12-18T09:30:02+08:00"));
+            seenRegion.entries.push_back(entry("https://x/" + std::to_string(region) + "/" + std::to_string(n), "t",
+                                               "2026-12-18", "2026-12-18T09:30:02+08:00"));
         }
     }
-    EXPECT_EQ(titles(atomFeed(memory, source)).size(), feedEntryLimit);
+    EXPECT_EQ(titles(atomFeed(seen, source)).size(), feedEntryLimit);
 }
 
-TEST(AtomFeed, AnEmptyMemoryIsAFeedOfNowWithoutEntries) {
+TEST(AtomFeed, AnEmptySeenEntriesIsAFeedOfNowWithoutEntries) {
     const core::Text feed = atomFeed({}, source);
     EXPECT_NE(feed.find("<updated>2026-12-18T09:30:02+08:00</updated>"), core::Text::npos);
     EXPECT_EQ(feed.find("<entry>"), core::Text::npos);
@@ -84,9 +84,9 @@ TEST(AtomFeed, AnEmptyMemoryIsAFeedOfNowWithoutEntries) {
 }
 
 TEST(AtomFeed, LeavesOutAPublishedDateItCannotRead) {
-    SeenEntries memory;
-    memory["上海"] = SeenRegion{"", {seen("https://x/1", "t", "2026-12", "2026-12-18T09:30:02+08:00")}};
-    EXPECT_EQ(atomFeed(memory, source).find("<published>"), core::Text::npos);
+    SeenEntries seen;
+    seen["上海"] = SeenRegion{"", {entry("https://x/1", "t", "2026-12", "2026-12-18T09:30:02+08:00")}};
+    EXPECT_EQ(atomFeed(seen, source).find("<published>"), core::Text::npos);
 }
 
 TEST(XmlText, EscapesMarkupAndDropsWhatXmlCannotHold) {

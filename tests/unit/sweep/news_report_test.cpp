@@ -9,8 +9,8 @@
 namespace csrc::sweep {
 namespace {
 
-using monitor::CheckResult;
-using monitor::ListEntry;
+using check::CheckResult;
+using check::ListEntry;
 
 RegionCheck withNews(std::size_t index, std::string_view region, std::vector<ListEntry> news) {
     RegionCheck check{

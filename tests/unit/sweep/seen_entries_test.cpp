@@ -9,8 +9,8 @@
 namespace csrc::sweep {
 namespace {
 
-using monitor::CheckResult;
-using monitor::ListEntry;
+using check::CheckResult;
+using check::ListEntry;
 
 constexpr std::string_view site = "https://www.csrc.gov.cn/shanghai/c103813/";
 constexpr std::string_view earlier = "2026-12-17T18:30:04+08:00";
@@ -40,9 +40,9 @@ RegionCheck unreadCheck() {
                        {CheckResult::unreadable, "", "网页返回 HTTP 404", "the page answered HTTP 404"}};
 }
 
-struct MemoryCase {
+struct SeenEntriesCase {
     const char* what;
-    std::optional<std::vector<SeenEntry>> before;  // nothing: the region is not in the memory
+    std::optional<std::vector<SeenEntry>> before;  // nothing: the region is not in the record
     RegionCheck check;
     bool remembered;
     bool firstRun;
@@ -50,23 +50,23 @@ struct MemoryCase {
     std::vector<core::Text> after;     // the region's remembered links, in their order
 };
 
-void PrintTo(const MemoryCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const SeenEntriesCase& c, std::ostream* out) { *out << c.what; }
 
-class MemoryTest : public ::testing::TestWithParam<MemoryCase> {};
+class SeenEntriesTest : public ::testing::TestWithParam<SeenEntriesCase> {};
 
-TEST_P(MemoryTest, ReportsWhatWasNotSeenAndRemembersIt) {
-    const MemoryCase& c = GetParam();
-    SeenEntries memory;
-    memory["北京"] = SeenRegion{core::Text{earlier},
-                                {SeenEntry{"https://www.csrc.gov.cn/beijing/1", "北京的决定", "2026-01-05",
-                                           core::Text{earlier}, core::Text{earlier}}}};
+TEST_P(SeenEntriesTest, ReportsWhatWasNotSeenAndRemembersIt) {
+    const SeenEntriesCase& c = GetParam();
+    SeenEntries seen;
+    seen["北京"] = SeenRegion{core::Text{earlier},
+                              {SeenEntry{"https://www.csrc.gov.cn/beijing/1", "北京的决定", "2026-01-05",
+                                         core::Text{earlier}, core::Text{earlier}}}};
     if (c.before) {
-        memory["上海"] = SeenRegion{core::Text{earlier}, *c.before};
+        seen["上海"] = SeenRegion{core::Text{earlier}, *c.before};
     }
-    const SeenEntries untouched = memory;
+    const SeenEntries untouched = seen;
 
     const std::vector<RegionCheck> checks{c.check};
-    const std::vector<RegionNews> news = rememberChecks(memory, checks, core::Text{now});
+    const std::vector<RegionNews> news = rememberChecks(seen, checks, core::Text{now});
 
     ASSERT_EQ(news.size(), 1U);
     EXPECT_EQ(news[0].remembered, c.remembered);
@@ -76,112 +76,113 @@ TEST_P(MemoryTest, ReportsWhatWasNotSeenAndRemembersIt) {
         reported.push_back(entry.url);
     }
     EXPECT_EQ(reported, c.reported);
-    // Another region's memory is never touched by this region's check.
-    EXPECT_EQ(memory.at("北京"), untouched.at("北京"));
+    // Another region's record is never touched by this region's check.
+    EXPECT_EQ(seen.at("北京"), untouched.at("北京"));
     if (!c.remembered) {
-        EXPECT_EQ(memory, untouched);
+        EXPECT_EQ(seen, untouched);
         return;
     }
     std::vector<core::Text> after;
-    for (const SeenEntry& entry : memory.at("上海").entries) {
+    for (const SeenEntry& entry : seen.at("上海").entries) {
         after.push_back(entry.url);
     }
     EXPECT_EQ(after, c.after);
-    EXPECT_EQ(memory.at("上海").firstRun, c.firstRun ? core::Text{now} : core::Text{earlier});
+    EXPECT_EQ(seen.at("上海").firstRun, c.firstRun ? core::Text{now} : core::Text{earlier});
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Runs, MemoryTest,
+    Runs, SeenEntriesTest,
     ::testing::Values(
-        MemoryCase{"first run: a baseline, nothing reported",
-                   std::nullopt,
-                   readCheck({listed("3", "2026-12-16"), listed("2", "2026-11-02")}),
-                   true,
-                   true,
-                   {},
-                   {link("3"), link("2")}},
-        MemoryCase{"the same entries again: nothing",
-                   std::vector{remembered("3", "2026-12-16"), remembered("2", "2026-11-02")},
-                   readCheck({listed("3", "2026-12-16"), listed("2", "2026-11-02")}),
-                   true,
-                   false,
-                   {},
-                   {link("3"), link("2")}},
-        MemoryCase{"one entry added on top: exactly that one",
-                   std::vector{remembered("3", "2026-12-16"), remembered("2", "2026-11-02")},
-                   readCheck({listed("4", "2026-12-18"), listed("3", "2026-12-16"), listed("2", "2026-11-02")}),
-                   true,
-                   false,
-                   {link("4")},
-                   {link("4"), link("3"), link("2")}},
-        MemoryCase{"an older-dated entry that appears later is reported",
-                   std::vector{remembered("3", "2026-12-16"), remembered("2", "2026-11-02")},
-                   readCheck({listed("3", "2026-12-16"), listed("9", "2026-12-01"), listed("2", "2026-11-02")}),
-                   true,
-                   false,
-                   {link("9")},
-                   {link("9"), link("3"), link("2")}},
-        MemoryCase{"seen entries that moved down and changed their date stay seen",
-                   std::vector{remembered("3", "2026-12-16"), remembered("2", "2026-11-02")},
-                   readCheck({listed("5", "2026-12-18"), listed("4", "2026-12-18"), listed("2", "2026-12-17"),
-                              listed("3", "2026-12-15")}),
-                   true,
-                   false,
-                   {link("5"), link("4")},
-                   {link("5"), link("4"), link("3"), link("2")}},
-        MemoryCase{"a seen entry that left the list is not reported when it comes back",
-                   std::vector{remembered("3", "2026-12-16"), remembered("2", "2026-11-02")},
-                   readCheck({listed("2", "2026-11-02")}),
-                   true,
-                   false,
-                   {},
-                   {link("3"), link("2")}},
-        MemoryCase{"the same link by http:, with the host in capitals or a fragment, is the same entry",
-                   std::vector{remembered("3", "2026-12-16")},
-                   readCheck({ListEntry{"2026-12-16", "决定书", "http://WWW.CSRC.GOV.CN/shanghai/c103813/3#top", ""},
-                              listed("3", "2026-12-16")}),
-                   true,
-                   false,
-                   {},
-                   {link("3")}},
-        MemoryCase{"a link twice on one page is reported once",
-                   std::vector{remembered("3", "2026-12-16")},
-                   readCheck({listed("4", "2026-12-18"), listed("4", "2026-12-18"), listed("3", "2026-12-16")}),
-                   true,
-                   false,
-                   {link("4")},
-                   {link("4"), link("3")}},
-        MemoryCase{"an entry without a link is neither reported nor kept",
-                   std::vector{remembered("3", "2026-12-16")},
-                   readCheck({ListEntry{"2026-12-18", "无链接", "", ""}, listed("3", "2026-12-16")}),
-                   true,
-                   false,
-                   {},
-                   {link("3")}},
-        MemoryCase{"a region that cannot be read keeps its memory",
-                   std::vector{remembered("3", "2026-12-16")},
-                   unreadCheck(),
-                   false,
-                   false,
-                   {},
-                   {}},
-        MemoryCase{
+        SeenEntriesCase{"first run: a baseline, nothing reported",
+                        std::nullopt,
+                        readCheck({listed("3", "2026-12-16"), listed("2", "2026-11-02")}),
+                        true,
+                        true,
+                        {},
+                        {link("3"), link("2")}},
+        SeenEntriesCase{"the same entries again: nothing",
+                        std::vector{remembered("3", "2026-12-16"), remembered("2", "2026-11-02")},
+                        readCheck({listed("3", "2026-12-16"), listed("2", "2026-11-02")}),
+                        true,
+                        false,
+                        {},
+                        {link("3"), link("2")}},
+        SeenEntriesCase{"one entry added on top: exactly that one",
+                        std::vector{remembered("3", "2026-12-16"), remembered("2", "2026-11-02")},
+                        readCheck({listed("4", "2026-12-18"), listed("3", "2026-12-16"), listed("2", "2026-11-02")}),
+                        true,
+                        false,
+                        {link("4")},
+                        {link("4"), link("3"), link("2")}},
+        SeenEntriesCase{"an older-dated entry that appears later is reported",
+                        std::vector{remembered("3", "2026-12-16"), remembered("2", "2026-11-02")},
+                        readCheck({listed("3", "2026-12-16"), listed("9", "2026-12-01"), listed("2", "2026-11-02")}),
+                        true,
+                        false,
+                        {link("9")},
+                        {link("9"), link("3"), link("2")}},
+        SeenEntriesCase{"seen entries that moved down and changed their date stay seen",
+                        std::vector{remembered("3", "2026-12-16"), remembered("2", "2026-11-02")},
+                        readCheck({listed("5", "2026-12-18"), listed("4", "2026-12-18"), listed("2", "2026-12-17"),
+                                   listed("3", "2026-12-15")}),
+                        true,
+                        false,
+                        {link("5"), link("4")},
+                        {link("5"), link("4"), link("3"), link("2")}},
+        SeenEntriesCase{"a seen entry that left the list is not reported when it comes back",
+                        std::vector{remembered("3", "2026-12-16"), remembered("2", "2026-11-02")},
+                        readCheck({listed("2", "2026-11-02")}),
+                        true,
+                        false,
+                        {},
+                        {link("3"), link("2")}},
+        SeenEntriesCase{
+            "the same link by http:, with the host in capitals or a fragment, is the same entry",
+            std::vector{remembered("3", "2026-12-16")},
+            readCheck({ListEntry{"2026-12-16", "决定书", "http://WWW.CSRC.GOV.CN/shanghai/c103813/3#top", ""},
+                       listed("3", "2026-12-16")}),
+            true,
+            false,
+            {},
+            {link("3")}},
+        SeenEntriesCase{"a link twice on one page is reported once",
+                        std::vector{remembered("3", "2026-12-16")},
+                        readCheck({listed("4", "2026-12-18"), listed("4", "2026-12-18"), listed("3", "2026-12-16")}),
+                        true,
+                        false,
+                        {link("4")},
+                        {link("4"), link("3")}},
+        SeenEntriesCase{"an entry without a link is neither reported nor kept",
+                        std::vector{remembered("3", "2026-12-16")},
+                        readCheck({ListEntry{"2026-12-18", "无链接", "", ""}, listed("3", "2026-12-16")}),
+                        true,
+                        false,
+                        {},
+                        {link("3")}},
+        SeenEntriesCase{"a region that cannot be read keeps its memory",
+                        std::vector{remembered("3", "2026-12-16")},
+                        unreadCheck(),
+                        false,
+                        false,
+                        {},
+                        {}},
+        SeenEntriesCase{
             "a region first met unreadable is no baseline yet", std::nullopt, unreadCheck(), false, false, {}, {}},
-        MemoryCase{"a page read with no entry changes nothing",
-                   std::vector{remembered("3", "2026-12-16")},
-                   readCheck({}),
-                   false,
-                   false,
-                   {},
-                   {}},
-        MemoryCase{"a region whose memory was pruned empty is no first run",
-                   std::vector<SeenEntry>{},
-                   readCheck({listed("3", "2026-12-16")}),
-                   true,
-                   false,
-                   {link("3")},
-                   {link("3")}},
-        MemoryCase{
+        SeenEntriesCase{"a page read with no entry changes nothing",
+                        std::vector{remembered("3", "2026-12-16")},
+                        readCheck({}),
+                        false,
+                        false,
+                        {},
+                        {}},
+        SeenEntriesCase{"a region whose memory was pruned empty is no first run",
+                        std::vector<SeenEntry>{},
+                        readCheck({listed("3", "2026-12-16")}),
+                        true,
+                        false,
+                        {link("3")},
+                        {link("3")}},
+        SeenEntriesCase{
             "off the list for more than 400 days: forgotten; for 400 days: kept",
             std::vector{remembered("3", "2026-12-16"), remembered("2", "2025-11-13", "2025-11-13T09:30:00+08:00"),
                         remembered("1", "2025-11-12", "2025-11-12T23:59:00+08:00")},
@@ -190,41 +191,41 @@ INSTANTIATE_TEST_SUITE_P(
             false,
             {},
             {link("3"), link("2")}},
-        MemoryCase{"on the list, an entry first seen long ago is kept",
-                   std::vector{remembered("1", "2024-01-02", "2024-01-02T09:30:00+08:00")},
-                   readCheck({listed("1", "2024-01-02")}),
-                   true,
-                   false,
-                   {},
-                   {link("1")}}));
+        SeenEntriesCase{"on the list, an entry first seen long ago is kept",
+                        std::vector{remembered("1", "2024-01-02", "2024-01-02T09:30:00+08:00")},
+                        readCheck({listed("1", "2024-01-02")}),
+                        true,
+                        false,
+                        {},
+                        {link("1")}}));
 
 TEST(Memory, KeepsWhenEachEntryWasFirstAndLastSeenAndItsLatestTitleAndDate) {
-    SeenEntries memory;
-    memory["上海"] = SeenRegion{core::Text{earlier}, {remembered("3", "2026-12-16")}};
+    SeenEntries seen;
+    seen["上海"] = SeenRegion{core::Text{earlier}, {remembered("3", "2026-12-16")}};
     const std::vector<RegionCheck> checks{
         readCheck({listed("4", "2026-12-18"), ListEntry{"2026-12-15", "更正后的标题", link("3"), "沪〔2026〕3号"}})};
-    rememberChecks(memory, checks, core::Text{now});
-    EXPECT_EQ(memory.at("上海").entries,
+    rememberChecks(seen, checks, core::Text{now});
+    EXPECT_EQ(seen.at("上海").entries,
               (std::vector<SeenEntry>{
                   SeenEntry{link("4"), "决定书 4", "2026-12-18", core::Text{now}, core::Text{now}},
                   SeenEntry{link("3"), "更正后的标题", "2026-12-15", core::Text{earlier}, core::Text{now}}}));
 }
 
 TEST(Memory, TellsEachCheckOfARunOnItsOwn) {
-    SeenEntries memory;
-    memory["上海"] = SeenRegion{core::Text{earlier}, {remembered("3", "2026-12-16")}};
+    SeenEntries seen;
+    seen["上海"] = SeenRegion{core::Text{earlier}, {remembered("3", "2026-12-16")}};
     RegionCheck beijing = readCheck({ListEntry{"2026-12-18", "北京的决定", "https://www.csrc.gov.cn/beijing/7", ""}});
     beijing.index = 1;
     beijing.region = "北京";
     const std::vector<RegionCheck> checks{beijing, unreadCheck(),
                                           readCheck({listed("4", "2026-12-18"), listed("3", "2026-12-16")})};
-    const std::vector<RegionNews> news = rememberChecks(memory, checks, core::Text{now});
+    const std::vector<RegionNews> news = rememberChecks(seen, checks, core::Text{now});
     ASSERT_EQ(news.size(), 3U);
     EXPECT_TRUE(news[0].firstRun);
     EXPECT_FALSE(news[1].remembered);
     ASSERT_EQ(news[2].newEntries.size(), 1U);
     EXPECT_EQ(news[2].newEntries[0].url, link("4"));
-    EXPECT_EQ(memory.size(), 2U);
+    EXPECT_EQ(seen.size(), 2U);
 }
 
 TEST(EntryIdentity, IgnoresOnlyTheSchemeTheHostsCaseAndTheFragment) {

@@ -130,50 +130,51 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{{"-a", "--settle", "+1"}, "not \"+1\""}, RejectedCase{{"-a", "--settle", "－１"}, "not \"－１\""},
         RejectedCase{{"-a", "--settle", "2147484"}, "not \"2147484\""}));
 
-struct MemoryOptionsCase {
+struct SeenEntriesOptionsCase {
     std::vector<std::string_view> arguments;
     bool newOnly;
     std::string_view stateDir;
     std::string_view execCommand;
     std::string_view atomFile;
-    bool keepsMemory;
+    bool keepsSeenEntries;
 };
 
-void PrintTo(const MemoryOptionsCase& c, std::ostream* out) {
+void PrintTo(const SeenEntriesOptionsCase& c, std::ostream* out) {
     for (const std::string_view argument : c.arguments) {
         *out << '[' << argument << "] ";
     }
 }
 
-class MemoryOptionsTest : public ::testing::TestWithParam<MemoryOptionsCase> {};
+class SeenEntriesOptionsTest : public ::testing::TestWithParam<SeenEntriesOptionsCase> {};
 
-TEST_P(MemoryOptionsTest, ReadsWhatToRememberAndWhereToDeliver) {
-    const MemoryOptionsCase& expected = GetParam();
+TEST_P(SeenEntriesOptionsTest, ReadsWhatToRememberAndWhereToDeliver) {
+    const SeenEntriesOptionsCase& expected = GetParam();
     const ParsedCommand parsed = parseCommand(expected.arguments);
     ASSERT_EQ(parsed.action, Action::sweep) << parsed.error;
     EXPECT_EQ(parsed.options.newOnly, expected.newOnly);
     EXPECT_EQ(parsed.options.stateDir, expected.stateDir);
     EXPECT_EQ(parsed.options.execCommand, expected.execCommand);
     EXPECT_EQ(parsed.options.atomFile, expected.atomFile);
-    EXPECT_EQ(parsed.options.keepsMemory(), expected.keepsMemory);
+    EXPECT_EQ(parsed.options.keepsSeenEntries(), expected.keepsSeenEntries);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Commands, MemoryOptionsTest,
-    ::testing::Values(MemoryOptionsCase{{"-a"}, false, "", "", "", false},
-                      MemoryOptionsCase{{"-a", "--new"}, true, "", "", "", true},
-                      MemoryOptionsCase{
+    Commands, SeenEntriesOptionsTest,
+    ::testing::Values(SeenEntriesOptionsCase{{"-a"}, false, "", "", "", false},
+                      SeenEntriesOptionsCase{{"-a", "--new"}, true, "", "", "", true},
+                      SeenEntriesOptionsCase{
                           {"-a", "--new", "--state-dir", "/srv/team state"}, true, "/srv/team state", "", "", true},
-                      MemoryOptionsCase{{"-a", "--atom=feed.xml", "--state-dir=s"}, false, "s", "", "feed.xml", true},
+                      SeenEntriesOptionsCase{
+                          {"-a", "--atom=feed.xml", "--state-dir=s"}, false, "s", "", "feed.xml", true},
                       // The command line is kept exactly as the user wrote it.
-                      MemoryOptionsCase{{"-a", "--new", "--exec", "post-to-chat --room 'a b' | tee log"},
-                                        true,
-                                        "",
-                                        "post-to-chat --room 'a b' | tee log",
-                                        "",
-                                        true},
+                      SeenEntriesOptionsCase{{"-a", "--new", "--exec", "post-to-chat --room 'a b' | tee log"},
+                                             true,
+                                             "",
+                                             "post-to-chat --room 'a b' | tee log",
+                                             "",
+                                             true},
                       // Without --new, --exec runs when a region is dated today.
-                      MemoryOptionsCase{{"-a", "--exec", "true"}, false, "", "true", "", false}));
+                      SeenEntriesOptionsCase{{"-a", "--exec", "true"}, false, "", "true", "", false}));
 
 TEST(SweepCommand, AMissingValueIsNotTakenFromTheNextOption) {
     // "--jobs --json": --json is the value, and not a number.

@@ -10,8 +10,8 @@
 namespace csrc::sweep {
 namespace {
 
-using monitor::CheckOutcome;
-using monitor::CheckResult;
+using check::CheckOutcome;
+using check::CheckResult;
 
 RegionCheck checked(std::size_t index, core::Text region, CheckOutcome outcome, double seconds = 1.25) {
     return RegionCheck{index, std::move(region), "http://127.0.0.1:47831/r" + std::to_string(index), std::move(outcome),
@@ -21,12 +21,12 @@ RegionCheck checked(std::size_t index, core::Text region, CheckOutcome outcome, 
 CheckOutcome onToday() { return {CheckResult::today, "2026-12-18", "", ""}; }
 
 // Today, with the list's entries: `today` of them dated today, then one older.
-CheckOutcome withEntries(std::vector<core::Text> titles, std::size_t today, monitor::DateReader reader) {
+CheckOutcome withEntries(std::vector<core::Text> titles, std::size_t today, check::DateReader reader) {
     CheckOutcome outcome{CheckResult::today, "2026-12-18", "", "", reader};
     for (std::size_t n = 0; n < titles.size(); ++n) {
-        outcome.entries.push_back(monitor::ListEntry{n < today ? "2026-12-18" : "2026-12-01", titles[n],
-                                                     "https://www.csrc.gov.cn/t" + std::to_string(n) + ".shtml",
-                                                     n % 2 == 0 ? "〔2026〕" + std::to_string(n) + "号" : ""});
+        outcome.entries.push_back(check::ListEntry{n < today ? "2026-12-18" : "2026-12-01", titles[n],
+                                                   "https://www.csrc.gov.cn/t" + std::to_string(n) + ".shtml",
+                                                   n % 2 == 0 ? "〔2026〕" + std::to_string(n) + "号" : ""});
     }
     return outcome;
 }
@@ -69,8 +69,8 @@ TEST(ResultTable, CountsTodaysEntriesAndShortensTheFirstTitleToThirtyColumns) {
     const std::vector<RegionCheck> checks{
         checked(0, "证监会总站",
                 withEntries({"中国证监会行政处罚决定书（某某科技股份有限公司及相关责任人员）", "第二条", "旧的"}, 2,
-                            monitor::DateReader::table)),
-        checked(9, "上海", withEntries({"上海短标题"}, 1, monitor::DateReader::dateQuery)),
+                            check::DateReader::table)),
+        checked(9, "上海", withEntries({"上海短标题"}, 1, check::DateReader::dateQuery)),
     };
     EXPECT_EQ(resultTable(checks),
               "序号  区域        最新日期    今日条数  结果        今日第一条\n"
@@ -152,16 +152,16 @@ TEST(JsonLine, WritesEveryFieldWithNullsAndEscapes) {
 }
 
 TEST(JsonLine, ListsTheEntriesWithTheReaderAndTodaysCount) {
-    EXPECT_EQ(jsonLine(checked(0, "证监会总站", withEntries({"甲", "乙\"", "丙"}, 2, monitor::DateReader::table), 1)),
+    EXPECT_EQ(jsonLine(checked(0, "证监会总站", withEntries({"甲", "乙\"", "丙"}, 2, check::DateReader::table), 1)),
               R"({"index":1,"region":"证监会总站","address":"http://127.0.0.1:47831/r0","newestDate":"2026-12-18",)"
               R"("today":true,"error":null,"seconds":1.0,"dateFrom":"table","todayCount":2,"entries":[)"
               R"({"date":"2026-12-18","title":"甲","url":"https://www.csrc.gov.cn/t0.shtml","number":"〔2026〕0号"},)"
               R"({"date":"2026-12-18","title":"乙\"","url":"https://www.csrc.gov.cn/t1.shtml","number":null},)"
               R"({"date":"2026-12-01","title":"丙","url":"https://www.csrc.gov.cn/t2.shtml","number":"〔2026〕2号"}],)"
               R"("checkedAt":null,"attempts":1})");
-    EXPECT_NE(jsonLine(checked(9, "上海", withEntries({"甲"}, 1, monitor::DateReader::dateQuery)))
-                  .find(R"("dateFrom":"span")"),
-              core::Text::npos);
+    EXPECT_NE(
+        jsonLine(checked(9, "上海", withEntries({"甲"}, 1, check::DateReader::dateQuery))).find(R"("dateFrom":"span")"),
+        core::Text::npos);
 }
 
 TEST(JsonLine, ReplacesBytesThatAreNotUtf8) {
@@ -202,13 +202,13 @@ INSTANTIATE_TEST_SUITE_P(
                           checked(9, "上海", onToday())},
                          Notification{"证监会今日有处罚更新", "证监会总站、上海\n1 个区域未能读取最新日期"}},
         NotificationCase{"titles of today, three named",
-                         {checked(0, "证监会总站", withEntries({"甲", "乙", "旧"}, 2, monitor::DateReader::table)),
-                          checked(9, "上海", withEntries({"丙", "丁"}, 2, monitor::DateReader::dateQuery))},
+                         {checked(0, "证监会总站", withEntries({"甲", "乙", "旧"}, 2, check::DateReader::table)),
+                          checked(9, "上海", withEntries({"丙", "丁"}, 2, check::DateReader::dateQuery))},
                          Notification{"证监会今日有处罚更新",
                                       "证监会总站、上海\n证监会总站：甲\n证监会总站：乙\n上海：丙\n等 4 条"}},
         NotificationCase{
             "three titles, all named",
-            {checked(0, "证监会总站", withEntries({"甲", "乙", "丙", "旧"}, 3, monitor::DateReader::table)),
+            {checked(0, "证监会总站", withEntries({"甲", "乙", "丙", "旧"}, 3, check::DateReader::table)),
              checked(5, "内蒙古", unreadable("网页没有响应"))},
             Notification{"证监会今日有处罚更新",
                          "证监会总站\n证监会总站：甲\n证监会总站：乙\n证监会总站：丙\n1 个区域未能读取最新日期"}},

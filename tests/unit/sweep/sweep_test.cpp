@@ -9,18 +9,18 @@
 #include <tuple>
 #include <vector>
 
-#include "fake_page.hpp"
-#include "monitor/page_scripts.hpp"
-#include "monitor/region_directory.hpp"
-#include "plain_origin.hpp"
+#include "check/page_scripts.hpp"
+#include "check/region_directory.hpp"
+#include "doubles/fake_sweep_page.hpp"
+#include "doubles/plain_origin.hpp"
 #include "sweep/sweep.hpp"
 
 namespace csrc::sweep {
 namespace {
 
-using monitor::CheckResult;
-using testing::FakeClock;
-using testing::FakePage;
+using check::CheckResult;
+using testing::FakeSweepClock;
+using testing::FakeSweepPage;
 using testing::ordinarySweepPage;
 using testing::PageEvent;
 using testing::ScriptedPage;
@@ -29,7 +29,7 @@ constexpr std::string_view siteHost = "http://127.0.0.1:47831";
 constexpr std::string_view today = "2026-12-18";
 
 core::Text addressOf(std::size_t index) {
-    return core::Text{siteHost} + core::Text{monitor::regionDirectory[index].pagePath};
+    return core::Text{siteHost} + core::Text{check::regionDirectory[index].pagePath};
 }
 
 // A sweep over fake pages, run to its end on the virtual clock.
@@ -42,7 +42,7 @@ struct SweepRun {
         plan.settleMilliseconds = settle;
         plan.loadBoundSeconds = 30;
         for (int id = 0; id < pageCount; ++id) {
-            pages.push_back(std::make_unique<FakePage>(id, clock, scripted, events));
+            pages.push_back(std::make_unique<FakeSweepPage>(id, clock, scripted, events));
         }
     }
 
@@ -77,10 +77,10 @@ struct SweepRun {
     }
 
     SweepPlan plan;
-    FakeClock clock;
+    FakeSweepClock clock;
     std::map<core::Text, ScriptedPage> scripted;
     std::vector<PageEvent> events;
-    std::vector<std::unique_ptr<FakePage>> pages;
+    std::vector<std::unique_ptr<FakeSweepPage>> pages;
     std::vector<std::size_t> endedInOrder;
     std::vector<std::size_t> doneCounts;
     int sweepsEnded = 0;
@@ -91,10 +91,10 @@ TEST(Sweep, RunsTheStepsOfAWindowCheckInOrder) {
     const std::vector<RegionCheck> results = sweep.run();
 
     std::vector<core::Text> expected{"load " + addressOf(9), "finished " + addressOf(9)};
-    for (const std::string_view statement : monitor::pageCleanupScripts) {
+    for (const std::string_view statement : check::pageCleanupScripts) {
         expected.push_back("script " + core::Text{statement});
     }
-    expected.push_back("script " + core::Text{monitor::newestDateQuery});
+    expected.push_back("script " + core::Text{check::newestDateQuery});
     expected.push_back("answer 2023-11-20");
     expected.push_back("script (list survey)");
     std::vector<core::Text> seen;
@@ -129,7 +129,7 @@ TEST(Sweep, StartsTheCleanUpWhereTheWindowsPollWouldSeeTheLoad) {
         sweep.page(9).loadMilliseconds = loaded;
         sweep.run();
         ASSERT_GE(sweep.events.size(), 3U);
-        EXPECT_EQ(sweep.events[2].what, "script " + core::Text{monitor::pageCleanupScripts.front()});
+        EXPECT_EQ(sweep.events[2].what, "script " + core::Text{check::pageCleanupScripts.front()});
         EXPECT_EQ(sweep.events[2].at, seen) << "a load that ended at " << loaded << " ms";
     }
 }
@@ -152,7 +152,7 @@ TEST(Sweep, KeepsDirectoryOrderWhateverOrderTheChecksEndIn) {
 
 TEST(Sweep, RunsAsManyChecksAtOnceAsItHasPagesOneAPageAndStartsThemApart) {
     std::vector<std::size_t> all;
-    for (std::size_t i = 0; i < monitor::regionDirectory.size(); ++i) {
+    for (std::size_t i = 0; i < check::regionDirectory.size(); ++i) {
         all.push_back(i);
     }
     SweepRun sweep{all, 3};
@@ -198,11 +198,11 @@ TEST(Sweep, EndsTheLoadingWaitAtTheBoundAndIgnoresALateFinish) {
     const std::vector<RegionCheck> results = sweep.run();
 
     const auto cleanups = std::count_if(sweep.events.begin(), sweep.events.end(), [](const PageEvent& event) {
-        return event.what == "script " + core::Text{monitor::pageCleanupScripts.front()};
+        return event.what == "script " + core::Text{check::pageCleanupScripts.front()};
     });
     EXPECT_EQ(cleanups, 1);
     ASSERT_EQ(results.size(), 1U);
-    EXPECT_EQ(sweep.events[1].what, "script " + core::Text{monitor::pageCleanupScripts.front()});
+    EXPECT_EQ(sweep.events[1].what, "script " + core::Text{check::pageCleanupScripts.front()});
     // The window's poll sees the bound at its first look past it: 60 × 501 ms.
     EXPECT_EQ(sweep.events[1].at, 30'060);
     // A date was read: the unfinished load is no reason.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "page_scripts.hpp"
 
-#include "monitor/page_scripts.hpp"
+#include "check/page_scripts.hpp"
 
 namespace stand_in {
 
@@ -34,7 +34,7 @@ ScriptAnswer answerScript(std::string_view body, const std::optional<std::string
         if (firstDate) return {code, *firstDate};
         return {code, "TypeError: Cannot read properties of undefined (reading 'innerText')"};
     }
-    if (code == csrc::monitor::listSurveyScript) {
+    if (code == csrc::check::listSurveyScript) {
         // A span list: one date element where the page has a first date, none where it has none.
         return {"(list survey)", std::string{R"({"spanList":true,"table":false,"spanDates":)"} +
                                      (firstDate ? "1" : "0") + R"(,"tableDate":null,"channel":null,"entries":[]})"};

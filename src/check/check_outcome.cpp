@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: MIT
+#include "check/check_outcome.hpp"
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "check/answer_text.hpp"
+#include "check/connection_failure.hpp"
+#include "check/date_forms.hpp"
+#include "check/list_survey.hpp"
+#include "check/site_address.hpp"
+#include "core/user_texts.hpp"
+
+namespace csrc::check {
+
+namespace {
+
+using Failure = core::PageLoadReport::Failure;
+
+CheckOutcome unreadable(core::Text reason, core::Text reasonEnglish) {
+    return {CheckResult::unreadable, {}, std::move(reason), std::move(reasonEnglish)};
+}
+
+}  // namespace
+
+CheckOutcome classifyCheck(const PageEvidence& evidence, const CheckContext& context) {
+    const core::PageLoadReport& load = evidence.load;
+    if (load.failure == Failure::connection) {
+        // Some engines tell that a load failed but not why.
+        if (load.failureMessage.empty()) {
+            return unreadable(core::Text{core::texts::reasonNotOpened}, "the page could not be opened");
+        }
+        // The notice in the user's words where the engine named the fault; the log keeps the engine's.
+        const std::optional<std::string_view> named = connectionFailureReason(load.connectionFault);
+        return unreadable(core::Text{core::texts::reasonNotOpenedBecause} +
+                              (named ? core::Text{*named} : onOneLine(load.failureMessage)),
+                          "the page could not be opened: " + onOneLine(load.failureMessage));
+    }
+    if (load.failure == Failure::certificate) {
+        return unreadable(core::Text{core::texts::reasonCertificate}, "the site's certificate was refused");
+    }
+    if (load.httpStatus >= 400) {
+        const core::Text status = std::to_string(load.httpStatus);
+        return unreadable(core::Text{core::texts::reasonHttpStatus} + status, "the page answered HTTP " + status);
+    }
+    // No page at all: the engine's page process has ended, so nothing could
+    // answer; that is not a page off the site.
+    if (evidence.shownAddress.empty()) {
+        return unreadable(core::Text{core::texts::reasonNoAnswer}, "the view shows no page");
+    }
+    const std::optional<core::Origin> site = context.originOf(context.siteHost);
+    const auto onSite = [&](const core::Text& address) {
+        const std::optional<core::Origin> origin = context.originOf(address);
+        return origin && site && isSiteOrigin(*origin, *site);
+    };
+    if (!onSite(evidence.shownAddress)) {
+        return unreadable(core::Text{core::texts::reasonOffSiteBefore} + context.siteHost +
+                              core::Text{core::texts::reasonOffSiteAfter},
+                          "the page shown is not on " + context.siteHost);
+    }
+    if (!evidence.dateAnswer.answered) {
+        return unreadable(core::Text{core::texts::reasonNoAnswer}, "the page did not answer the date query");
+    }
+    const core::Text unfinishedSeconds = std::to_string(context.loadBoundSeconds);
+    const auto unfinished = [&] {
+        return unreadable(core::Text{core::texts::reasonUnfinishedBefore} + unfinishedSeconds +
+                              core::Text{core::texts::reasonUnfinishedAfter},
+                          "the page had not finished loading within " + unfinishedSeconds + " s");
+    };
+    // Cut off before the page written had even answered, the view still
+    // shows the page before it: its date is not this page's.
+    if (!evidence.loadFinished && load.httpStatus == 0) {
+        return unfinished();
+    }
+
+    const std::optional<ListSurvey> survey =
+        evidence.surveyAnswer.answered ? parseListSurvey(evidence.surveyAnswer.text) : std::nullopt;
+    // Another region's list dated today must not alert for this one.
+    if (const core::Text expected = channelOf(context.requestedAddress);
+        survey && survey->channel && !expected.empty() && *survey->channel != expected) {
+        return unreadable(core::Text{core::texts::reasonOtherRegion},
+                          "the page shown is the list of another channel (" + onOneLine(*survey->channel) + ")");
+    }
+    const auto entryAddress = [&](const core::Text& url) -> std::optional<core::Text> {
+        return site ? siteEntryAddress(url, *site, context.originOf) : std::nullopt;
+    };
+    const auto dated = [&](const core::Text& date, DateReader reader) {
+        const CheckResult result = date == context.todayText ? CheckResult::today : CheckResult::otherDay;
+        return CheckOutcome{result, date,   {},
+                            {},     reader, survey ? siteEntries(*survey, entryAddress) : std::vector<ListEntry>{}};
+    };
+
+    const core::Text& answer = evidence.dateAnswer.text;
+    if (hasDateForm(answer)) {
+        return dated(answer, DateReader::dateQuery);
+    }
+    // The date query found no element: the list may be the site's table.
+    const bool queryFoundNothing = answer.empty() || answer == "undefined" || isScriptErrorText(answer);
+    const std::optional<core::Text> tableDate =
+        queryFoundNothing && survey && survey->tableDate ? listedDate(*survey->tableDate) : std::nullopt;
+    if (tableDate) {
+        return dated(*tableDate, DateReader::table);
+    }
+    if (!evidence.loadFinished) {
+        return unfinished();
+    }
+    const auto badForm = [](std::string_view text) {
+        const core::Text shown = quoted(text);
+        return unreadable(core::Text{core::texts::reasonBadForm} + shown,
+                          "the date on the page has an unexpected form: " + shown);
+    };
+    if (!queryFoundNothing) {
+        return badForm(answer);
+    }
+    if (!evidence.surveyAnswer.answered) {
+        return unreadable(core::Text{core::texts::reasonNoAnswer}, "the page did not answer the list survey");
+    }
+    if (!survey) {
+        return unreadable(core::Text{core::texts::reasonListUnreadable},
+                          "the list survey's answer could not be read: " + quoted(evidence.surveyAnswer.text));
+    }
+    if (survey->tableDate) {
+        return badForm(*survey->tableDate);
+    }
+    // Neither layout's container: a throttled answer (an empty or short page,
+    // the home page) or a layout this program does not know.
+    if (!survey->showsAList()) {
+        return unreadable(core::Text{core::texts::reasonNoList}, "no list was found on the page");
+    }
+    return unreadable(core::Text{core::texts::reasonNoDate}, "no date was found on the page");
+}
+
+}  // namespace csrc::check

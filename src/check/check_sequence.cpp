@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+#include "check/check_sequence.hpp"
+
+#include <utility>
+
+namespace csrc::check {
+
+CheckStep CheckSequence::next(std::int64_t elapsedMilliseconds, std::int32_t settleMilliseconds) const {
+    switch (phase_) {
+        case Phase::loading:
+            return {CheckStep::Kind::awaitLoad, {}, {}, deadline_.loadBound()};
+        case Phase::cleanup:
+            return {CheckStep::Kind::runScript, pageCleanupScripts[statement_],
+                    deadline_.nextStatementLimit(elapsedMilliseconds,
+                                                 pageCleanupScripts.size() - statement_ + readingScripts.size(),
+                                                 settleMilliseconds)};
+        case Phase::settling:
+            return {CheckStep::Kind::wait, {}, {}, settleMilliseconds};
+        case Phase::reading:
+            return {CheckStep::Kind::runScript, readingScripts[statement_],
+                    deadline_.nextStatementLimit(elapsedMilliseconds, readingScripts.size() - statement_, 0)};
+        case Phase::judging:
+            break;
+    }
+    return {CheckStep::Kind::judge};
+}
+
+void CheckSequence::loadEnded(bool finished) {
+    if (phase_ == Phase::loading) {
+        loadFinished_ = finished;
+        phase_ = Phase::cleanup;
+        statement_ = 0;
+    }
+}
+
+void CheckSequence::answered(core::ScriptResult result) {
+    if (phase_ == Phase::cleanup) {
+        // A failing statement only answers its error text; the rest still run.
+        if (++statement_ == pageCleanupScripts.size()) {
+            phase_ = Phase::settling;
+        }
+        return;
+    }
+    if (phase_ != Phase::reading) {
+        return;
+    }
+    const bool pageAnswers = result.answered;
+    answers_[statement_++] = std::move(result);
+    while (!pageAnswers && statement_ < readingScripts.size()) {
+        answers_[statement_++] = core::ScriptResult{{}, false};
+    }
+    if (statement_ == readingScripts.size()) {
+        phase_ = Phase::judging;
+    }
+}
+
+void CheckSequence::waited() {
+    if (phase_ == Phase::settling) {
+        phase_ = Phase::reading;
+        statement_ = 0;
+    }
+}
+
+CheckVerdict CheckSequence::judge(core::PageLoadReport load, core::Text shownAddress,
+                                  const CheckContext& context) const {
+    CheckVerdict verdict;
+    verdict.evidence.load = std::move(load);
+    verdict.evidence.loadFinished = loadFinished_;
+    verdict.evidence.shownAddress = std::move(shownAddress);
+    verdict.evidence.dateAnswer = answers_[0];
+    verdict.evidence.surveyAnswer = answers_[1];
+    verdict.outcome = classifyCheck(verdict.evidence, context);
+    verdict.onceMore = attempt_ == Attempt::first && verdict.outcome.result == CheckResult::unreadable &&
+                       verdict.evidence.load.pageProcessCrashed;
+    return verdict;
+}
+
+}  // namespace csrc::check

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The steps of one check and their limits, for the window and the sweep
+// alike: wait for the page's load within the loading bound, run the clean-up
+// statements, wait the settle delay, run the reading scripts (the date query,
+// then the list survey), and judge what they gave. A first attempt whose
+// page's process crashed is made once more: the engine's process can crash
+// under an accessibility client (a screen reader) that reads a page while it
+// changes, and a check made afresh runs in a new process.
+//
+// The sequence decides what comes next and how long it may take; the caller
+// carries each step out its own way (the window synchronously, nesting
+// handlers inside its waits; the sweep from the engine's callbacks) and
+// reports back what came of it. Times are milliseconds since the check
+// began: the window counts them on its tick count, the sweep on its clock.
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "check/check_deadline.hpp"
+#include "check/check_outcome.hpp"
+#include "check/page_evidence.hpp"
+#include "check/page_scripts.hpp"
+#include "core/browser_component.hpp"
+#include "core/text.hpp"
+
+namespace csrc::check {
+
+struct CheckStep {
+    enum class Kind {
+        awaitLoad,  // until the load has ended, or `milliseconds` since the check began (the loading bound)
+        runScript,  // `script` in the page, answered within `answerLimit`
+        wait,       // `milliseconds`, the settle delay, as the window's wait lasts it
+        judge,      // the scripts have answered: judge what the page gave
+    };
+    Kind kind = Kind::awaitLoad;
+    std::string_view script{};
+    std::chrono::milliseconds answerLimit{};
+    std::int64_t milliseconds = 0;
+};
+
+// What a check came to.
+struct CheckVerdict {
+    PageEvidence evidence;
+    CheckOutcome outcome;
+    // A first attempt whose page's process crashed: the page asked for is to
+    // be loaded and checked afresh, and this outcome is not told.
+    bool onceMore = false;
+};
+
+class CheckSequence {
+public:
+    enum class Attempt { first, onceMore };
+
+    // The reading scripts, in the order they run.
+    static constexpr std::array<std::string_view, 2> readingScripts{newestDateQuery, listSurveyScript};
+
+    explicit CheckSequence(const CheckDeadline& deadline, Attempt attempt = Attempt::first)
+        : deadline_{deadline}, attempt_{attempt} {}
+
+    // The step to carry out now. settleMilliseconds is the settle delay as
+    // the check reads it at this moment; a statement's limit leaves room for
+    // the settle wait still to come.
+    CheckStep next(std::int64_t elapsedMilliseconds, std::int32_t settleMilliseconds) const;
+
+    // After awaitLoad: whether the load ended (false: the bound ended the wait).
+    void loadEnded(bool finished);
+    // After runScript. Once a reading script has gone unanswered, the page's
+    // process has been ended (that is how a runner frees the view), so the
+    // reading scripts after it count as unanswered too and are not run.
+    void answered(core::ScriptResult result);
+    // After wait.
+    void waited();
+
+    // After judge: the evidence with what the engine then told of the page.
+    CheckVerdict judge(core::PageLoadReport load, core::Text shownAddress, const CheckContext& context) const;
+
+private:
+    enum class Phase { loading, cleanup, settling, reading, judging };
+
+    const CheckDeadline& deadline_;
+    const Attempt attempt_;
+    Phase phase_ = Phase::loading;
+    bool loadFinished_ = false;
+    std::size_t statement_ = 0;  // the clean-up statement or reading script next
+    std::array<core::ScriptResult, readingScripts.size()> answers_{};
+};
+
+// The statements and scripts of one check.
+inline constexpr std::size_t scriptsPerCheck = pageCleanupScripts.size() + CheckSequence::readingScripts.size();
+
+}  // namespace csrc::check

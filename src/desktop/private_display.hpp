@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// A virtual X server of the sweep's own, for a run that finds no display at
+// all: a timer's run outside any desktop session, say. Xvfb picks a free
+// display number itself and lets in only the holder of a cookie that this
+// process keeps in a folder of its own; the server ends with this object, or
+// with this process.
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+
+#include "core/text.hpp"
+
+namespace csrc::desktop {
+
+class PrivateDisplay {
+public:
+    // Starts Xvfb, found on PATH, and points this process's DISPLAY and
+    // XAUTHORITY at it, so that the toolkit and the engine's processes use it.
+    // Null, with the reason in failure, when Xvfb is not installed or did not
+    // start.
+    static std::unique_ptr<PrivateDisplay> start(core::Text& failure);
+
+private:
+    struct Started {};
+
+public:
+    PrivateDisplay(Started, pid_t server, std::string folder) : server_{server}, folder_{std::move(folder)} {}
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+    ~PrivateDisplay();
+
+private:
+    const pid_t server_;
+    const std::string folder_;
+};
+
+// Whether the environment names a display for the toolkit: DISPLAY or
+// WAYLAND_DISPLAY, set and not empty.
+bool environmentNamesDisplay();
+
+// What to tell when the toolkit could not be started; privateFailure is why
+// no display of its own could be made, empty when none was tried.
+core::Text noDisplayMessage(const core::Text& privateFailure);
+
+}  // namespace csrc::desktop

@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: MIT
+#include "sweep/keep_seen_entries.hpp"
+
+#include <algorithm>
+
+#include "sweep/seen_entries_file.hpp"
+#include "sweep/sweep_texts.hpp"
+
+namespace csrc::sweep {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Why the stored seen entries cannot be used, or nothing when it can (or is absent).
+std::optional<core::Text> readInto(SeenEntries& seen, const StoredSeenEntries& stored) {
+    switch (stored.kind) {
+        case StoredSeenEntries::Kind::absent:
+            return std::nullopt;
+        case StoredSeenEntries::Kind::unreadable:
+            return stored.text;
+        case StoredSeenEntries::Kind::read:
+            break;
+    }
+    auto parsed = parseSeenEntries(stored.text);
+    if (auto* const unreadable = std::get_if<UnreadableSeenEntries>(&parsed)) {
+        return unreadable->why;
+    }
+    seen = std::move(std::get<SeenEntries>(parsed));
+    return std::nullopt;
+}
+
+core::Text firstRunMessage(std::span<const RegionCheck> checks, const std::vector<RegionNews>& news) {
+    core::Text regions;
+    bool every = true;
+    for (std::size_t at = 0; at < checks.size(); ++at) {
+        if (news[at].firstRun) {
+            regions += (regions.empty() ? core::Text{} : core::Text{texts::sweepRegionSeparator}) + checks[at].region;
+        } else if (news[at].remembered) {
+            every = false;
+        }
+    }
+    if (regions.empty()) {
+        return {};
+    }
+    // Named only when some regions had been seen before, as when --region
+    // adds one to a record of others.
+    return every ? core::Text{texts::firstRunNotice}
+                 : core::Text{texts::firstRunNotice} + core::Text{texts::firstRunRegionsBefore} + regions +
+                       core::Text{texts::firstRunRegionsAfter};
+}
+
+}  // namespace
+
+core::Text asideStamp(const core::Text& now) {
+    core::Text stamp;
+    for (std::size_t at = 0; at < now.size() && at < 19; ++at) {
+        if (isDigit(now[at])) {
+            stamp += now[at];
+        } else if (at == 10) {
+            stamp += '-';
+        }
+    }
+    return stamp;
+}
+
+KeptSeenEntries keepSeenEntries(SeenEntriesStore& store, std::span<const RegionCheck> checks,
+                                const SeenEntriesRequest& request) {
+    KeptSeenEntries kept;
+    kept.news.resize(checks.size());
+    auto held = store.hold();
+    if (auto* const failure = std::get_if<StoreFailure>(&held)) {
+        kept.messages.push_back(core::Text{texts::seenEntriesNotLocked} + failure->why);
+        kept.failed = true;
+        return kept;
+    }
+
+    SeenEntries seen;
+    if (const std::optional<core::Text> why = readInto(seen, store.readSeenEntries())) {
+        // Never written over: the damaged file is kept for whoever wants to
+        // look at it, under a name no run reads.
+        auto aside = store.setSeenEntriesAside(asideStamp(request.now));
+        if (auto* const failure = std::get_if<StoreFailure>(&aside)) {
+            kept.messages.push_back(core::Text{texts::seenEntriesNotSetAside} + failure->why + " (" + *why + ")");
+            kept.failed = true;
+            return kept;
+        }
+        kept.messages.push_back(core::Text{texts::seenEntriesSetAsideBefore} + *why +
+                                core::Text{texts::seenEntriesSetAsideMiddle} + std::get<core::Text>(aside) +
+                                core::Text{texts::seenEntriesSetAsideAfter});
+    }
+
+    kept.news = rememberChecks(seen, checks, request.now);
+    if (const std::optional<StoreFailure> failure = store.writeSeenEntries(seenEntriesText(seen))) {
+        kept.messages.push_back(core::Text{texts::seenEntriesNotWritten} + failure->why);
+        kept.failed = true;
+    } else if (const core::Text message = firstRunMessage(checks, kept.news); !message.empty()) {
+        kept.messages.push_back(message);
+    }
+    if (request.feed) {
+        if (const std::optional<StoreFailure> failure = store.writeFeed(atomFeed(seen, *request.feed))) {
+            kept.messages.push_back(core::Text{texts::feedNotWritten} + failure->why);
+            kept.failed = true;
+        }
+    }
+    return kept;
+}
+
+}  // namespace csrc::sweep

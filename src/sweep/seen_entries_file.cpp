@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: MIT
+#include "sweep/seen_entries_file.hpp"
+
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+namespace csrc::sweep {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Thrown only inside parseSeenEntries, to leave a nested read at its first fault.
+struct ShapeFault {
+    core::Text why;
+};
+
+const Json& member(const Json& object, std::string_view name, const core::Text& where) {
+    const auto found = object.find(name);
+    if (found == object.end()) {
+        throw ShapeFault{where + " has no \"" + core::Text{name} + "\""};
+    }
+    return *found;
+}
+
+core::Text textMember(const Json& object, std::string_view name, const core::Text& where) {
+    const Json& value = member(object, name, where);
+    if (!value.is_string()) {
+        throw ShapeFault{where + "." + core::Text{name} + " is not a string"};
+    }
+    return value.get<core::Text>();
+}
+
+SeenEntry entryFrom(const Json& value, const core::Text& where) {
+    if (!value.is_object()) {
+        throw ShapeFault{where + " is not an object"};
+    }
+    SeenEntry entry{textMember(value, "url", where), textMember(value, "title", where),
+                    textMember(value, "date", where), textMember(value, "firstSeen", where),
+                    textMember(value, "lastSeen", where)};
+    if (entry.url.empty()) {
+        throw ShapeFault{where + ".url is empty"};
+    }
+    for (const core::Text* const time : {&entry.firstSeen, &entry.lastSeen}) {
+        if (!daysBetween(*time, *time)) {
+            throw ShapeFault{where + " has a time that does not begin with a date: \"" + *time + "\""};
+        }
+    }
+    return entry;
+}
+
+SeenEntries seenEntriesFrom(const Json& document) {
+    if (!document.is_object()) {
+        throw ShapeFault{"the file is not a JSON object"};
+    }
+    const Json& format = member(document, "format", "the file");
+    if (!format.is_number_integer() || format.get<int>() != seenEntriesFormat) {
+        throw ShapeFault{"its format is " + format.dump() + ", not " + std::to_string(seenEntriesFormat)};
+    }
+    const Json& regions = member(document, "regions", "the file");
+    if (!regions.is_object()) {
+        throw ShapeFault{"\"regions\" is not an object"};
+    }
+    SeenEntries seen;
+    for (const auto& [name, value] : regions.items()) {
+        const core::Text where = "region " + name;
+        if (!value.is_object()) {
+            throw ShapeFault{where + " is not an object"};
+        }
+        SeenRegion region{textMember(value, "firstRun", where), {}};
+        const Json& entries = member(value, "entries", where);
+        if (!entries.is_array()) {
+            throw ShapeFault{where + ".entries is not an array"};
+        }
+        region.entries.reserve(entries.size());
+        for (std::size_t at = 0; at < entries.size(); ++at) {
+            region.entries.push_back(entryFrom(entries[at], where + ".entries[" + std::to_string(at) + "]"));
+        }
+        seen.emplace(name, std::move(region));
+    }
+    return seen;
+}
+
+}  // namespace
+
+std::variant<SeenEntries, UnreadableSeenEntries> parseSeenEntries(const core::Text& text) {
+    try {
+        return seenEntriesFrom(Json::parse(text));
+    } catch (const Json::exception& fault) {
+        return UnreadableSeenEntries{fault.what()};
+    } catch (const ShapeFault& fault) {
+        return UnreadableSeenEntries{fault.why};
+    }
+}
+
+core::Text seenEntriesText(const SeenEntries& seen) {
+    Json regions = Json::object();
+    for (const auto& [name, region] : seen) {
+        Json entries = Json::array();
+        for (const SeenEntry& entry : region.entries) {
+            entries.push_back({{"url", entry.url},
+                               {"title", entry.title},
+                               {"date", entry.date},
+                               {"firstSeen", entry.firstSeen},
+                               {"lastSeen", entry.lastSeen}});
+        }
+        regions[name] = {{"firstRun", region.firstRun}, {"entries", std::move(entries)}};
+    }
+    const Json document = {{"format", seenEntriesFormat}, {"regions", std::move(regions)}};
+    // A text that is not UTF-8 is written with replacement characters rather
+    // than failing the whole record.
+    return document.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace csrc::sweep

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The seen entries as the text of its file: a JSON object
+//   {"format":1,"regions":{"上海":{"firstRun":"…","entries":[
+//       {"url":"…","title":"…","date":"YYYY-MM-DD","firstSeen":"…","lastSeen":"…"},…]},…}}
+// Reading it is strict: a text that is not exactly this shape is unreadable
+// as a whole, so that a damaged file is set aside rather than half believed.
+
+#include <variant>
+
+#include "core/text.hpp"
+#include "sweep/seen_entries.hpp"
+
+namespace csrc::sweep {
+
+inline constexpr int seenEntriesFormat = 1;
+
+struct UnreadableSeenEntries {
+    core::Text why;  // one line, in English
+};
+
+std::variant<SeenEntries, UnreadableSeenEntries> parseSeenEntries(const core::Text& text);
+
+// Ends in a newline.
+core::Text seenEntriesText(const SeenEntries& seen);
+
+}  // namespace csrc::sweep
