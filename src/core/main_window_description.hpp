@@ -10,7 +10,7 @@
 
 namespace csrc::core {
 
-enum class ControlKind { label, editBox, dropDown, browser };
+enum class ControlKind { label, settleBox, dropDown, browser };
 enum class ControlFont { none, formFont, defaultGuiFont };
 enum class TextAlignment { left, centre };
 
@@ -57,7 +57,7 @@ inline constexpr MainWindowDescription mainWindowDescription{
          .font = ControlFont::formFont,
          .alignment = TextAlignment::centre},
         {.name = "编辑框1",
-         .kind = ControlKind::editBox,
+         .kind = ControlKind::settleBox,
          .left = 503,
          .top = 14,
          .width = 33,
@@ -102,7 +102,7 @@ inline constexpr MainWindowDescription mainWindowDescription{
          .font = ControlFont::none,
          .alignment = TextAlignment::left},
     }},
-    .focusOrder = {ControlKind::browser, ControlKind::dropDown, ControlKind::editBox},
+    .focusOrder = {ControlKind::browser, ControlKind::dropDown, ControlKind::settleBox},
 };
 
 }  // namespace csrc::core

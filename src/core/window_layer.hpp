@@ -75,7 +75,7 @@ public:
     // empty and write nothing, and browserControl() gives null.
     virtual bool mainWindowExists() const = 0;
     virtual void setCaption(const Text& caption) = 0;
-    virtual Text editText() const = 0;
+    virtual Text settleBoxText() const = 0;
     virtual int selectionIndex() const = 0;      // -1 when nothing is selected
     virtual Text itemText(int index) const = 0;  // empty when out of range
     virtual BrowserControl* browserControl() = 0;

@@ -30,7 +30,7 @@ public:
     int endProgram() override;
 
     // A description the layers can build: one browser control, one drop-down
-    // and one edit box, and a window with a size.
+    // and one settle box, and a window with a size.
     static bool descriptionIsUsable(const MainWindowDescription& description);
 
 protected:

@@ -169,7 +169,7 @@ void Monitor::checkAfterLoading(std::uint32_t startTick, check::CheckSequence::A
         // Read afresh at every step: nothing is dispatched while a statement
         // runs, so the text cannot change between a statement's limit and the
         // settle wait that follows.
-        const std::int32_t settle = check::settleDelayMilliseconds(layer_.editText());
+        const std::int32_t settle = check::settleDelayMilliseconds(layer_.settleBoxText());
         const check::CheckStep step = sequence.next(elapsedSince(startTick), settle);
         switch (step.kind) {
             case check::CheckStep::Kind::awaitLoad: {

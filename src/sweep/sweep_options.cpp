@@ -20,10 +20,10 @@ constexpr std::string_view program = "csrc-monitor";
 constexpr std::size_t descriptionColumn = 21;
 constexpr std::size_t usageWidth = 100;
 
-// The settle text the window's box starts with.
+// The settle text the window's settle box starts with.
 constexpr std::string_view defaultSettleText = [] {
     for (const core::ControlDescription& control : core::mainWindowDescription.controlsInStackingOrder) {
-        if (control.kind == core::ControlKind::editBox) {
+        if (control.kind == core::ControlKind::settleBox) {
             return control.text;
         }
     }

@@ -20,7 +20,7 @@ struct SweepOptions {
     bool json = false;
     bool notify = false;
     // The delay between the clean-up and the date query, read as 编辑框1
-    // reads its text; by default the box's own first text.
+    // reads its text; by default the settle box's own first text.
     std::int32_t settleMilliseconds = 0;
     int jobs = defaultJobs;
     // Indices into the region directory, in directory order, each once; all

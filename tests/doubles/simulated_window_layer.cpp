@@ -40,7 +40,7 @@ void SimulatedWindowLayer::acceptsItemAt(std::uint64_t time, std::string_view it
 
 void SimulatedWindowLayer::typesSettleTextAt(std::uint64_t time, core::Text text) {
     at(time, [this, text = std::move(text)] {
-        if (exists_) editText_ = text;
+        if (exists_) settleBoxText_ = text;
     });
 }
 
@@ -95,7 +95,7 @@ bool SimulatedWindowLayer::createMainWindow(const core::MainWindowContent& conte
     items_.assign(content.dropDownItems.begin(), content.dropDownItems.end());
     selection_ = items_.empty() ? -1 : 0;
     for (const core::ControlDescription& control : content.description.controlsInStackingOrder) {
-        if (control.kind == core::ControlKind::editBox) editText_ = core::Text{control.text};
+        if (control.kind == core::ControlKind::settleBox) settleBoxText_ = core::Text{control.text};
     }
     if (duringCreation_) duringCreation_();
     return true;
@@ -158,7 +158,7 @@ void SimulatedWindowLayer::setCaption(const core::Text& caption) {
     log_.add("caption " + caption);
 }
 
-core::Text SimulatedWindowLayer::editText() const { return exists_ ? editText_ : core::Text{}; }
+core::Text SimulatedWindowLayer::settleBoxText() const { return exists_ ? settleBoxText_ : core::Text{}; }
 
 int SimulatedWindowLayer::selectionIndex() const { return exists_ ? selection_ : -1; }
 

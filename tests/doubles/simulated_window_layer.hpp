@@ -65,7 +65,7 @@ public:
     core::LocalDate localDate() const override { return today_; }
     bool mainWindowExists() const override { return exists_; }
     void setCaption(const core::Text& caption) override;
-    core::Text editText() const override;
+    core::Text settleBoxText() const override;
     int selectionIndex() const override;
     core::Text itemText(int index) const override;
     core::BrowserControl* browserControl() override;
@@ -94,7 +94,7 @@ private:
     std::function<void()> duringCreation_;
     std::vector<core::Text> items_;
     int selection_ = -1;
-    core::Text editText_;
+    core::Text settleBoxText_;
     core::Text caption_;
     bool exists_ = false;
     bool shown_ = false;

@@ -26,8 +26,8 @@ def come_back(app, window: dict, way: str) -> None:
     [
         pytest.param(0, "browser", "activate", id="browser"),
         pytest.param(1, "drop-down", "activate", id="drop-down"),
-        pytest.param(2, "edit box", "activate", id="edit-box"),
-        pytest.param(2, "edit box", "click-caption", id="edit-box-by-caption-click"),
+        pytest.param(2, "settle box", "activate", id="settle-box"),
+        pytest.param(2, "settle box", "click-caption", id="settle-box-by-caption-click"),
     ],
 )
 def test_focus_returns_to_the_control_that_had_it(site, app, tabs, control, way):

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 """The window's keys: Tab and Shift+Tab move the focus through the browser, the
-drop-down and the edit box, Esc closes; no other key is taken, and neither Tab
+drop-down and the settle box, Esc closes; no other key is taken, and neither Tab
 nor Esc ever reaches the page."""
 
 import pytest
@@ -39,18 +39,18 @@ def typed_keys(site) -> list[tuple[str, bool]]:
     [
         pytest.param([], "browser", id="browser-first"),
         pytest.param(["Tab"], "drop-down", id="tab-from-browser"),
-        pytest.param(["Tab", "Tab"], "edit box", id="tab-from-drop-down"),
-        pytest.param(["Tab", "Tab", "Tab"], "browser", id="tab-from-edit-box"),
+        pytest.param(["Tab", "Tab"], "settle box", id="tab-from-drop-down"),
+        pytest.param(["Tab", "Tab", "Tab"], "browser", id="tab-from-settle-box"),
         pytest.param(["Tab", "Tab", "Tab", "Tab"], "drop-down", id="tab-wraps-through-browser"),
-        pytest.param(["shift+Tab"], "edit box", id="shift-tab-from-browser"),
-        pytest.param(["shift+Tab", "shift+Tab"], "drop-down", id="shift-tab-from-edit-box"),
+        pytest.param(["shift+Tab"], "settle box", id="shift-tab-from-browser"),
+        pytest.param(["shift+Tab", "shift+Tab"], "drop-down", id="shift-tab-from-settle-box"),
         pytest.param(["shift+Tab", "shift+Tab", "shift+Tab"], "browser", id="shift-tab-from-drop-down"),
-        pytest.param(["Tab", OPEN_LIST, "Tab"], "edit box", id="tab-with-list-open"),
+        pytest.param(["Tab", OPEN_LIST, "Tab"], "settle box", id="tab-with-list-open"),
         pytest.param(["Tab", OPEN_LIST, "shift+Tab"], "browser", id="shift-tab-with-list-open"),
         # Not the window's keys: they go to the control, and none of them moves the focus.
-        pytest.param(["Tab", "Tab", "ctrl+Tab"], "edit box", id="ctrl-tab-not-taken"),
-        pytest.param(["Tab", "Tab", "ctrl+shift+Tab"], "edit box", id="ctrl-shift-tab-not-taken"),
-        pytest.param(["Tab", "Tab", "Down"], "edit box", id="arrow-down-in-edit-box"),
+        pytest.param(["Tab", "Tab", "ctrl+Tab"], "settle box", id="ctrl-tab-not-taken"),
+        pytest.param(["Tab", "Tab", "ctrl+shift+Tab"], "settle box", id="ctrl-shift-tab-not-taken"),
+        pytest.param(["Tab", "Tab", "Down"], "settle box", id="arrow-down-in-settle-box"),
         pytest.param(["Tab", "Right"], "drop-down", id="arrow-right-on-drop-down"),
     ],
 )
@@ -74,7 +74,7 @@ def test_tab_and_escape_never_reach_the_page(site, app):
     assert holds_for(lambda: typed_keys(site)[3:] == [], 1.0), f"the page saw {typed_keys(site)}"
 
 
-@pytest.mark.parametrize("steps", [pytest.param(["Tab", "Tab"], id="edit-box"),
+@pytest.mark.parametrize("steps", [pytest.param(["Tab", "Tab"], id="settle-box"),
                                    pytest.param(["Tab"], id="drop-down")])
 def test_escape_closes_from_the_focused_control(site, app, steps):
     # From the browser and from the open list: test_close.py.
@@ -92,13 +92,13 @@ def test_escape_closes_from_the_focused_control(site, app, steps):
         pytest.param("0123456789" * 7, id="longer-than-the-box"),
     ],
 )
-def test_edit_box_takes_any_text_and_enter_does_nothing_special(site, app, text):
+def test_settle_box_takes_any_text_and_enter_does_nothing_special(site, app, text):
     window = start_and_activate(app)
     app.desktop.key("Tab", "Tab")
     app.desktop.key("ctrl+a")
     app.desktop.type_text(text)
     wait_until(lambda: [n["text"] for n in find_nodes(app.tree(), role="text")] == [text], 20,
-               f"the edit box to read {text!r}")
+               f"the settle box to read {text!r}")
     pages = site.page_requests()
 
     app.desktop.key("Return")
@@ -109,4 +109,4 @@ def test_edit_box_takes_any_text_and_enter_does_nothing_special(site, app, text)
     assert site.page_requests() == pages, "Enter must load no page"
     assert not app.alerts()
     assert app.desktop.active_window() == window["id"]
-    assert typed_keys(site) == [], "the keys were the edit box's, not the page's"
+    assert typed_keys(site) == [], "the keys were the settle box's, not the page's"

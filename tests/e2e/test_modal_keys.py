@@ -13,7 +13,7 @@ START_TIMEOUT = 90
 CHECK_TIMEOUT = 60
 
 
-def edit_box_focused(app) -> bool:
+def settle_box_focused(app) -> bool:
     return bool([n for n in find_nodes(app.tree(), role="text") if "focused" in n["states"]])
 
 
@@ -29,24 +29,24 @@ def test_keys_on_main_window_behind_an_open_message_box(site, app, today, dates,
     app.start()
     window = app.wait_main_window(START_TIMEOUT)
     # The click that picks the region leaves the focus on the drop-down; a
-    # Tab that got through would move it to the edit box.
+    # Tab that got through would move it to the settle box.
     app.pick_region("北京", "click")
     box = app.wait_alert(CHECK_TIMEOUT, title=title)
 
     # The window manager keeps MainWindow from being activated behind the
     # box; give it the input focus directly, as a laxer one would.
     app.desktop.run(["xdotool", "windowfocus", "--sync", str(window["id"])], timeout=10, check=True)
-    assert not edit_box_focused(app)
+    assert not settle_box_focused(app)
     for key in ("Escape", "Tab", "shift+Tab", "Tab"):
         app.desktop.key(key)
         assert holds_for(lambda: app.proc.poll() is None and app.main_windows(viewable=True)
-                         and app.alerts(title) and not edit_box_focused(app), 1.0), f"{key} reached MainWindow"
+                         and app.alerts(title) and not settle_box_focused(app), 1.0), f"{key} reached MainWindow"
 
     app.dismiss_alert(box)
     wait_until(lambda: not app.alerts(title), 20, "the message box to close")
     # The rules are back once the box is gone.
     app.activate(window)
     app.desktop.key("Tab")
-    wait_until(lambda: edit_box_focused(app), 10, "Tab to move the focus to the edit box")
+    wait_until(lambda: settle_box_focused(app), 10, "Tab to move the focus to the settle box")
     app.desktop.key("Escape")
     assert app.exit_code(30) == 0

@@ -127,7 +127,7 @@ def test_alert_first_then_the_window_as_large_as_its_content(site, wayland, prog
             if control.kind == "label":
                 (node,) = find_nodes(content, role="label", name=control.text)
                 assert relative(node, content) == control.rect, control.name
-            elif control.kind == "editBox":
+            elif control.kind == "settleBox":
                 (node,) = find_nodes(content, role="text")
                 assert relative(node, content) == control.rect
             elif control.kind == "dropDown":

@@ -20,7 +20,7 @@ REGIONS = [region.name for region in PROGRAM.regions]
 
 # Each control's rectangle in the client area: left, top, width, height.
 LABELS = {c.text: (c.rect, c.alignment) for c in PROGRAM.controls if c.kind == "label"}
-EDIT_BOX = PROGRAM.control("editBox").rect
+EDIT_BOX = PROGRAM.control("settleBox").rect
 BROWSER = PROGRAM.control("browser").rect
 DROP_DOWN_LEFT_TOP_WIDTH = PROGRAM.control("dropDown").rect[:3]
 
@@ -249,10 +249,10 @@ def test_form_font_and_alignment_as_drawn(site, app):
         # Nothing is drawn beside a label but what belongs to it.
         assert ink(grey, (x + w, y, 6, h)) is None or name == "网页加载后", f"{name}: text beyond its edge"
 
-    # The selected item in the same font; the edit box's "1" in the smaller default UI font.
+    # The selected item in the same font; the settle box's "1" in the smaller default UI font.
     left, top, width = DROP_DOWN_LEFT_TOP_WIDTH
     combo_ink = ink(grey, (left + 4, top + 4, width - 30, 36))
     assert combo_ink and 16 <= combo_ink[3] - combo_ink[1] + 1 <= 23, f"drop-down text ink {combo_ink}"
     x, y, w, h = EDIT_BOX
     one = ink(grey, (x + 3, y + 3, w - 6, h - 6))
-    assert one and one[3] - one[1] + 1 < 16, f"edit box text ink {one}"
+    assert one and one[3] - one[1] + 1 < 16, f"settle box text ink {one}"

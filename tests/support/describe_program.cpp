@@ -30,8 +30,8 @@ std::string_view kindName(core::ControlKind kind) {
     switch (kind) {
         case core::ControlKind::label:
             return "label";
-        case core::ControlKind::editBox:
-            return "editBox";
+        case core::ControlKind::settleBox:
+            return "settleBox";
         case core::ControlKind::dropDown:
             return "dropDown";
         case core::ControlKind::browser:

@@ -49,10 +49,10 @@ void installFormFont(int formFontPixels) {
                             std::string{formFontClass} +
                             " button.combo { padding-left: 4px; padding-right: 4px;"
                             " background-image: none; background-color: white; color: black; }\n"
-                            // The theme's minimum sizes would make the small edit box grow; its
+                            // The theme's minimum sizes would make the small settle box grow; its
                             // border is a sunken one, the text black on white.
                             "entry." +
-                            std::string{editBoxClass} +
+                            std::string{settleBoxClass} +
                             " { min-height: 0; min-width: 0; padding-top: 0; padding-bottom: 0;"
                             " border-style: inset; border-width: 2px; border-color: #a0a0a0; border-radius: 0;"
                             " background-image: none; background-color: white; color: black; }\n";

@@ -9,8 +9,8 @@ namespace csrc::ui::gtk {
 inline constexpr std::string_view mainWindowClass = "csrc-main-window";
 // Style class of the controls that use the form font.
 inline constexpr std::string_view formFontClass = "csrc-form-font";
-// Style class of the edit box, which keeps its described size.
-inline constexpr std::string_view editBoxClass = "csrc-edit-box";
+// Style class of the settle box, which keeps its described size.
+inline constexpr std::string_view settleBoxClass = "csrc-edit-box";
 // The language of the window's own texts. Told to the font mapper, so that
 // they are drawn in the Simplified Chinese forms whatever the locale (a
 // full-width colon, for one, sits at the left of its cell in those forms).

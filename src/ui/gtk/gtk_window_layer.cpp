@@ -116,7 +116,7 @@ void GtkWindowLayer::setCaption(const core::Text& caption) {
     }
 }
 
-core::Text GtkWindowLayer::editText() const { return mainWindow_ ? mainWindow_->editText() : core::Text{}; }
+core::Text GtkWindowLayer::settleBoxText() const { return mainWindow_ ? mainWindow_->settleBoxText() : core::Text{}; }
 
 int GtkWindowLayer::selectionIndex() const { return mainWindow_ ? mainWindow_->selectionIndex() : -1; }
 

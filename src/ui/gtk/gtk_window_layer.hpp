@@ -32,7 +32,7 @@ public:
 
     bool mainWindowExists() const override { return mainWindow_ != nullptr; }
     void setCaption(const core::Text& caption) override;
-    core::Text editText() const override;
+    core::Text settleBoxText() const override;
     int selectionIndex() const override;
     core::Text itemText(int index) const override;
     core::BrowserControl* browserControl() override;

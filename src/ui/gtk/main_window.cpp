@@ -123,16 +123,16 @@ void MainWindow::addControl(const core::ControlDescription& control, const core:
             dropDown_->show();
             break;
         }
-        case core::ControlKind::editBox: {
-            editBox_ = std::make_unique<Gtk::Entry>();
-            describeForAssistiveTechnology(GTK_WIDGET(editBox_->gobj()), control.name);
-            editBox_->get_style_context()->add_class(std::string{editBoxClass});
-            editBox_->set_width_chars(0);
-            editBox_->set_size_request(control.width, control.height);
-            editBox_->set_text(std::string{control.text});
-            editBox_->set_position(0);
-            area_->put(*editBox_, control.left, control.top);
-            editBox_->show();
+        case core::ControlKind::settleBox: {
+            settleBox_ = std::make_unique<Gtk::Entry>();
+            describeForAssistiveTechnology(GTK_WIDGET(settleBox_->gobj()), control.name);
+            settleBox_->get_style_context()->add_class(std::string{settleBoxClass});
+            settleBox_->set_width_chars(0);
+            settleBox_->set_size_request(control.width, control.height);
+            settleBox_->set_text(std::string{control.text});
+            settleBox_->set_position(0);
+            area_->put(*settleBox_, control.left, control.top);
+            settleBox_->show();
             break;
         }
         case core::ControlKind::label: {
@@ -182,8 +182,8 @@ std::vector<GtkWidget*> MainWindow::focusOrder() const {
             widget = browser_->widget();
         } else if (kind == core::ControlKind::dropDown && dropDown_) {
             widget = GTK_WIDGET(dropDown_->gobj());
-        } else if (kind == core::ControlKind::editBox && editBox_) {
-            widget = GTK_WIDGET(editBox_->gobj());
+        } else if (kind == core::ControlKind::settleBox && settleBox_) {
+            widget = GTK_WIDGET(settleBox_->gobj());
         }
         if (widget != nullptr) {
             order.push_back(widget);

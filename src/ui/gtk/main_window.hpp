@@ -45,7 +45,7 @@ public:
         window_->set_title(caption);
         title_->setCaption(caption);
     }
-    core::Text editText() const { return editBox_->get_text(); }
+    core::Text settleBoxText() const { return settleBox_->get_text(); }
     int selectionIndex() const { return dropDown_->get_active_row_number(); }
     core::Text itemText(int index) const;
     core::BrowserControl* browserControl() { return browser_.get(); }
@@ -82,7 +82,7 @@ private:
     std::unique_ptr<browser::webkit::WindowBrowserControl> browser_;
     std::unique_ptr<Gtk::ComboBoxText> dropDown_;
     std::unique_ptr<AcceptanceWatch> acceptance_;
-    std::unique_ptr<Gtk::Entry> editBox_;
+    std::unique_ptr<Gtk::Entry> settleBox_;
     std::vector<std::unique_ptr<FixedLabel>> labels_;
     std::vector<core::ControlKind> focusKinds_;
 };

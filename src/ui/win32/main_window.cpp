@@ -93,15 +93,15 @@ void MainWindow::addControl(const core::ControlDescription& control, const core:
                                                    formFont_.get(), handlers_.itemAccepted);
             child = dropDown_->window();
             break;
-        case core::ControlKind::editBox:
-            editBox_ =
+        case core::ControlKind::settleBox:
+            settleBox_ =
                 CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, platform::win32::toWide(control.text).c_str(),
                                 WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS | ES_LEFT | ES_AUTOHSCROLL, control.left,
                                 control.top, control.width, control.height, window_.get(), nullptr, instance, nullptr);
-            SendMessageW(editBox_, WM_SETFONT, reinterpret_cast<WPARAM>(defaultGuiFont()), FALSE);
-            SendMessageW(editBox_, EM_SETLIMITTEXT, 0, 0);  // the platform's maximum
-            SendMessageW(editBox_, EM_SETSEL, 0, 0);        // caret at the start, nothing selected
-            child = editBox_;
+            SendMessageW(settleBox_, WM_SETFONT, reinterpret_cast<WPARAM>(defaultGuiFont()), FALSE);
+            SendMessageW(settleBox_, EM_SETLIMITTEXT, 0, 0);  // the platform's maximum
+            SendMessageW(settleBox_, EM_SETSEL, 0, 0);        // caret at the start, nothing selected
+            child = settleBox_;
             break;
         case core::ControlKind::label: {
             const HFONT font = control.font == core::ControlFont::formFont ? formFont_.get() : defaultGuiFont();
@@ -121,13 +121,13 @@ void MainWindow::setCaption(const core::Text& caption) {
     }
 }
 
-core::Text MainWindow::editText() const {
-    if (!exists() || editBox_ == nullptr) {
+core::Text MainWindow::settleBoxText() const {
+    if (!exists() || settleBox_ == nullptr) {
         return {};
     }
-    const int length = GetWindowTextLengthW(editBox_);
+    const int length = GetWindowTextLengthW(settleBox_);
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int copied = GetWindowTextW(editBox_, text.data(), length + 1);
+    const int copied = GetWindowTextW(settleBox_, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(std::max(copied, 0)));
     return platform::win32::toUtf8(text);
 }
@@ -153,8 +153,8 @@ std::vector<HWND> MainWindow::focusOrder() const {
             control = browserHost_;
         } else if (kind == core::ControlKind::dropDown && dropDown_) {
             control = dropDown_->window();
-        } else if (kind == core::ControlKind::editBox) {
-            control = editBox_;
+        } else if (kind == core::ControlKind::settleBox) {
+            control = settleBox_;
         }
         if (control != nullptr) {
             order.push_back(control);

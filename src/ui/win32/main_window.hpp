@@ -43,7 +43,7 @@ public:
     HWND window() const { return window_.get(); }
 
     void setCaption(const core::Text& caption);
-    core::Text editText() const;
+    core::Text settleBoxText() const;
     int selectionIndex() const { return dropDown_ ? dropDown_->selectionIndex() : -1; }
     core::Text itemText(int index) const { return dropDown_ ? dropDown_->itemText(index) : core::Text{}; }
     core::BrowserControl* browserControl() { return exists() ? browser_.get() : nullptr; }
@@ -72,7 +72,7 @@ private:
     platform::win32::WindowHandle window_;
     // The children are destroyed by the system with MainWindow.
     HWND browserHost_ = nullptr;
-    HWND editBox_ = nullptr;
+    HWND settleBox_ = nullptr;
     std::unique_ptr<browser::wke::WkeBrowserControl> browser_;
     std::unique_ptr<DropDown> dropDown_;
     std::vector<std::unique_ptr<FixedLabel>> labels_;

@@ -100,7 +100,9 @@ void Win32WindowLayer::setCaption(const core::Text& caption) {
     }
 }
 
-core::Text Win32WindowLayer::editText() const { return mainWindowExists() ? mainWindow_->editText() : core::Text{}; }
+core::Text Win32WindowLayer::settleBoxText() const {
+    return mainWindowExists() ? mainWindow_->settleBoxText() : core::Text{};
+}
 
 int Win32WindowLayer::selectionIndex() const { return mainWindowExists() ? mainWindow_->selectionIndex() : -1; }
 

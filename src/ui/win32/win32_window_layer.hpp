@@ -34,7 +34,7 @@ public:
 
     bool mainWindowExists() const override { return mainWindow_ && mainWindow_->exists(); }
     void setCaption(const core::Text& caption) override;
-    core::Text editText() const override;
+    core::Text settleBoxText() const override;
     int selectionIndex() const override;
     core::Text itemText(int index) const override;
     core::BrowserControl* browserControl() override;

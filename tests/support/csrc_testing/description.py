@@ -85,7 +85,7 @@ class ProgramDescription:
         raise KeyError(f"no region named {name!r}")
 
     def control(self, kind: str) -> Control:
-        """The one control of this kind ("dropDown", "editBox", "browser")."""
+        """The one control of this kind ("dropDown", "settleBox", "browser")."""
         (found,) = [c for c in self.controls if c.kind == kind]
         return found
 

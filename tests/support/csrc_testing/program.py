@@ -185,13 +185,13 @@ class App:
         return description.program().region(combo["name"]).index
 
     def set_settle_text(self, text: str) -> None:
-        """Type the settle delay into its edit box: click it, select all, type."""
+        """Type the settle delay into its settle box: click it, select all, type."""
         (entry,) = find_nodes(self.tree(), role="text", showing=True)
         self.desktop.click(*centre(entry))
         self.desktop.key("ctrl+a")
         self.desktop.type_text(text)
         wait_until(lambda: [n["text"] for n in find_nodes(self.tree(), role="text")] == [text], timeouts.SHORT,
-                   f"the edit box to read {text!r}")
+                   f"the settle box to read {text!r}")
 
     def _ended(self):
         if self.proc.poll() is not None:
@@ -227,15 +227,15 @@ def kill_web_processes(app: App | subprocess.Popen, timeout: float = 20) -> list
 
 
 def focused_control(app: App, site) -> str:
-    """Which control has the focus ("edit box", "browser", "drop-down"), found out as a person would.
+    """Which control has the focus ("settle box", "browser", "drop-down"), found out as a person would.
 
-    The edit box reports its focus to the accessibility tree. A Shift press
+    The settle box reports its focus to the accessibility tree. A Shift press
     changes nothing in a control; when the page reports it (the fixture page
     tells its site every key it sees), the browser has the focus. Otherwise
     Space must open the drop-down's list, which it leaves open.
     """
     if [n for n in find_nodes(app.tree(), role="text") if "focused" in n["states"]]:
-        return "edit box"
+        return "settle box"
     seen = len(site.keys())
     app.desktop.key("Shift_L")
     if site.wait_for_keys(lambda keys: len(keys) > seen, 3):

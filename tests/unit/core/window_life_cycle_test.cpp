@@ -24,8 +24,8 @@ TEST(WindowDescription, OneWithoutAWiredControlOrASizeIsRefused) {
     };
     EXPECT_FALSE(changed([](MainWindowDescription& d) { d.controlsInStackingOrder[5].kind = ControlKind::label; }))
         << "no browser control";
-    EXPECT_FALSE(changed([](MainWindowDescription& d) { d.controlsInStackingOrder[4].kind = ControlKind::editBox; }))
-        << "two edit boxes, no drop-down";
+    EXPECT_FALSE(changed([](MainWindowDescription& d) { d.controlsInStackingOrder[4].kind = ControlKind::settleBox; }))
+        << "two settle boxes, no drop-down";
     EXPECT_FALSE(changed([](MainWindowDescription& d) { d.outerWidth = 0; }));
     EXPECT_FALSE(changed([](MainWindowDescription& d) { d.outerHeight = -1; }));
     EXPECT_FALSE(changed([](MainWindowDescription& d) { d.clientWidth = 0; }));

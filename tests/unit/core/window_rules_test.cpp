@@ -62,7 +62,7 @@ void PrintTo(const FocusCase& c, std::ostream* out) { *out << c.what; }
 
 class FocusRing : public ::testing::TestWithParam<FocusCase> {};
 
-// The ring of MainWindow: 0 browser control, 1 drop-down, 2 edit box.
+// The ring of MainWindow: 0 browser control, 1 drop-down, 2 settle box.
 TEST_P(FocusRing, GoesRoundInBothDirections) {
     const FocusCase& c = GetParam();
     EXPECT_EQ(nextFocusPosition(c.current, c.step, 3), c.next);
@@ -70,9 +70,9 @@ TEST_P(FocusRing, GoesRoundInBothDirections) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FocusRing,
                          ::testing::Values(FocusCase{"browser, Tab", 0, +1, 1}, FocusCase{"drop-down, Tab", 1, +1, 2},
-                                           FocusCase{"edit box, Tab wraps", 2, +1, 0},
+                                           FocusCase{"settle box, Tab wraps", 2, +1, 0},
                                            FocusCase{"browser, Shift+Tab wraps", 0, -1, 2},
-                                           FocusCase{"edit box, Shift+Tab", 2, -1, 1},
+                                           FocusCase{"settle box, Shift+Tab", 2, -1, 1},
                                            FocusCase{"outside, Tab enters first", std::nullopt, +1, 0},
                                            FocusCase{"outside, Shift+Tab enters last", std::nullopt, -1, 2},
                                            FocusCase{"stale position, Tab", 7, +1, 0}));

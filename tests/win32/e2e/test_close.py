@@ -25,7 +25,7 @@ def test_closing_during_the_settle_wait_runs_nothing_more(make_app, desktop, cap
     app.start()
     shown_main_window(desktop, caption)
     desktop.activate(caption)
-    # An 8-second settle delay, typed into the edit box.
+    # An 8-second settle delay, typed into the settle box.
     desktop.key("Tab", "Tab", "End", "BackSpace", "8")
     wait_until(lambda: desktop.main_window().child("Edit").text == "8", timeouts.SHORT, "the settle text 8")
     select_region(desktop, "上海")

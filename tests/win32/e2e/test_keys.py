@@ -44,7 +44,7 @@ def test_escape_closes_the_window_wherever_the_focus_is(make_app, desktop, capti
     app = started(make_app, desktop, caption, yesterday)
     if focus_on == "编辑框1":
         desktop.key("Tab", "Tab")
-        wait_until(lambda: focused_control(desktop) == "编辑框1", timeouts.SHORT, "the focus in the edit box")
+        wait_until(lambda: focused_control(desktop) == "编辑框1", timeouts.SHORT, "the focus in the settle box")
     elif focus_on == "组合框1-open":
         main = desktop.main_window()
         desktop.click(*main.child("ComboBox").centre)
