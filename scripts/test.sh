@@ -5,8 +5,9 @@
 # scripts and the benchmarks in their quickest mode), then one with
 # AddressSanitizer and UndefinedBehaviorSanitizer (unit tests and the
 # end-to-end tests of closing, settle texts, nesting, unfinished loads and
-# engine faults); between them the Monitor's unit tests run under valgrind and
-# the settle-text conversion and the list reading are fuzzed. Each end-to-end test starts its own X server, window manager and
+# engine faults); between them the unit tests of core, the check and the
+# Monitor run under valgrind and the settle-text conversion and the list
+# reading are fuzzed. Each end-to-end test starts its own X server, window manager and
 # session bus in a network namespace of its own (root, or user namespaces),
 # so no display is needed and the tests run side by side. A test that fails
 # fails the run; nothing is retried.
@@ -70,8 +71,10 @@ trap 'kill -- "-$ahead" 2>/dev/null || true' EXIT
 
 echo "== test: tests"
 ctest --test-dir "$build_root/test" --output-on-failure -j"$jobs"
-echo "== valgrind: the Monitor's unit tests under memcheck"
-valgrind --error-exitcode=1 --leak-check=full -q "$build_root/test/tests/unit/monitor_unit_tests" --gtest_brief=1
+echo "== valgrind: the unit tests of core, the check and the Monitor under memcheck"
+for unit in core check monitor; do
+    valgrind --error-exitcode=1 --leak-check=full -q "$build_root/test/tests/unit/${unit}_unit_tests" --gtest_brief=1
+done
 /usr/bin/python3 -c 'import ast, sys; ast.parse(open(sys.argv[1]).read())' "$root/bench/bench.py"
 
 echo "== waiting for the other builds"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "check/check_outcome.hpp"
+#include "check/check_report.hpp"
 #include "doubles/fake_sweep_page.hpp"
 #include "doubles/list_page.hpp"
 #include "doubles/plain_origin.hpp"
@@ -164,13 +165,10 @@ TEST_P(WindowCheck, GivesTheContractsOutcome) {
     EXPECT_EQ(fromSpan, c.reader == DateReader::dateQuery) << logged.back();
 }
 
-class SweepCheck : public ::testing::TestWithParam<ContractCase> {};
-
-TEST_P(SweepCheck, GivesTheContractsOutcome) {
-    const ContractCase& c = GetParam();
+// Every check the sweep made of the case's page, in order.
+std::vector<sweep::RegionCheck> sweepChecks(const ContractCase& c, std::vector<PageEvent>& events) {
     const core::Text address = addressOf(region);
     FakeSweepClock clock;
-    std::vector<PageEvent> events;
     const std::map<core::Text, ScriptedPage> pages{{address, scriptedPage(c.page, address)}};
     FakeSweepPage fake{0, clock, pages, events};
     std::vector<sweep::SweepPage*> views{&fake};
@@ -180,12 +178,25 @@ TEST_P(SweepCheck, GivesTheContractsOutcome) {
     plan.siteHost = siteHost;
     plan.originOf = plainOrigin;
     plan.todayText = scenarioToday;
-    plan.settleMilliseconds = 1000;  // as the window's box starts: "1"
-    sweep::Sweep run{plan, views, clock, [](const sweep::RegionCheck&, std::size_t) {}, [] {}};
+    plan.settleMilliseconds = 1000;  // as the window's settle box starts: "1"
+    std::vector<sweep::RegionCheck> checks;
+    sweep::Sweep run{plan, views, clock,
+                     [&checks](const sweep::RegionCheck& check, std::size_t) { checks.push_back(check); }, [] {}};
     run.start();
     clock.run();
-    ASSERT_TRUE(run.ended());
-    const check::CheckOutcome outcome = run.results().at(0).outcome;
+    EXPECT_TRUE(run.ended());
+    return checks;
+}
+
+class SweepCheck : public ::testing::TestWithParam<ContractCase> {};
+
+TEST_P(SweepCheck, GivesTheContractsOutcome) {
+    const ContractCase& c = GetParam();
+    std::vector<PageEvent> events;
+    const std::vector<sweep::RegionCheck> checks = sweepChecks(c, events);
+    ASSERT_FALSE(checks.empty());
+    const check::CheckOutcome& outcome = checks.back().outcome;
+    const core::Text address = addressOf(region);
     EXPECT_EQ(
         std::count_if(events.begin(), events.end(), [&](const PageEvent& e) { return e.what == "load " + address; }),
         static_cast<long>(c.sweepAttempts.value_or(c.attempts)));
@@ -194,9 +205,36 @@ TEST_P(SweepCheck, GivesTheContractsOutcome) {
     EXPECT_EQ(outcome.reader, c.reader);
 }
 
+// The two flows write one log line of each attempt they share, word for word:
+// the same outcome, the same address (the page shown, after a redirect) and
+// the same dialogs.
+class BothFlows : public ::testing::TestWithParam<ContractCase> {};
+
+TEST_P(BothFlows, WriteTheSameLogLine) {
+    const ContractCase& c = GetParam();
+    Scenario s;
+    s.page(region, scriptedPage(c.page, addressOf(region)));
+    s.layer.acceptsItemAt(3000, region);
+    s.layer.closesWindowAt(30'000);
+    s.run();
+    const std::vector<std::string> window = s.lines("log check of 上海");
+    std::vector<PageEvent> events;
+    const std::vector<sweep::RegionCheck> checks = sweepChecks(c, events);
+    const std::size_t shared = std::min(window.size(), checks.size());
+    ASSERT_GE(shared, 1U);
+    for (std::size_t attempt = 0; attempt < shared; ++attempt) {
+        const sweep::RegionCheck& check = checks[attempt];
+        const core::Text sweepLine =
+            check::checkLogLine(check.region, check::loggedAddress(check.shownAddress, check.address), check.outcome) +
+            check::dialogsNote(check.load);
+        EXPECT_EQ(window[attempt], "log " + sweepLine) << "attempt " << attempt + 1;
+    }
+}
+
 const auto caseName = [](const auto& info) { return std::string{info.param.name}; };
 INSTANTIATE_TEST_SUITE_P(Pages, WindowCheck, ::testing::ValuesIn(contractCases()), caseName);
 INSTANTIATE_TEST_SUITE_P(Pages, SweepCheck, ::testing::ValuesIn(contractCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Pages, BothFlows, ::testing::ValuesIn(contractCases()), caseName);
 
 }  // namespace
 }  // namespace csrc::testing
