@@ -12,9 +12,9 @@ bool WindowLifeCycle::descriptionIsUsable(const MainWindowDescription& descripti
     const auto count = [&description](ControlKind kind) {
         return std::ranges::count(description.controlsInStackingOrder, kind, &ControlDescription::kind);
     };
-    return count(ControlKind::browser) == 1 && count(ControlKind::dropDown) == 1 && count(ControlKind::settleBox) == 1 &&
-           description.outerWidth > 0 && description.outerHeight > 0 && description.clientWidth > 0 &&
-           description.clientHeight > 0;
+    return count(ControlKind::browser) == 1 && count(ControlKind::dropDown) == 1 &&
+           count(ControlKind::settleBox) == 1 && description.outerWidth > 0 && description.outerHeight > 0 &&
+           description.clientWidth > 0 && description.clientHeight > 0;
 }
 
 bool WindowLifeCycle::loadMainWindow(const MainWindowContent& content) {
