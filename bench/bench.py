@@ -47,8 +47,8 @@ ALERT_TITLE = PROGRAM.alert_title
 CAPTION_MARK = PROGRAM.caption_prefix
 # Client-area centres of the controls (the window's fixed layout). The
 # drop-down's height in the table includes its list; its closed field is as
-# high as the edit box beside it.
-_EDIT, _DROP = PROGRAM.control("editBox"), PROGRAM.control("dropDown")
+# high as the settle box beside it.
+_EDIT, _DROP = PROGRAM.control("settleBox"), PROGRAM.control("dropDown")
 DROP_DOWN = (_DROP.left + _DROP.width // 2, _DROP.top + _EDIT.height // 2)
 EDIT_BOX = _EDIT.centre
 SETTLE_AT_START_MS = 1000

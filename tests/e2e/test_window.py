@@ -20,7 +20,7 @@ REGIONS = [region.name for region in PROGRAM.regions]
 
 # Each control's rectangle in the client area: left, top, width, height.
 LABELS = {c.text: (c.rect, c.alignment) for c in PROGRAM.controls if c.kind == "label"}
-EDIT_BOX = PROGRAM.control("settleBox").rect
+SETTLE_BOX = PROGRAM.control("settleBox").rect
 BROWSER = PROGRAM.control("browser").rect
 DROP_DOWN_LEFT_TOP_WIDTH = PROGRAM.control("dropDown").rect[:3]
 
@@ -193,7 +193,7 @@ def test_controls_in_place_with_their_texts(site, app):
         assert relative(label, window) == rect, name
         assert "focusable" not in label["states"], name
     (entry,) = find_nodes(panel, role="text")
-    assert relative(entry, window) == EDIT_BOX
+    assert relative(entry, window) == SETTLE_BOX
     assert entry["text"] == "1"
     # The browser as the screen shows it: the page's own white starts at the
     # browser's top edge, below the window's background, and fills the page's
@@ -253,6 +253,6 @@ def test_form_font_and_alignment_as_drawn(site, app):
     left, top, width = DROP_DOWN_LEFT_TOP_WIDTH
     combo_ink = ink(grey, (left + 4, top + 4, width - 30, 36))
     assert combo_ink and 16 <= combo_ink[3] - combo_ink[1] + 1 <= 23, f"drop-down text ink {combo_ink}"
-    x, y, w, h = EDIT_BOX
+    x, y, w, h = SETTLE_BOX
     one = ink(grey, (x + 3, y + 3, w - 6, h - 6))
     assert one and one[3] - one[1] + 1 < 16, f"settle box text ink {one}"
