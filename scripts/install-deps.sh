@@ -61,7 +61,7 @@ test_packages=(
 )
 
 mode=install
-set_name=test
+set_name="test"
 for argument in "$@"; do
     case $argument in
         --dry-run) mode=dry-run ;;
