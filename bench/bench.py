@@ -30,8 +30,6 @@ import tempfile
 import time
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parent.parent
-
 # tests/support on PYTHONPATH: bench/run.sh sets it.
 from csrc_testing import description, timeouts
 from csrc_testing.desktop import Desktop
@@ -40,6 +38,7 @@ from csrc_testing.processes import descendants, end_process
 
 from Xlib import X, display as xdisplay, error as xerror
 
+ROOT = Path(__file__).resolve().parent.parent
 PROGRAM = description.program()
 HEAD_OFFICE = PROGRAM.regions[0].path
 LIST_PREFIX = "/searchList/"
@@ -653,8 +652,8 @@ def main() -> int:
                 f"ratio {r['tool_check_ms'] / r['bare_load_ms']:.2f}")
             say(f"  3: PSS program {r['tool_pss_kib'] / 1024:.1f} MiB, bare {r['bare_pss_kib'] / 1024:.1f} MiB, "
                 f"ratio {r['pss_ratio']:.3f} (goal ≤ 1.05)")
-            say(f"     of it anonymous: program {r['tool_anon_kib'] / 1024:.1f} MiB, bare {r['bare_anon_kib'] / 1024:.1f}"
-                f" MiB, ratio {r['anon_ratio']:.3f}")
+            say(f"     of it anonymous: program {r['tool_anon_kib'] / 1024:.1f} MiB, "
+                f"bare {r['bare_anon_kib'] / 1024:.1f} MiB, ratio {r['anon_ratio']:.3f}")
             say(f"     program: {json.dumps(r['tool_processes'])}")
             say(f"     bare:    {json.dumps(r['bare_processes'])}")
         if "2" in wanted:
@@ -699,9 +698,10 @@ def main() -> int:
                 r["alert_on_today"] = behaviour["alert"]
                 r["pixels_differing_from_default"] = 0 if not rows else picture_difference(reference, shot)
                 rows.append(r)
-                say(f"  {label:42} PSS bare {r['bare_pss_kib'] / 1024:6.1f} MiB  program {r['tool_pss_kib'] / 1024:6.1f}"
-                    f" MiB  ratio {r['pss_ratio']:.3f}  anonymous bare {r['bare_anon_kib'] / 1024:6.1f} program "
-                    f"{r['tool_anon_kib'] / 1024:6.1f} ratio {r['anon_ratio']:.3f}  check−bare {r['check_minus_bare_ms']:+5.0f} ms  "
+                say(f"  {label:42} PSS bare {r['bare_pss_kib'] / 1024:6.1f} MiB  "
+                    f"program {r['tool_pss_kib'] / 1024:6.1f} MiB  ratio {r['pss_ratio']:.3f}  "
+                    f"anonymous bare {r['bare_anon_kib'] / 1024:6.1f} program {r['tool_anon_kib'] / 1024:6.1f} "
+                    f"ratio {r['anon_ratio']:.3f}  check−bare {r['check_minus_bare_ms']:+5.0f} ms  "
                     f"alert {r['alert_on_today']}  pixels changed {r['pixels_differing_from_default']}")
             results["engine"] = rows
     Path(args.json).parent.mkdir(parents=True, exist_ok=True)

@@ -4,9 +4,10 @@
 
 Each kind of stuck page is served as the head office's page: a script that loops while
 the page parses, in its load event or after load, alert() while the page parses,
-confirm() and prompt() at load, and an image or a script that never arrives. The window program checks it at start-up; the sweep checks it
-alone (--region 证监会总站). Time = the page's request (the site's journal) → the
-check's log line on standard error. Both are read in this process, on one clock.
+confirm() and prompt() at load, and an image or a script that never arrives. The window
+program checks it at start-up; the sweep checks it alone (--region 证监会总站). Time = the
+page's request (the site's journal) → the check's log line on standard error. Both are
+read in this process, on one clock.
 Nothing is asserted: the output is a report, beside the goal of the loading bound + 5 s.
 
     /usr/bin/python3 bench/stuck_bench.py --program build/bench/src/csrc-monitor --port 47911 [--repeat 1]
@@ -20,7 +21,6 @@ from __future__ import annotations
 import argparse
 import datetime
 import json
-import os
 import queue
 import signal
 import subprocess
@@ -32,6 +32,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(ROOT / "bench"))
 
+# The imports below wait (E402) until bench/ is on sys.path and the program's description is found.
 from bench_paths import program_argument, use_build_description  # noqa: E402
 
 use_build_description(program_argument(sys.argv))
@@ -43,9 +44,11 @@ from csrc_testing.fault_site import FaultSite  # noqa: E402
 KINDS = {
     "loop while parsing": "for (;;) {}",
     "loop in the load event": "window.addEventListener('load', function () { for (;;) {} });",
-    "loop after load": "window.addEventListener('load', function () { setTimeout(function () { for (;;) {} }, 300); });",
+    "loop after load": "window.addEventListener('load', function () { "
+                       "setTimeout(function () { for (;;) {} }, 300); });",
     "alert() while parsing": "alert('系统维护通知：本站将于今晚维护。');",
-    "confirm() and prompt() at load": "window.addEventListener('load', function () { confirm('继续？'); prompt('验证码'); });",
+    "confirm() and prompt() at load": "window.addEventListener('load', function () { "
+                                      "confirm('继续？'); prompt('验证码'); });",
     "image that never arrives": "document.write('<img src=\"/stall?ms=110000\">');",
     "script that never arrives": "var stalled = document.createElement('script');"
                                  " stalled.src = '/stall?ms=110000'; document.body.appendChild(stalled);",
@@ -111,8 +114,8 @@ def main() -> int:
                          for _ in range(args.repeat)]
                 row[mode] = median(times)
             results["kinds"][kind] = row
-            say(f"  {kind:26} window {row['window'] or float('nan'):5.1f} s   sweep {row['sweep'] or float('nan'):5.1f} s"
-                f"   (goal ≤ {args.bound + 5} s)")
+            say(f"  {kind:26} window {row['window'] or float('nan'):5.1f} s   "
+                f"sweep {row['sweep'] or float('nan'):5.1f} s   (goal ≤ {args.bound + 5} s)")
     Path(args.json).parent.mkdir(parents=True, exist_ok=True)
     Path(args.json).write_text(json.dumps(results, indent=1, ensure_ascii=False))
     say(f"== all figures in {args.json}")

@@ -7,7 +7,8 @@ Every list page of the fixture site is served 300 ms after its request, fills it
 200 ms after load, and shows today's date, so every window check ends in its alert; the
 settle text is 1. Nothing is asserted: the output is a report.
 
-    /usr/bin/python3 bench/sweep_bench.py --program build/bench/src/csrc-monitor --port 47911 [--repeat 3] [--regions 37]
+    /usr/bin/python3 bench/sweep_bench.py --program build/bench/src/csrc-monitor --port 47911 \
+        [--repeat 3] [--regions 37]
 
 --regions N measures the first N regions only, in the window and in the sweep (--region each):
 the test suite's quick run, whose figures are not comparable with the whole list's.
@@ -29,6 +30,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
+# The imports below wait (E402) until bench/ is on sys.path and the program's description is found.
 from bench_paths import program_argument, use_build_description  # noqa: E402
 
 use_build_description(program_argument(sys.argv))
@@ -180,7 +182,8 @@ def main() -> int:
         rounds = math.ceil(regions / n)
         served, seen = rounds * (PAGE_DELAY_MS + SETTLE_MS) / 1000, rounds * (POLL_MS + SETTLE_MS) / 1000
         say(f"     {seconds / served:.2f} × ceil({regions}/{n}) × (page + settle) = {served:.1f} s"
-            f"{' (goal ≤ 1.3)' if n == 4 else ''}; {seconds / seen:.2f} × ceil({regions}/{n}) × (poll + settle) = {seen:.1f} s")
+            f"{' (goal ≤ 1.3)' if n == 4 else ''}; "
+            f"{seconds / seen:.2f} × ceil({regions}/{n}) × (poll + settle) = {seen:.1f} s")
         summary[f"jobs{n}"] = {"seconds": seconds, "time_ratio": seconds / window_s,
                                "page_settle_limit_s": served, "poll_settle_limit_s": seen,
                                "peak_pss_kib": peak, "pss_ratio": peak / window_pss,

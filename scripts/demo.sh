@@ -60,6 +60,7 @@ for _ in $(seq 100); do
 done
 echo "demo: fixture site at $site_url, every list's newest entry dated today"
 
+# shellcheck disable=SC1111  # the Chinese quotation marks are printed
 echo "demo: 先出现“证监会总站证监会今日有处罚更新”提示框，点“确定”后出现主窗口；在“区域选择：”中选择任一地区，也会出现该地区的提示。关闭窗口即结束演示。"
 echo "demo: the head office's alert comes first, then the window; pick any region for its alert. Close the window to end the demo."
 "$program" &

@@ -41,6 +41,8 @@ test_packages=(
     # the fuzz target, memory checking of the unit tests, the TLS fault test's certificate
     clang libclang-rt-14-dev valgrind openssl
     clang-format  # the style test holds the C++ code to .clang-format
+    python3-flake8  # style_python holds the Python to .flake8
+    shellcheck  # style_shell holds the shell scripts to what shellcheck reports
     wmctrl  # the end-to-end tests ask the window manager to close and maximise
     weston  # the Wayland compositor that the end-to-end tests run the window on beside X
     iproute2  # each end-to-end test brings up the loopback of its own network namespace
@@ -61,7 +63,7 @@ test_packages=(
 )
 
 mode=install
-set_name=test
+set_name="test"
 for argument in "$@"; do
     case $argument in
         --dry-run) mode=dry-run ;;

@@ -53,7 +53,9 @@ fi
 rm -rf "$build/deb"
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$build/deb"
 debs=("$build"/deb/"$package"_*.deb)
-[ "${#debs[@]}" -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one package in $build/deb, found: ${debs[*]}"
+if ! { [ "${#debs[@]}" -eq 1 ] && [ -f "${debs[0]}" ]; }; then
+    fail "expected one package in $build/deb, found: ${debs[*]}"
+fi
 deb=${debs[0]}
 echo "== package: $deb"
 dpkg-deb --field "$deb" Package Version Architecture Depends

@@ -70,6 +70,7 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 # On a private desktop: the program for a while (or until it ends), then a screenshot.
 export PYTHONPATH="$root/tests/support${PYTHONPATH:+:$PYTHONPATH}"
+# shellcheck disable=SC2016  # expanded by the inner shell, from its arguments and the private display
 exec /usr/bin/python3 -m csrc_testing.private_desktop -- bash -c '
     echo "run: starting $1 on the private display $DISPLAY"
     "$1" &

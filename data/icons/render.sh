@@ -10,4 +10,4 @@ for size in 16 32 48 64 128 256; do
     rsvg-convert --width "$size" --height "$size" --keep-aspect-ratio \
         --output "$here/csrc-monitor-$size.png" "$here/csrc-monitor.svg"
 done
-echo "render: $(ls "$here"/csrc-monitor-*.png | wc -l) sizes in $here"
+echo "render: $(find "$here" -maxdepth 1 -name 'csrc-monitor-*.png' | wc -l) sizes in $here"

@@ -17,6 +17,7 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 logs=$(mktemp -d)
 export browser page here logs
+# shellcheck disable=SC2016  # expanded by the inner shell, from the variables exported above
 dbus-run-session -- xvfb-run -a bash -c '
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
     "$browser" "$page" >"$logs/browser.log" 2>&1 &

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # The program built for the fixture site on 127.0.0.1:PORT, for the scripts
 # that run it against that site (the demo, the screenshots). Sourced:
 #
@@ -24,6 +25,7 @@ fixture_program() {
         cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCSRC_BUILD_TESTS=OFF -DCSRC_WARNINGS_AS_ERRORS=OFF \
             -DCSRC_SITE_HOST="http://127.0.0.1:$port"
         cmake --build "$build" -j"$(nproc)" --target csrc-monitor program_description
+        # shellcheck disable=SC2034  # read by the script that sources this
         program="$build/src/csrc-monitor"
         export CSRC_PROGRAM_DESCRIPTION="$build/program_description.json"
     fi

@@ -125,7 +125,10 @@ def program_windows_besides(app, main_id: int) -> list[dict]:
         info = app.desktop.run(["xwininfo", "-id", str(wid)]).stdout
         if "Map State: IsViewable" not in info:
             continue
-        field = lambda name: int(info.split(name + ":", 1)[1].split()[0])
+
+        def field(name: str) -> int:
+            return int(info.split(name + ":", 1)[1].split()[0])
+
         found.append({"id": wid, "x": field("Absolute upper-left X"), "y": field("Absolute upper-left Y"),
                       "width": field("Width"), "height": field("Height")})
     return [w for w in found if w["width"] > 10 and w["height"] > 10]
@@ -151,7 +154,8 @@ def test_popup_after_the_first_check_opens_where_asked(site, app):
 
     (popup,) = wait_until(lambda: program_windows_besides(app, window["id"]), CHECK_TIMEOUT, "the page's window")
     assert site.wait_for(lambda requests, served: "/popup/page.html" in requests, 20)
-    wait_until(lambda: program_windows_besides(app, window["id"])[0]["width"] == 420, timeouts.SHORT, "the requested width")
+    wait_until(lambda: program_windows_besides(app, window["id"])[0]["width"] == 420, timeouts.SHORT,
+               "the requested width")
     (popup,) = program_windows_besides(app, window["id"])
     left, right, top, bottom = app.desktop.frame_extents(popup["id"])
     assert (popup["width"], popup["height"]) == (420, 320)

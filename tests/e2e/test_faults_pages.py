@@ -98,8 +98,9 @@ PAGE_CASES = [
     pytest.param(lambda t, y: dict(page=dict(dates=[y, t])), False, None, True, id="second-entry-today"),
     pytest.param(lambda t, y: dict(page=dict(dates=[]), fault=dict(script=huge_first_date(t))), False,
                  "页面上的日期格式不对：{t}" + "x" * 29 + "…", True, id="huge-date-text"),
-    pytest.param(lambda t, y: dict(page=dict(dates=[t]), fault=dict(redirect_to=f"http://127.0.0.1:{PORT}{MOVED_BEIJING}"),
-                                   moved_today=True), True, None, True, id="control-redirect-within-site"),
+    pytest.param(lambda t, y: dict(page=dict(dates=[t]),
+                                   fault=dict(redirect_to=f"http://127.0.0.1:{PORT}{MOVED_BEIJING}"), moved_today=True),
+                 True, None, True, id="control-redirect-within-site"),
     # Another region's list, dated today, is not this region's news.
     pytest.param(lambda t, y: dict(page=dict(dates=[y]), fault=dict(redirect_to=f"http://127.0.0.1:{PORT}{SHANGHAI}"),
                                    shanghai_today=True), False, "显示的不是该地区的列表页", True,

@@ -83,8 +83,9 @@ def close_list_beside(app, window: dict) -> None:
     item = next(n for n in find_nodes(app.tree(), role="menu item", showing=True)
                 if n["extents"][2] > 1 and n["name"] != PROGRAM.regions[shown].name)
     app.desktop.run(["xdotool", "mousemove", "--sync", *map(str, centre(item))], check=True)
-    wait_until(lambda: any("selected" in n["states"] for n in find_nodes(app.tree(), role="menu item", name=item["name"])),
-               timeouts.SHORT, f"the list to follow the pointer onto {item['name']}")
+    wait_until(lambda: any("selected" in n["states"]
+                           for n in find_nodes(app.tree(), role="menu item", name=item["name"])), timeouts.SHORT,
+               f"the list to follow the pointer onto {item['name']}")
     label = next(c for c in PROGRAM.controls if c.text == "区域选择：")
     app.desktop.click(window["x"] + label.centre[0], window["y"] + label.centre[1])
     wait_until(lambda: not find_nodes(app.tree(), role="menu", showing=True), timeouts.CONTROL, "the list to close")

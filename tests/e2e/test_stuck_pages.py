@@ -34,12 +34,13 @@ DIALOGS_LOGGED = ("; the page's dialogs, answered with no one asked: alert \"本
 # (a notice's reason, or None: the list is read and dated today, so the alert comes).
 KINDS = [
     ("loop while parsing", "北京", "for (;;) {}", "网页没有响应"),
-    ("loop after load", "天津", "window.addEventListener('load', function () {"
-                               " setTimeout(function () { for (;;) {} }, 300); });", "网页没有响应"),
+    ("loop after load", "天津",
+     "window.addEventListener('load', function () { setTimeout(function () { for (;;) {} }, 300); });", "网页没有响应"),
     ("alert() at load", "河北", DIALOGS, None),
     # A script, which the sweep's pages load too, unlike an image; the page's load waits for it.
-    ("resource that never arrives", "山西", "var stalled = document.createElement('script');"
-                                           " stalled.src = '/stall?ms=110000'; document.body.appendChild(stalled);",
+    ("resource that never arrives", "山西",
+     "var stalled = document.createElement('script');"
+     " stalled.src = '/stall?ms=110000'; document.body.appendChild(stalled);",
      f"网页在 {BOUND} 秒内没有加载完成"),
 ]
 

@@ -110,7 +110,8 @@ def test_a_mix_of_regions_gives_one_json_object_a_region(desktop, program_path, 
         (3, "天津", base + TIANJIN, None, False, "页面上没有找到日期"),
         (10, "上海", base + SHANGHAI, None, False, "网页返回 HTTP 404"),
     ]
-    assert [(o["index"], o["region"], o["address"], o["newestDate"], o["today"], o["error"]) for o in objects] == expected
+    assert [(o["index"], o["region"], o["address"], o["newestDate"], o["today"], o["error"])
+            for o in objects] == expected
     for found in objects:
         assert set(found) == JSON_FIELDS
         # Each check waits at least the settle delay of 1 s.
@@ -231,7 +232,7 @@ def test_the_settle_text_is_read_as_the_window_reads_it(desktop, program_path, s
     pytest.param(2, 3, False, "网页没有响应", id="in-both-attempts"),
 ])
 def test_a_region_whose_page_process_crashes_is_checked_once_more(desktop, program_path, site, today, kills, status,
-                                                                   today_read, error):
+                                                                  today_read, error):
     list_request = "/searchList/" + PROGRAM.region("北京").channel
     site.set_page(BEIJING, dates=[today])
     proc = subprocess.Popen([program_path, "-a", "--json", "--region", "北京", "--settle", "5"],
@@ -330,7 +331,7 @@ def knock_at_private_display(desktop, server: int) -> dict[str, bool] | None:
 
 
 def test_without_a_display_it_makes_one_of_its_own_and_still_tells_the_desktop(desktop, program_path, site, today,
-                                                                              notification_server, tmp_path):
+                                                                               notification_server, tmp_path):
     site.set_page(HEAD_OFFICE[1], dates=[today])
     env = without_display(desktop, program_path, tmp_path)
     # A settle delay long enough to knock at its display meanwhile.
@@ -368,7 +369,7 @@ def test_without_a_display_it_makes_one_of_its_own_and_still_tells_the_desktop(d
                  "browser engine on", id="display-named-but-gone"),
 ])
 def test_without_a_usable_display_it_says_what_is_missing_and_loads_no_page(desktop, program_path, site, tmp_path,
-                                                                           changes, message):
+                                                                            changes, message):
     run = sweep(desktop, program_path, "--check-all", env=without_display(desktop, program_path, tmp_path, **changes),
                 timeout=30)
     assert run.returncode == 4, "no display is told apart from a usage error"
@@ -464,4 +465,3 @@ def test_notify_is_silent_when_there_is_nothing_to_tell(desktop, program_path, s
     assert run.returncode == 1
     time.sleep(1)
     assert notification_server() == []
-

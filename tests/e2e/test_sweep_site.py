@@ -7,8 +7,6 @@ goes away says so and reports what it did check."""
 import json
 import subprocess
 
-import pytest
-
 from conftest import BEIJING, PROGRAM
 from csrc_testing.processes import end_process
 from csrc_testing.program import App
@@ -42,7 +40,7 @@ def slow_site_with_mixed_lists(site, today: str, empty_lists: bool = True, **ext
 
 
 def test_pages_ask_for_no_images_fonts_media_or_style_sheets_and_at_most_four_at_once(desktop, program_path, site,
-                                                                                       today):
+                                                                                      today):
     # Every list has a date, which the page reports when the check reads it.
     expected = slow_site_with_mixed_lists(site, today, empty_lists=False, assets=True)
     run = sweep(desktop, program_path, "-a", "--json")
@@ -115,7 +113,10 @@ def test_a_throttled_region_is_checked_once_more_after_a_pause(desktop, program_
     run = sweep(desktop, program_path, "-a", "--json", *arguments)
     assert run.returncode == 3, run.stderr
     found = json_rows(run)
-    fill = lambda value: value.format(today=today) if isinstance(value, str) else value  # noqa: E731
+
+    def fill(value):
+        return value.format(today=today) if isinstance(value, str) else value
+
     assert [(name, (found[name]["newestDate"], found[name]["today"], found[name]["error"]), found[name]["attempts"])
             for name, *_ in THROTTLE_CASES] == \
         [(name, tuple(map(fill, outcome)), attempts) for name, _, _, outcome, attempts in THROTTLE_CASES]

@@ -24,7 +24,7 @@ from csrc_testing.waits import wait_until
 from csrc_testing.wayland import WaylandDesktop
 
 gi.require_version("GdkPixbuf", "2.0")
-from gi.repository import GdkPixbuf  # noqa: E402
+from gi.repository import GdkPixbuf  # noqa: E402  after gi.require_version
 
 APP_ID = os.environ.get("CSRC_APP_ID", "")
 DATA = Path(__file__).resolve().parents[2] / "data"

@@ -70,7 +70,7 @@ def remembered(state: Path) -> dict[str, list[str]]:
 
 
 def test_the_first_run_records_a_baseline_in_the_users_state_folder_and_reports_nothing(
-        desktop, program_path, site, today, notification_server):
+        desktop, program_path, site, today, notification_server):  # noqa: F811  pytest passes the imported fixture
     # Dated today: without a memory a run tells of it; as a baseline this one must not.
     site.set_page(SHANGHAI, entries=[entry(today, "沪〔2026〕4号", "s4")] + SHANGHAI_LIST)
     run = sweep(desktop, program_path, "--check-all", "--new", "--notify", "--region", "上海", *QUICK)
@@ -353,7 +353,7 @@ def test_the_atom_feed_parses_and_holds_the_entries_seen_newest_first(desktop, p
 
 
 def test_the_notification_names_each_new_entry_with_a_link_to_it(desktop, program_path, site, tmp_path, today,
-                                                                  notification_server):
+                                                                 notification_server):  # noqa: F811  the fixture
     capabilities = desktop.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.Notifications",
                                 "/org/freedesktop/Notifications", "org.freedesktop.Notifications.GetCapabilities"],
                                check=True).stdout

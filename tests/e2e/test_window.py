@@ -80,7 +80,9 @@ def test_centred_once_for_outer_size_750_by_783(screen, site, app, origin):
 
 def drag(desktop, start: tuple[int, int], by: tuple[int, int], button: int = 1, holding: str = "") -> None:
     """Press a mouse button at `start`, move by `by` in steps, release: as a hand drags."""
-    run = lambda *argv: desktop.run(["xdotool", *argv], check=True)
+    def run(*argv: str):
+        return desktop.run(["xdotool", *argv], check=True)
+
     run("mousemove", "--sync", str(start[0]), str(start[1]))
     if holding:
         run("keydown", holding)
@@ -132,7 +134,8 @@ def test_frame_moves_minimises_and_restores_but_never_resizes(site, app):
     _, _, top, _ = app.desktop.frame_extents(window["id"])
     drag(app.desktop, (window["x"] + 250, window["y"] - top // 2), (-200, 60))
     moved = (before[0] - 200, before[1] + 60)
-    wait_until(lambda: outer_origin(app, current(app, window)) == moved, timeouts.SHORT, "the window to follow the drag")
+    wait_until(lambda: outer_origin(app, current(app, window)) == moved, timeouts.SHORT,
+               "the window to follow the drag")
     assert holds_for(lambda: outer_origin(app, current(app, window)) == moved, 1.0)
 
     # Minimised and restored: back where it was, as large as before.

@@ -25,7 +25,7 @@ BASH_COMPLETION = Path("/usr/share/bash-completion/bash_completion")
 if not BASH_COMPLETION.is_file():
     pytest.skip("bash-completion is not installed (Debian: bash-completion)", allow_module_level=True)
 
-from csrc_testing import description  # noqa: E402
+from csrc_testing import description  # noqa: E402  after the skip above
 
 REGIONS = [region.name for region in description.program().regions]
 

@@ -28,7 +28,6 @@ PROBE = Path(__file__).resolve().parent / "atspi_probe.py"
 SYSTEM_PYTHON = "/usr/bin/python3"  # Debian's interpreter: the one with pyatspi
 
 
-
 def session_environment(home: Path, runtime: Path, bus_address: str, **display: str) -> dict[str, str]:
     """What every program of a private session sees: its own home, runtime folder
     and session bus, a UTF-8 locale, and the display variables given."""
@@ -86,7 +85,8 @@ class Desktop(XDisplay):
         shutil.rmtree(self.home, ignore_errors=True)
         shutil.rmtree(self.runtime, ignore_errors=True)
 
-    def run(self, argv: list[str], timeout: float = timeouts.CONTROL, check: bool = False) -> subprocess.CompletedProcess:
+    def run(self, argv: list[str], timeout: float = timeouts.CONTROL,
+            check: bool = False) -> subprocess.CompletedProcess:
         """Run a short tool on this desktop and collect its output."""
         return subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=timeout, check=check)
 
@@ -127,7 +127,10 @@ class Desktop(XDisplay):
             title = self.run(["xdotool", "getwindowname", wid]).stdout.rstrip("\n")
             if not title:
                 continue
-            field = lambda name: int(re.search(rf"{name}:\s+(-?\d+)", info).group(1))
+
+            def field(name: str) -> int:
+                return int(re.search(rf"{name}:\s+(-?\d+)", info).group(1))
+
             windows.append({
                 "id": int(wid),
                 "title": title,

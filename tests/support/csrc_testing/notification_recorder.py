@@ -15,7 +15,7 @@ import json
 import gi
 
 gi.require_version("Gio", "2.0")
-from gi.repository import Gio, GLib  # noqa: E402
+from gi.repository import Gio, GLib  # noqa: E402  after gi.require_version
 
 NAME = "org.freedesktop.Notifications"
 PATH = "/org/freedesktop/Notifications"

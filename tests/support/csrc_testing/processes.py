@@ -91,4 +91,3 @@ def end_processes(procs: list[subprocess.Popen]) -> None:
             if stream:
                 stream.close()
     procs.clear()
-

@@ -120,7 +120,8 @@ class App:
 
     def open_drop_down(self) -> dict:
         """Click the drop-down; return its list once it is on screen."""
-        (combo,) = wait_until(lambda: find_nodes(self.tree(), role="combo box", showing=True), timeouts.PROBE, "the drop-down")
+        (combo,) = wait_until(lambda: find_nodes(self.tree(), role="combo box", showing=True), timeouts.PROBE,
+                              "the drop-down")
         self.desktop.click(*centre(combo))
         return wait_until(lambda: find_nodes(self.tree(), role="menu", showing=True), timeouts.CONTROL,
                           "the drop-down's list")[0]

@@ -156,7 +156,8 @@ class WineDesktop(XDisplay):
         return boxes
 
     def x_windows_named(self, title: str, visible_only: bool = True) -> list[str]:
-        argv = ["xdotool", "search"] + (["--onlyvisible"] if visible_only else []) + ["--name", "^" + _regex(title) + "$"]
+        argv = (["xdotool", "search"] + (["--onlyvisible"] if visible_only else [])
+                + ["--name", "^" + _regex(title) + "$"])
         done = self.run(argv, timeouts.SHORT, "xdotool search")
         return done.stdout.decode().split()
 

@@ -44,16 +44,17 @@ def test_selecting_shanghai_loads_its_page_and_alerts(make_app, desktop, today, 
     ids=["later-row-checked-three-times", "earlier-row-checked-twice"],
 )
 def test_a_selection_during_a_load_runs_inside_it(make_app, desktop, today, yesterday, caption, site_host,
-                                                   first, second, slow, fast, checks, loads):
+                                                  first, second, slow, fast, checks, loads):
     app = make_app()
     app.write_model(default=(0, yesterday), pages={HEAD_OFFICE: (200, yesterday), slow: (6000, yesterday),
-                                                  fast: (300, today)})
+                                                   fast: (300, today)})
     app.start()
     shown_main_window(desktop, caption)
     start = len(app.events())
 
     select_region(desktop, first)
-    wait_until(lambda: any(d == site_host + slow for e, d in app.events("load")), timeouts.SHORT, f"{first}'s page to start")
+    wait_until(lambda: any(d == site_host + slow for e, d in app.events("load")), timeouts.SHORT,
+               f"{first}'s page to start")
     select_region(desktop, second)
 
     for shown in range(checks):

@@ -63,5 +63,7 @@ def test_the_window_is_centred_by_its_outer_rectangle(make_app, desktop, yesterd
     x_window = desktop.x_windows_named(caption)[0]
     geometry = desktop.x_geometry(x_window)
     left, right, top, bottom = desktop.x_frame_extents(x_window)
-    assert 585 <= geometry["Absolute upper-left X"] - left and geometry["Absolute upper-left X"] + geometry["Width"] + right <= 1335
-    assert 148 <= geometry["Absolute upper-left Y"] - top and geometry["Absolute upper-left Y"] + geometry["Height"] + bottom <= 931
+    assert (585 <= geometry["Absolute upper-left X"] - left
+            and geometry["Absolute upper-left X"] + geometry["Width"] + right <= 1335)
+    assert (148 <= geometry["Absolute upper-left Y"] - top
+            and geometry["Absolute upper-left Y"] + geometry["Height"] + bottom <= 931)
