@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "check/check_outcome.hpp"
+#include "check/date_forms.hpp"
 #include "check/list_survey.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
