@@ -23,6 +23,7 @@
 #include "check/region_directory.hpp"
 #include "state_folder/seen_entries_folder.hpp"
 #include "sweep/keep_seen_entries.hpp"
+#include "sweep/seen_entries.hpp"
 #include "sweep/seen_entries_file.hpp"
 
 namespace {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "check/check_outcome.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -82,36 +83,47 @@ CheckOutcome classifyCheck(const PageEvidence& evidence, const CheckContext& con
         return unreadable(core::Text{core::texts::reasonOtherRegion},
                           "the page shown is the list of another channel (" + onOneLine(*survey->channel) + ")");
     }
-    const auto entryAddress = [&](const core::Text& url) -> std::optional<core::Text> {
+    const auto siteAddress = [&](const core::Text& url) -> std::optional<core::Text> {
         return site ? siteEntryAddress(url, *site, context.originOf) : std::nullopt;
     };
+    const std::vector<ListEntry> entries = survey ? listEntries(*survey, siteAddress) : std::vector<ListEntry>{};
     const auto dated = [&](const core::Text& date, DateReader reader) {
         const CheckResult result = date == context.todayText ? CheckResult::today : CheckResult::otherDay;
-        return CheckOutcome{result, date,   {},
-                            {},     reader, survey ? siteEntries(*survey, entryAddress) : std::vector<ListEntry>{}};
+        return CheckOutcome{result, date, {}, {}, reader, entries};
     };
-
-    const core::Text& answer = evidence.dateAnswer.text;
-    if (hasDateForm(answer)) {
-        return dated(answer, DateReader::dateQuery);
-    }
-    // The date query found no element: the list may be the site's table.
-    const bool queryFoundNothing = answer.empty() || answer == "undefined" || isScriptErrorText(answer);
-    const std::optional<core::Text> tableDate =
-        queryFoundNothing && survey && survey->tableDate ? listedDate(*survey->tableDate) : std::nullopt;
-    if (tableDate) {
-        return dated(*tableDate, DateReader::table);
-    }
-    if (!evidence.loadFinished) {
-        return unfinished();
-    }
     const auto badForm = [](std::string_view text) {
         const core::Text shown = quoted(text);
         return unreadable(core::Text{core::texts::reasonBadForm} + shown,
                           "the date on the page has an unexpected form: " + shown);
     };
-    if (!queryFoundNothing) {
-        return badForm(answer);
+
+    // Where the page has a list container, the list is read and nothing else:
+    // the penalty table, else the span list. Its newest entry counts, so that
+    // an older entry pinned on top does not hide today's.
+    const bool listRead = survey && survey->layout != ListSurvey::Layout::none;
+    if (listRead) {
+        const auto newest = std::max_element(entries.begin(), entries.end(),
+                                             [](const ListEntry& a, const ListEntry& b) { return a.date < b.date; });
+        if (newest != entries.end() && !newest->date.empty()) {
+            return dated(newest->date,
+                         survey->layout == ListSurvey::Layout::table ? DateReader::table : DateReader::spanList);
+        }
+    }
+    // A page with neither container: the date query alone, as it is written,
+    // its answer compared as it comes.
+    const core::Text& answer = evidence.dateAnswer.text;
+    const bool queryFoundNothing = answer.empty() || answer == "undefined" || isScriptErrorText(answer);
+    if (!listRead) {
+        if (hasDateForm(answer)) {
+            return dated(answer, DateReader::dateQuery);
+        }
+        if (!queryFoundNothing && evidence.loadFinished) {
+            return badForm(answer);
+        }
+    }
+
+    if (!evidence.loadFinished) {
+        return unfinished();
     }
     if (!evidence.surveyAnswer.answered) {
         return unreadable(core::Text{core::texts::reasonNoAnswer}, "the page did not answer the list survey");
@@ -120,15 +132,33 @@ CheckOutcome classifyCheck(const PageEvidence& evidence, const CheckContext& con
         return unreadable(core::Text{core::texts::reasonListUnreadable},
                           "the list survey's answer could not be read: " + quoted(evidence.surveyAnswer.text));
     }
-    if (survey->tableDate) {
-        return badForm(*survey->tableDate);
+    // The list's data was asked for and answered as a site that holds back
+    // requests answers: not a page without a date.
+    if (load.data.refused > 0) {
+        return unreadable(core::Text{core::texts::reasonListRefused},
+                          onOneLine(load.data.firstRefusal) + "; the site may be holding back requests");
+    }
+    if (survey->firstDate) {
+        return badForm(*survey->firstDate);
+    }
+    if (evidence.listWait.bounded) {
+        return unreadable(core::Text{core::texts::reasonListNeverCameBefore} + unfinishedSeconds +
+                              core::Text{core::texts::reasonListNeverCameAfter},
+                          "the list had not come within " + unfinishedSeconds + " s");
     }
     // Neither layout's container: a throttled answer (an empty or short page,
     // the home page) or a layout this program does not know.
     if (!survey->showsAList()) {
         return unreadable(core::Text{core::texts::reasonNoList}, "no list was found on the page");
     }
-    return unreadable(core::Text{core::texts::reasonNoDate}, "no date was found on the page");
+    CheckOutcome noDate = unreadable(core::Text{core::texts::reasonNoDate}, "no date was found on the page");
+    // The page asked for data after the settle delay had begun: a longer
+    // delay would have waited for it.
+    noDate.listCameLate = load.data.started > evidence.listWait.dataStartedAtEnd;
+    if (noDate.listCameLate) {
+        noDate.reasonEnglish += "; the page asked for its data after the settle delay had begun";
+    }
+    return noDate;
 }
 
 }  // namespace csrc::check

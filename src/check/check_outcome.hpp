@@ -15,9 +15,9 @@ namespace csrc::check {
 
 enum class CheckResult { today, otherDay, unreadable };
 
-// Which reader found the newest date: the date query, or the reader of the
-// list's table when the query found no date element.
-enum class DateReader { none, dateQuery, table };
+// Which reader found the newest date: the list's penalty table, its span
+// list, or the date query alone on a page with neither container.
+enum class DateReader { none, dateQuery, table, spanList };
 
 struct CheckOutcome {
     CheckResult result;
@@ -25,14 +25,20 @@ struct CheckOutcome {
     core::Text reason;         // unreadable only: the reason as the notice shows it
     core::Text reasonEnglish;  // the same for the log line
     DateReader reader = DateReader::none;
-    std::vector<ListEntry> entries{};  // the page's entries on the site, newest first; none when unreadable
+    std::vector<ListEntry> entries{};  // the list's entries, in its order; none when unreadable
+    // Unreadable only: the page asked for its list's data after the settle
+    // delay had begun, so a longer delay would have read it.
+    bool listCameLate = false;
 };
 
 // The first reason that applies wins, in this order: connection failure,
 // refused certificate, HTTP status of 400 or more, no page shown, a page off
 // the site, an unanswered date query, a load cut off by the bound before any
-// response came, another region's list; then the date query's answer, and
-// where it found no date element the list's table.
+// response came, another region's list. Then the newest date of the list
+// where the page has a list container (the penalty table, else the span
+// list), else the date query's answer; where neither gives a date, why not:
+// the list's data refused, a date of another form, a list that never came,
+// no list at all, no date.
 CheckOutcome classifyCheck(const PageEvidence& evidence, const CheckContext& context);
 
 }  // namespace csrc::check

@@ -16,6 +16,8 @@ core::Text readerNote(DateReader reader) {
             return " (from span.date)";
         case DateReader::table:
             return " (from the list's table)";
+        case DateReader::spanList:
+            return " (from the list's span.date)";
         case DateReader::none:
             break;
     }
@@ -27,7 +29,7 @@ core::Text readerNote(DateReader reader) {
 core::Text noticeText(const core::Text& region, const CheckOutcome& outcome) {
     core::Text text =
         region + core::Text{core::texts::noticeOpening} + outcome.reason + core::Text{core::texts::noticeClosing};
-    if (outcome.reason == core::texts::reasonNoDate) {
+    if (outcome.listCameLate) {
         text += "\n" + core::Text{core::texts::slowListHint};
     }
     return text;

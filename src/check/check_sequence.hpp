@@ -3,8 +3,14 @@
 
 // The steps of one check and their limits, for the window and the sweep
 // alike: wait for the page's load within the loading bound, run the clean-up
-// statements, wait the settle delay, run the reading scripts (the date query,
-// then the list survey), and judge what they gave. A first attempt whose
+// statements, wait for the list, wait the settle delay, run the reading
+// scripts (the date query, then the list survey), and judge what they gave.
+// The list is there when it holds an entry row or a date, or else when
+// every data request the page started has been answered and no other has
+// followed for a while: a list service slower than the settle delay is
+// waited for, within the loading bound, and a request that never ends (a
+// visit counter) holds no list that is shown already. A page that asked for
+// no data is read as before, the settle delay after its load. A first attempt whose
 // page's process crashed is made once more: the engine's process can crash
 // under an accessibility client (a screen reader) that reads a page while it
 // changes, and a check made afresh runs in a new process.
@@ -19,6 +25,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "check/check_deadline.hpp"
@@ -34,8 +41,8 @@ struct CheckStep {
     enum class Kind {
         awaitLoad,  // until the load has ended, or `milliseconds` since the check began (the loading bound)
         runScript,  // `script` in the page, answered within `answerLimit`
-        wait,       // `milliseconds`, the settle delay, as the window's wait lasts it
-        judge,      // the scripts have answered: judge what the page gave
+        wait,  // `milliseconds` (the settle delay, or a pause between looks at the list), as the window's wait lasts it
+        judge,  // the scripts have answered: judge what the page gave
     };
     Kind kind = Kind::awaitLoad;
     std::string_view script{};
@@ -62,10 +69,15 @@ public:
     explicit CheckSequence(const CheckDeadline& deadline, Attempt attempt = Attempt::first)
         : deadline_{deadline}, attempt_{attempt} {}
 
+    // How often the list is looked for while the page's data is awaited.
+    static constexpr std::int32_t listLookMilliseconds = 200;
+
     // The step to carry out now. settleMilliseconds is the settle delay as
     // the check reads it at this moment; a statement's limit leaves room for
-    // the settle wait still to come.
-    CheckStep next(std::int64_t elapsedMilliseconds, std::int32_t settleMilliseconds) const;
+    // the settle wait still to come. data is what the engine tells now of
+    // the page's data requests.
+    CheckStep next(std::int64_t elapsedMilliseconds, std::int32_t settleMilliseconds,
+                   const core::PageLoadReport::DataRequests& data);
 
     // After awaitLoad: whether the load ended (false: the bound ended the wait).
     void loadEnded(bool finished);
@@ -80,12 +92,23 @@ public:
     CheckVerdict judge(core::PageLoadReport load, core::Text shownAddress, const CheckContext& context) const;
 
 private:
-    enum class Phase { loading, cleanup, settling, reading, judging };
+    enum class Phase { loading, cleanup, awaitingList, pausing, settling, reading, judging };
+
+    // Ends the wait for the list and goes on to the settle delay.
+    void listWaitEnds(const core::PageLoadReport::DataRequests& data);
 
     const CheckDeadline& deadline_;
     const Attempt attempt_;
     Phase phase_ = Phase::loading;
     bool loadFinished_ = false;
+    ListWait listWait_{};
+    // What the last look at the list found; whether it has just been
+    // answered (a pause comes next) or went unanswered; how many data
+    // requests had started when it was taken (none before the first look).
+    core::Text listLook_;
+    bool lookAnswered_ = false;
+    bool lookUnanswered_ = false;
+    std::optional<std::size_t> startedAtLook_;
     std::size_t statement_ = 0;  // the clean-up statement or reading script next
     std::array<core::ScriptResult, readingScripts.size()> answers_{};
 };

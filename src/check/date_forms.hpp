@@ -13,8 +13,10 @@ namespace csrc::check {
 // Exactly four ASCII digits, '-', two digits, '-', two digits.
 bool hasDateForm(std::string_view text);
 
-// The YYYY-MM-DD that a list cell shows: blanks around it are ignored, and a
-// time of day after a blank or a 'T' is allowed. None for any other text.
-std::optional<core::Text> listedDate(std::string_view cellText);
+// The date of a list's entry, as YYYY-MM-DD, in any of the forms lists
+// write: 2026-12-19, 2026/12/19, 2026.12.19 or 2026年12月19日, with one or
+// two digits for the month and the day, blanks around it, and a time of day
+// after a blank or a 'T'. None for any other text, or a day no calendar has.
+std::optional<core::Text> entryDate(std::string_view text);
 
 }  // namespace csrc::check

@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <limits>
 
@@ -65,6 +67,23 @@ bool readCount(const Json& object, const char* name, int& out) {
 
 bool isWebAddress(const core::Text& url) { return url.starts_with("https://") || url.starts_with("http://"); }
 
+// A link that leads to no page (none written, an empty one, a fragment, a script's)
+// has no address; a web address off the site is kept as the page resolved it.
+std::optional<core::Text> entryAddress(
+    const ListSurvey::RawEntry& raw,
+    const std::function<std::optional<core::Text>(const core::Text& url)>& siteAddress) {
+    core::Text written{trimmed(raw.href)};
+    std::transform(written.begin(), written.end(), written.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    if (written.empty() || written.starts_with("#") || written.starts_with("javascript:") || !isWebAddress(raw.url)) {
+        return std::nullopt;
+    }
+    if (std::optional<core::Text> onSite = siteAddress(raw.url)) {
+        return onSite;
+    }
+    return raw.url;
+}
+
 }  // namespace
 
 std::optional<ListSurvey> parseListSurvey(std::string_view answer) {
@@ -73,9 +92,17 @@ std::optional<ListSurvey> parseListSurvey(std::string_view answer) {
         return std::nullopt;
     }
     ListSurvey survey;
+    core::Text layout;
     if (!readBool(json, "spanList", survey.spanList) || !readBool(json, "table", survey.table) ||
-        !readCount(json, "spanDates", survey.spanDates) || !readOptionalText(json, "tableDate", survey.tableDate) ||
-        !readOptionalText(json, "channel", survey.channel)) {
+        !readCount(json, "spanDates", survey.spanDates) || !readText(json, "layout", layout) ||
+        !readOptionalText(json, "firstDate", survey.firstDate) || !readOptionalText(json, "channel", survey.channel)) {
+        return std::nullopt;
+    }
+    if (layout == "table") {
+        survey.layout = ListSurvey::Layout::table;
+    } else if (layout == "spanList") {
+        survey.layout = ListSurvey::Layout::spanList;
+    } else if (layout != "none") {
         return std::nullopt;
     }
     const auto entries = json.find("entries");
@@ -85,7 +112,8 @@ std::optional<ListSurvey> parseListSurvey(std::string_view answer) {
     for (const Json& item : *entries) {
         ListSurvey::RawEntry entry;
         if (!item.is_object() || !readText(item, "date", entry.date) || !readText(item, "title", entry.title) ||
-            !readText(item, "url", entry.url) || !readText(item, "number", entry.number)) {
+            !readText(item, "href", entry.href) || !readText(item, "url", entry.url) ||
+            !readText(item, "number", entry.number)) {
             return std::nullopt;
         }
         survey.entries.push_back(std::move(entry));
@@ -93,19 +121,15 @@ std::optional<ListSurvey> parseListSurvey(std::string_view answer) {
     return survey;
 }
 
-std::vector<ListEntry> siteEntries(const ListSurvey& survey,
+std::vector<ListEntry> listEntries(const ListSurvey& survey,
                                    const std::function<std::optional<core::Text>(const core::Text& url)>& siteAddress) {
     std::vector<ListEntry> entries;
     for (const ListSurvey::RawEntry& raw : survey.entries) {
         if (entries.size() == maximumEntries) {
             break;
         }
-        const std::optional<core::Text> date = listedDate(raw.date);
-        const std::optional<core::Text> address = isWebAddress(raw.url) ? siteAddress(raw.url) : std::nullopt;
-        if (!date || !address) {
-            continue;
-        }
-        entries.push_back(ListEntry{*date, foldedBlanks(raw.title), *address, foldedBlanks(raw.number)});
+        entries.push_back(ListEntry{entryDate(raw.date).value_or(core::Text{}), foldedBlanks(raw.title),
+                                    entryAddress(raw, siteAddress), foldedBlanks(raw.number)});
     }
     return entries;
 }

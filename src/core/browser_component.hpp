@@ -48,6 +48,21 @@ struct PageLoadReport {
     std::vector<PageDialog> dialogs{};
     std::size_t dialogsOpened = 0;
 
+    // The data the page's scripts asked of its own host (XHR and fetch, as
+    // the list is asked of the site's list service), as far as the engine
+    // tells: how many requests it started, how many have been answered (or
+    // failed), and how many were answered as a site holding back requests
+    // answers (403, 429, 503, a web page where JSON was asked for, an empty
+    // body), with the first such answer in English.
+    struct DataRequests {
+        std::size_t started = 0;
+        std::size_t answered = 0;
+        std::size_t refused = 0;
+        Text firstRefusal{};
+        bool allAnswered() const { return answered >= started; }
+    };
+    DataRequests data{};
+
     static constexpr std::size_t dialogsKept = 3;
     void noteDialog(PageDialog dialog) {
         if (dialogsOpened++ < dialogsKept) {

@@ -22,8 +22,8 @@ inline constexpr std::string_view updateNotice = "证监会今日有处罚更新
 inline constexpr std::string_view alertTitle = "信息：";
 
 // The notice of a check that read no date: the region's name, noticeOpening,
-// the reason, noticeClosing; after the reason noDate a second line follows,
-// slowListHint.
+// the reason, noticeClosing; when the list's data came after the settle
+// delay had begun, a second line follows, slowListHint.
 inline constexpr std::string_view noticeTitle = "提示：";
 inline constexpr std::string_view noticeOpening = "：未能读取最新日期（";
 inline constexpr std::string_view noticeClosing = "）。";
@@ -54,6 +54,12 @@ inline constexpr std::string_view reasonBadForm = "页面上的日期格式不�
 inline constexpr std::string_view reasonNoList = "网页上没有找到处罚列表（网站可能暂时限流，或页面已改版）";
 inline constexpr std::string_view reasonOtherRegion = "显示的不是该地区的列表页";
 inline constexpr std::string_view reasonListUnreadable = "页面上的列表无法读取";
+// The list's data was asked of the site and refused (403, 429, 503, a web
+// page instead of the data, an empty answer).
+inline constexpr std::string_view reasonListRefused = "列表数据没有取到（网站可能暂时限流）";
+// The list had not come by the loading bound: the seconds stand between.
+inline constexpr std::string_view reasonListNeverCameBefore = "列表在 ";
+inline constexpr std::string_view reasonListNeverCameAfter = " 秒内没有出现";
 
 // MainWindow could not be created.
 inline constexpr std::string_view windowFailureText = "主窗口无法创建，程序无法运行。";

@@ -170,7 +170,10 @@ void Monitor::checkAfterLoading(std::uint32_t startTick, check::CheckSequence::A
         // runs, so the text cannot change between a statement's limit and the
         // settle wait that follows.
         const std::int32_t settle = check::settleDelayMilliseconds(layer_.settleBoxText());
-        const check::CheckStep step = sequence.next(elapsedSince(startTick), settle);
+        const core::BrowserControl* const shown = layer_.browserControl();
+        const check::CheckStep step =
+            sequence.next(elapsedSince(startTick), settle,
+                          shown != nullptr ? shown->loadReport().data : core::PageLoadReport::DataRequests{});
         switch (step.kind) {
             case check::CheckStep::Kind::awaitLoad: {
                 const LoadWait wait = waitUntilLoaded(startTick);

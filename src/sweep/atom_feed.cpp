@@ -2,6 +2,9 @@
 #include "sweep/atom_feed.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "check/check_outcome.hpp"
@@ -53,6 +56,18 @@ core::Text element(std::string_view name, std::string_view text) {
     return written;
 }
 
+// An entry without a link still needs an id that stays the same from feed
+// to feed: a URN of its region and identity, hashed (FNV-1a, 64 bits).
+core::Text linklessId(const core::Text& region, const SeenEntry& entry) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char c : region + "\x1f" + entry.linklessIdentity) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    }
+    std::array<char, 17> hex{};
+    std::snprintf(hex.data(), hex.size(), "%016llx", static_cast<unsigned long long>(hash));
+    return "urn:csrc-monitor:entry:" + core::Text{hex.data()};
+}
+
 }  // namespace
 
 core::Text atomFeed(const SeenEntries& seen, const FeedSource& source, std::size_t limit) {
@@ -79,9 +94,11 @@ core::Text atomFeed(const SeenEntries& seen, const FeedSource& source, std::size
     for (const FeedItem& item : items) {
         const SeenEntry& entry = *item.entry;
         feed += "  <entry>\n";
-        feed += "    " + element("id", entry.url) + "\n";
+        feed += "    " + element("id", entry.url ? *entry.url : linklessId(*item.region, entry)) + "\n";
         feed += "    " + element("title", *item.region + core::Text{texts::sweepTitleSeparator} + entry.title) + "\n";
-        feed += "    <link rel=\"alternate\" href=\"" + xmlEscaped(entry.url) + "\"/>\n";
+        if (entry.url) {
+            feed += "    <link rel=\"alternate\" href=\"" + xmlEscaped(*entry.url) + "\"/>\n";
+        }
         if (check::hasDateForm(entry.date)) {
             feed += "    " + element("published", entry.date + core::Text{publishedTime}) + "\n";
         }

@@ -64,7 +64,7 @@ core::Text newsList(std::span<const RegionCheck> checks) {
     for (const RegionCheck& check : checks) {
         for (const check::ListEntry& entry : newOf(check)) {
             list.append(check.region).append(columnGap).append(entry.date).append(columnGap);
-            list.append(entry.title).append(columnGap).append(entry.url).append("\n");
+            list.append(entry.title).append(columnGap).append(entry.url.value_or("")).append("\n");
         }
     }
     return list;
@@ -95,10 +95,10 @@ std::optional<NewsNotification> newsNotification(std::span<const RegionCheck> ch
             ++named;
             const core::Text heading = check.region + core::Text{texts::sweepTitleSeparator};
             const core::Text title = xmlEscaped(entry.title);
-            appendLine(
-                notice.body, heading + entry.title,
-                xmlEscaped(heading) +
-                    (isWebAddress(entry.url) ? "<a href=\"" + xmlEscaped(entry.url) + "\">" + title + "</a>" : title));
+            appendLine(notice.body, heading + entry.title,
+                       xmlEscaped(heading) + (entry.url && isWebAddress(*entry.url)
+                                                  ? "<a href=\"" + xmlEscaped(*entry.url) + "\">" + title + "</a>"
+                                                  : title));
         }
     }
     if (total > named) {

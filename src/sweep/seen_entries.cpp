@@ -65,6 +65,18 @@ core::Text entryIdentity(std::string_view url) {
     return identity.append(url);
 }
 
+core::Text entryIdentity(const check::ListEntry& entry) {
+    if (entry.url) {
+        return entryIdentity(*entry.url);
+    }
+    // A unit separator cannot stand in a title, a date or a 文号 read from a page.
+    return "entry:" + entry.title + "\x1f" + entry.date + "\x1f" + entry.number;
+}
+
+core::Text entryIdentity(const SeenEntry& entry) {
+    return entry.url ? entryIdentity(*entry.url) : entry.linklessIdentity;
+}
+
 std::optional<long> daysBetween(std::string_view earlier, std::string_view later) {
     const std::optional<std::chrono::sys_days> from = dayOf(earlier);
     const std::optional<std::chrono::sys_days> to = dayOf(later);
@@ -92,24 +104,25 @@ std::vector<RegionNews> rememberChecks(SeenEntries& seen, std::span<const Region
 
         std::unordered_map<core::Text, std::size_t> known;
         for (std::size_t at = 0; at < region.entries.size(); ++at) {
-            known.emplace(entryIdentity(region.entries[at].url), at);
+            known.emplace(entryIdentity(region.entries[at]), at);
         }
         std::unordered_set<core::Text> readNow;
         std::vector<SeenEntry> added;
         for (const check::ListEntry& entry : read) {
-            core::Text identity = entryIdentity(entry.url);
-            // An entry without a link cannot be told apart from the next.
-            if (entry.url.empty() || !readNow.insert(identity).second) {
+            core::Text identity = entryIdentity(entry);
+            // One entry listed twice is one entry.
+            if (!readNow.insert(identity).second) {
                 continue;
             }
             if (const auto found = known.find(identity); found != known.end()) {
-                SeenEntry& seen = region.entries[found->second];
-                seen.title = entry.title;
-                seen.date = entry.date;
-                seen.lastSeen = now;
+                SeenEntry& stored = region.entries[found->second];
+                stored.title = entry.title;
+                stored.date = entry.date;
+                stored.lastSeen = now;
                 continue;
             }
-            added.push_back(SeenEntry{entry.url, entry.title, entry.date, now, now});
+            added.push_back(SeenEntry{entry.url, entry.title, entry.date, now, now,
+                                      entry.url ? core::Text{} : std::move(identity)});
             if (!news.firstRun) {
                 news.newEntries.push_back(entry);
             }
@@ -118,8 +131,8 @@ std::vector<RegionNews> rememberChecks(SeenEntries& seen, std::span<const Region
                               std::make_move_iterator(added.end()));
         // Only a region read now is pruned: one that cannot be read keeps all
         // it knew, however long that lasts.
-        std::erase_if(region.entries, [&now](const SeenEntry& seen) {
-            const std::optional<long> days = daysBetween(seen.lastSeen, now);
+        std::erase_if(region.entries, [&now](const SeenEntry& stored) {
+            const std::optional<long> days = daysBetween(stored.lastSeen, now);
             return days && *days > retentionDays;
         });
         told.push_back(std::move(news));

@@ -4,7 +4,8 @@
 // The sweep's record of the list entries it has read, region by region, and
 // what one run adds to it: the entries it had not seen before. An entry is
 // known by its link alone, so a seen entry stays seen when it moves down the
-// list or its date or title changes.
+// list or its date or title changes; an entry without a link by what the
+// list shows of it.
 
 #include <cstddef>
 #include <map>
@@ -24,11 +25,14 @@ namespace csrc::sweep {
 inline constexpr int retentionDays = 400;
 
 struct SeenEntry {
-    core::Text url;
-    core::Text title;      // as last read
-    core::Text date;       // YYYY-MM-DD, as last read
-    core::Text firstSeen;  // local time, ISO 8601 with its offset
-    core::Text lastSeen;   // the last run that read it on the list
+    std::optional<core::Text> url;  // none for an entry without a link
+    core::Text title;               // as last read
+    core::Text date;                // YYYY-MM-DD, as last read
+    core::Text firstSeen;           // local time, ISO 8601 with its offset
+    core::Text lastSeen;            // the last run that read it on the list
+    // What an entry without a link is known by (entryIdentity); empty for
+    // one with a link, which is known by its link.
+    core::Text linklessIdentity{};
     bool operator==(const SeenEntry&) const = default;
 };
 
@@ -51,6 +55,11 @@ struct RegionNews {
 // The identity of a link: the same for http: and https:, for the host in any
 // case, and with or without a fragment.
 core::Text entryIdentity(std::string_view url);
+
+// What an entry is known by: its link's identity; an entry without a link,
+// by its title, date and 文号 (within its region).
+core::Text entryIdentity(const check::ListEntry& entry);
+core::Text entryIdentity(const SeenEntry& entry);
 
 // Records what each check read and tells, check by check, what was new. A
 // check that could not be read, or read no entry, leaves its region's record

@@ -35,11 +35,21 @@ SeenEntry entryFrom(const Json& value, const core::Text& where) {
     if (!value.is_object()) {
         throw ShapeFault{where + " is not an object"};
     }
-    SeenEntry entry{textMember(value, "url", where), textMember(value, "title", where),
-                    textMember(value, "date", where), textMember(value, "firstSeen", where),
-                    textMember(value, "lastSeen", where)};
-    if (entry.url.empty()) {
-        throw ShapeFault{where + ".url is empty"};
+    // An entry without a link has its identity written out; one with a link
+    // is known by it.
+    const Json& url = member(value, "url", where);
+    SeenEntry entry{url.is_null() ? std::nullopt : std::optional<core::Text>{textMember(value, "url", where)},
+                    textMember(value, "title", where), textMember(value, "date", where),
+                    textMember(value, "firstSeen", where), textMember(value, "lastSeen", where)};
+    if (entry.url) {
+        if (entry.url->empty()) {
+            throw ShapeFault{where + ".url is empty"};
+        }
+    } else {
+        entry.linklessIdentity = textMember(value, "identity", where);
+        if (entry.linklessIdentity.empty()) {
+            throw ShapeFault{where + ".identity is empty"};
+        }
     }
     for (const core::Text* const time : {&entry.firstSeen, &entry.lastSeen}) {
         if (!daysBetween(*time, *time)) {
@@ -98,11 +108,15 @@ core::Text seenEntriesText(const SeenEntries& seen) {
     for (const auto& [name, region] : seen) {
         Json entries = Json::array();
         for (const SeenEntry& entry : region.entries) {
-            entries.push_back({{"url", entry.url},
-                               {"title", entry.title},
-                               {"date", entry.date},
-                               {"firstSeen", entry.firstSeen},
-                               {"lastSeen", entry.lastSeen}});
+            Json written = {{"url", entry.url ? Json(*entry.url) : Json(nullptr)},
+                            {"title", entry.title},
+                            {"date", entry.date},
+                            {"firstSeen", entry.firstSeen},
+                            {"lastSeen", entry.lastSeen}};
+            if (!entry.url) {
+                written["identity"] = entry.linklessIdentity;
+            }
+            entries.push_back(std::move(written));
         }
         regions[name] = {{"firstRun", region.firstRun}, {"entries", std::move(entries)}};
     }

@@ -4,6 +4,7 @@
 // The seen entries as the text of its file: a JSON object
 //   {"format":1,"regions":{"上海":{"firstRun":"…","entries":[
 //       {"url":"…","title":"…","date":"YYYY-MM-DD","firstSeen":"…","lastSeen":"…"},…]},…}}
+// where an entry without a link has "url":null and its "identity".
 // Reading it is strict: a text that is not exactly this shape is unreadable
 // as a whole, so that a damaged file is set aside rather than half believed.
 

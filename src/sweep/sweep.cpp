@@ -89,7 +89,8 @@ void Sweep::begin(Slot& slot, Attempt attempt) {
 }
 
 void Sweep::advance(Slot& slot) {
-    const check::CheckStep step = slot.sequence->next(elapsedMilliseconds(slot), plan_.settleMilliseconds);
+    const check::CheckStep step =
+        slot.sequence->next(elapsedMilliseconds(slot), plan_.settleMilliseconds, slot.page->loadReport().data);
     switch (step.kind) {
         case check::CheckStep::Kind::awaitLoad:
             awaitLoad(slot);

@@ -10,8 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "check/answer_text.hpp"
 #include "check/check_report.hpp"
 #include "core/user_texts.hpp"
+#include "sweep/attempts.hpp"
 #include "sweep/display_width.hpp"
 #include "sweep/exit_status.hpp"
 #include "sweep/sweep_texts.hpp"
@@ -60,7 +62,9 @@ Json textOrNull(const core::Text& text) { return text.empty() ? Json{} : Json(te
 
 Json readerName(check::DateReader reader) {
     switch (reader) {
+        // Both read a span.date: the span list's, or the page's only one.
         case check::DateReader::dateQuery:
+        case check::DateReader::spanList:
             return "span";
         case check::DateReader::table:
             return "table";
@@ -74,8 +78,10 @@ Json readerName(check::DateReader reader) {
 Json entriesJson(std::span<const check::ListEntry> entries) {
     Json list = Json::array();
     for (const check::ListEntry& entry : entries) {
-        list.push_back(Json{
-            {"date", entry.date}, {"title", entry.title}, {"url", entry.url}, {"number", textOrNull(entry.number)}});
+        list.push_back(Json{{"date", entry.date},
+                            {"title", entry.title},
+                            {"url", entry.url ? Json(*entry.url) : Json(nullptr)},
+                            {"number", textOrNull(entry.number)}});
     }
     return list;
 }
@@ -172,6 +178,25 @@ core::Text jsonLine(const RegionCheck& check) {
     }
     // A page's text that is not valid UTF-8 must not end the output.
     return line.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::optional<core::Text> commonFaultLine(std::span<const RegionCheck> checks) {
+    if (checks.size() < 2) {
+        return std::nullopt;
+    }
+    const core::PageLoadReport& first = checks.front().load;
+    const bool oneFault = std::all_of(checks.begin(), checks.end(), [&first](const RegionCheck& check) {
+        return check.outcome.result == CheckResult::unreadable &&
+               check.load.failure == core::PageLoadReport::Failure::connection &&
+               check.load.connectionFault == first.connectionFault;
+    });
+    const check::PageEvidence evidence{first};
+    if (!oneFault || !isThisMachinesFault(evidence)) {
+        return std::nullopt;
+    }
+    return core::Text{texts::everyRegionFailedBefore} + std::to_string(checks.size()) +
+           core::Text{texts::everyRegionFailedMiddle} + check::onOneLine(checks.front().outcome.reasonEnglish) +
+           core::Text{texts::everyRegionFailedAfter};
 }
 
 int exitStatus(std::span<const RegionCheck> checks) {

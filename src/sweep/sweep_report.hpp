@@ -27,6 +27,11 @@ core::Text resultText(const check::CheckOutcome& outcome);
 // One JSON object, no newline.
 core::Text jsonLine(const RegionCheck& check);
 
+// One line (no line break) when every region checked failed for one fault of
+// this machine's (its name not resolved, no route to the site): the reason,
+// told once instead of once a region; none otherwise.
+std::optional<core::Text> commonFaultLine(std::span<const RegionCheck> checks);
+
 // notEverythingDone when any region could not be read, else somethingToReport
 // when any is today, else nothingToReport.
 int exitStatus(std::span<const RegionCheck> checks);

@@ -40,6 +40,13 @@ inline constexpr std::string_view sweepAttemptAfter = " 次尝试）";
 inline constexpr std::string_view sweepDisplayLostBefore = "csrc-monitor: the display went away during the sweep; ";
 inline constexpr std::string_view sweepDisplayLostOf = " of ";
 inline constexpr std::string_view sweepDisplayLostAfter = " regions were checked (above), the rest were not";
+// Every region failed for one fault of this machine's, on standard error
+// after "csrc-monitor: ": "all 37 regions failed the same way: the page could
+// not be opened: Error resolving …; nothing was tried again".
+inline constexpr std::string_view everyRegionFailedBefore = "all ";
+inline constexpr std::string_view everyRegionFailedMiddle = " regions failed the same way: ";
+inline constexpr std::string_view everyRegionFailedAfter =
+    "; this machine may be offline or its name service down, so nothing was tried again";
 // The notification's summary when no region is today but some could not be read.
 inline constexpr std::string_view sweepUnreadableSummary = "证监会处罚更新：有区域未能读取";
 

@@ -65,6 +65,9 @@ struct MainLoopUnref {
 // of the checks, on standard output. Returns the JSON lines, which --exec
 // takes either way.
 core::Text writeResults(const sweep::SweepOptions& options, std::span<const sweep::RegionCheck> checks) {
+    if (const std::optional<core::Text> fault = sweep::commonFaultLine(checks)) {
+        sayOnStderr(*fault);
+    }
     core::Text lines;
     for (const sweep::RegionCheck& check : checks) {
         lines += sweep::jsonLine(check) + "\n";

@@ -30,6 +30,7 @@ void FakeSweepPage::load(const core::Text& address, std::function<void()> finish
     processEnded_ = false;
     crashed_ = false;
     const std::uint64_t load = ++loads_;
+    loadStartedAt_ = clock_.now();
     events_.push_back({clock_.now(), id_, "load " + address});
     if (const std::optional<std::int32_t> delay = current().loadMilliseconds) {
         clock_.after(*delay, [this, load, address, finished = std::move(finished)] {
@@ -48,8 +49,13 @@ void FakeSweepPage::leaveUnanswered(std::chrono::milliseconds limit, std::functi
     });
 }
 
+std::int64_t FakeSweepPage::sinceLoad() const {
+    const std::optional<std::int32_t> takes = current().loadMilliseconds;
+    return takes ? clock_.now() - loadStartedAt_ - *takes : -1;
+}
+
 core::PageLoadReport FakeSweepPage::loadReport() const {
-    core::PageLoadReport report = current().report;
+    core::PageLoadReport report = reportOf(current(), sinceLoad());
     report.pageProcessCrashed = crashed_;
     return report;
 }
@@ -57,7 +63,9 @@ core::PageLoadReport FakeSweepPage::loadReport() const {
 void FakeSweepPage::runScript(const core::Text& code, std::chrono::milliseconds answerLimit,
                               std::function<void(core::ScriptResult)> answered) {
     events_.push_back({clock_.now(), id_,
-                       "script " + core::Text{code == check::listSurveyScript ? "(list survey)" : code},
+                       "script " + core::Text{code == check::listSurveyScript    ? "(list survey)"
+                                              : code == check::listPresenceProbe ? "(list look)"
+                                                                                 : code},
                        answerLimit.count()});
     const ScriptedPage& page = current();
     const PageScript script = scriptOf(code);
@@ -78,13 +86,13 @@ void FakeSweepPage::runScript(const core::Text& code, std::chrono::milliseconds 
         leaveUnanswered(answerLimit, std::move(answered));
         return;
     }
-    clock_.after(page.answerMilliseconds,
-                 [this, script, text = answerOf(page, code, address_), answered = std::move(answered)] {
-                     if (script == PageScript::dateQuery) {
-                         events_.push_back({clock_.now(), id_, "answer " + text});
-                     }
-                     answered({text, true});
-                 });
+    clock_.after(page.answerMilliseconds, [this, script, text = answerOf(page, code, listHasCome(page, sinceLoad())),
+                                           answered = std::move(answered)] {
+        if (script == PageScript::dateQuery) {
+            events_.push_back({clock_.now(), id_, "answer " + text});
+        }
+        answered({text, true});
+    });
 }
 
 }  // namespace csrc::testing

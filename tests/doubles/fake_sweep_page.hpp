@@ -48,6 +48,8 @@ public:
 
 private:
     const ScriptedPage& current() const;
+    // Milliseconds since the current page's load ended; negative while it loads.
+    std::int64_t sinceLoad() const;
     // Waits out the limit unanswered, and ends the page's process as the engine's runner does.
     void leaveUnanswered(std::chrono::milliseconds limit, std::function<void(core::ScriptResult)> answered);
 
@@ -57,6 +59,7 @@ private:
     std::vector<PageEvent>& events_;
     core::Text address_;
     std::uint64_t loads_ = 0;  // a later load drops the earlier's finish
+    std::int64_t loadStartedAt_ = 0;
     std::map<core::Text, std::size_t> loadsOf_;
     bool processEnded_ = false;
     bool crashed_ = false;

@@ -15,15 +15,17 @@ namespace csrc::testing {
 struct SurveyEntry {
     core::Text date;
     core::Text title;
-    core::Text url;
+    core::Text url;  // as the page resolves the link
     core::Text number;
+    std::optional<core::Text> href = std::nullopt;  // as written; none: the url itself
 };
 
 struct ListSurveyAnswer {
     bool spanList = false;
     bool table = false;
     int spanDates = 0;
-    std::optional<core::Text> tableDate;
+    core::Text layout = "none";  // "table", "spanList" or "none": which container is the list
+    std::optional<core::Text> firstDate;
     std::optional<core::Text> channel;
     std::vector<SurveyEntry> entries;
 
@@ -31,11 +33,16 @@ struct ListSurveyAnswer {
 };
 
 struct ListPage {
-    std::optional<core::Text> firstSpanDate;  // none: the page has no span.date
+    std::optional<core::Text> firstSpanDate;  // none: the page has no span.date; what the date query reads
     ListSurveyAnswer survey;
     std::optional<core::Text> rawSurveyAnswer = std::nullopt;  // instead of survey's JSON: a malformed answer
 
     core::Text surveyAnswer() const { return rawSurveyAnswer ? *rawSurveyAnswer : survey.json(); }
+    // What the look for the list answers: "list", "waiting" or "none".
+    core::Text presence() const;
+    // The page as it shows before its list's data has come: its containers
+    // empty, and only the dates outside them.
+    ListPage beforeItsData() const;
 };
 
 // The span layout (ul#list > li > a + span.date) with these dates, newest
@@ -45,11 +52,15 @@ ListPage spanList(const std::vector<core::Text>& dates, const core::Text& pageAd
 // The table layout (#codeId_list table): a header row, then a row per date.
 ListPage tableList(const std::vector<core::Text>& dates, const core::Text& pageAddress);
 
-// Both layouts on one page.
+// Both layouts on one page: the table is the list, the span dates stray.
 ListPage bothLayouts(const std::vector<core::Text>& spanDates, const std::vector<core::Text>& tableDates,
                      const core::Text& pageAddress);
 
 // A page with neither list: an empty body, a short page, the home page.
 ListPage noList();
+
+// A page whose only date is this span.date, in no list container; none: a
+// page without one.
+ListPage dateOnly(const std::optional<core::Text>& date);
 
 }  // namespace csrc::testing

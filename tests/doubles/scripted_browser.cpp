@@ -62,9 +62,15 @@ core::Text ScriptedBrowser::currentAddress() const {
     return currentPage().shownAt.value_or(address_);
 }
 
+std::int64_t ScriptedBrowser::sinceLoad() const {
+    const std::optional<std::int32_t> takes = currentPage().loadMilliseconds;
+    if (!takes) return -1;
+    return static_cast<std::int64_t>(clock_()) - static_cast<std::int64_t>(loadStartedAt_) - *takes;
+}
+
 core::PageLoadReport ScriptedBrowser::loadReport() const {
     if (viewHandle_ == 0) return {};
-    core::PageLoadReport report = currentPage().report;
+    core::PageLoadReport report = reportOf(currentPage(), sinceLoad());
     report.pageProcessCrashed = crashed_;
     return report;
 }
@@ -103,7 +109,11 @@ core::ScriptResult ScriptedBrowser::answer(core::ViewHandle view, const core::Te
     scriptTimes_.push_back(clock_());
     scriptLimits_.push_back(limit);
     if (!loaded()) ++scriptRunsWhileLoading_;
-    log_.add("script " + core::Text{code == check::listSurveyScript ? "(list survey)" : code} + " on " + address_);
+    log_.add("script " +
+             core::Text{code == check::listSurveyScript    ? "(list survey)"
+                        : code == check::listPresenceProbe ? "(list look)"
+                                                           : code} +
+             " on " + address_);
     const ScriptedPage& page = currentPage();
     if (processEnded_) return {"Error: the page's process has ended"};
     const PageScript script = scriptOf(code);
@@ -119,7 +129,7 @@ core::ScriptResult ScriptedBrowser::answer(core::ViewHandle view, const core::Te
         if (script == PageScript::dateQuery && loadsOf_[address_] <= page.crashingLoads) crashed_ = true;
         if (crashed_) return {"Error: the page's process crashed"};
     }
-    return {answerOf(page, code, address_)};
+    return {answerOf(page, code, listHasCome(page, sinceLoad()))};
 }
 
 }  // namespace csrc::testing

@@ -60,6 +60,8 @@ public:
 private:
     const ScriptedPage& currentPage() const;
     bool loaded() const;
+    // Milliseconds since the current page's load ended; negative while it loads.
+    std::int64_t sinceLoad() const;
 
     EventLog& log_;
     std::function<std::uint64_t()> clock_;

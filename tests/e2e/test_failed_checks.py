@@ -32,7 +32,8 @@ def log_lines(app) -> list[str]:
     "page, reason",
     [
         pytest.param(dict(dates=[]), "页面上没有找到日期", id="no-date-element"),
-        pytest.param(dict(dates=["2026/01/05"]), "页面上的日期格式不对：2026/01/05", id="date-of-another-form"),
+        pytest.param(dict(dates=["二〇二六年一月五日"]), "页面上的日期格式不对：二〇二六年一月五日",
+                     id="date-of-a-form-no-list-writes"),
         pytest.param(dict(status=404), "网页返回 HTTP 404", id="bureau-page-404"),
     ],
 )
@@ -43,8 +44,8 @@ def test_bureau_page_without_a_readable_date(site, app, today, page, reason):
 
     app.pick_region("北京", "click")
     message = expect_notice(app, CHECK_TIMEOUT, "北京", reason)
-    if reason == "页面上没有找到日期":
-        assert message == notice_line("北京", reason) + "\n" + SLOW_LIST_HINT
+    # The list's data came before the settle delay began: a longer one would not help.
+    assert message == notice_line("北京", reason)
     assert not app.alerts()
     wait_until(lambda: any(line.startswith("check of 北京 at ") and "no date read" in line
                            for line in log_lines(app)), 10, "the check's line on standard error")
@@ -85,19 +86,33 @@ def test_notice_at_start_keeps_the_window_hidden_until_dismissed(site, app):
     app.wait_main_window(30)
 
 
-def test_late_list_with_no_settle_wait_then_with_three_seconds(site, app, today):
-    # The list arrives 1.5 s after the page has loaded.
-    site.set_page(BEIJING, dates=[today], list_delay_ms=1500)
+def test_a_list_slower_than_the_settle_delay_is_waited_for(site, app, today):
+    # The list's data comes 2.5 s after the page has loaded; no settle wait at all.
+    site.set_page(BEIJING, dates=[today], list_delay_ms=2500)
     app.start()
     app.wait_main_window(START_TIMEOUT)
 
     app.set_settle_text("0")
     app.pick_region("北京", "click")
+    expect_alert(app, CHECK_TIMEOUT, "北京")
+    assert not app.alerts(NOTICE_TITLE)
+
+
+def test_a_list_asked_for_after_the_settle_delay_began_gets_the_hint(site, app, today):
+    # The page's script asks for its list only 1.2 s after the page has loaded, once
+    # the check has stopped waiting for data (none had been asked for), and the
+    # data takes another 3 s: a settle delay of 1.5 s reads the page before.
+    site.set_page(BEIJING, dates=[today], request_delay_ms=1200, list_delay_ms=3000)
+    app.start()
+    app.wait_main_window(START_TIMEOUT)
+
+    app.set_settle_text("1.5")
+    app.pick_region("北京", "click")
     message = expect_notice(app, CHECK_TIMEOUT, "北京", "页面上没有找到日期")
     assert message.endswith(SLOW_LIST_HINT), "the notice says what to do about it"
     assert not app.alerts()
 
-    app.set_settle_text("3")
+    app.set_settle_text("5")
     app.pick_region("北京", "click")
     expect_alert(app, CHECK_TIMEOUT, "北京")
     assert not app.alerts(NOTICE_TITLE)

@@ -26,16 +26,19 @@ def other_host(request):
     yield from serving(FaultSite(PORT, host=OTHER_HOST), request)
 
 
-def first_date_script(expression: str) -> str:
-    """A page script that writes one entry whose date span holds exactly this text, blanks kept."""
-    return ("var item = document.createElement('li'), date = document.createElement('span');"
+def first_date_script(expression: str, in_list: bool = True) -> str:
+    """A page script that writes one entry whose date span holds exactly this text, blanks kept: in the
+    span list, or (in_list False) in place of it, so that the page has no list container and its date
+    element is read by the date query alone."""
+    element, place = (("li", "document.getElementById('list').appendChild(item);") if in_list else
+                      ("div", "var list = document.getElementById('list'); list.parentNode.replaceChild(item, list);"))
+    return (f"var item = document.createElement('{element}'), date = document.createElement('span');"
             "date.className = 'date'; date.style.whiteSpace = 'pre';"
-            f"date.textContent = {expression}; item.appendChild(date);"
-            "document.getElementById('list').appendChild(item);")
+            f"date.textContent = {expression}; item.appendChild(date);" + place)
 
 
-def first_date_is(text: str) -> str:
-    return first_date_script(json.dumps(text))
+def first_date_is(text: str, in_list: bool = True) -> str:
+    return first_date_script(json.dumps(text), in_list)
 
 
 def huge_first_date(today: str) -> str:
@@ -88,14 +91,23 @@ PAGE_CASES = [
                  id="http-404"),
     pytest.param(lambda t, y: dict(page=dict(dates=[t], status=500)), False, "网页返回 HTTP 500", False,
                  id="http-500"),
-    pytest.param(lambda t, y: dict(page=dict(dates=[t]), fault=dict(jquery=False)), False, NO_DATE, False,
+    # The clean-up statements fail without the page's jQuery; the list is read with the DOM alone.
+    pytest.param(lambda t, y: dict(page=dict(dates=[t]), fault=dict(jquery=False)), True, None, True,
                  id="without-jquery"),
     pytest.param(lambda t, y: dict(page=dict(dates=[])), False, NO_DATE, False, id="no-date-span"),
-    pytest.param(lambda t, y: dict(page=dict(dates=[]), fault=dict(script=first_date_is(" " + t))), False,
-                 "页面上的日期格式不对： {t}", True, id="blank-before-date"),
-    pytest.param(lambda t, y: dict(page=dict(dates=[]), fault=dict(script=first_date_is(t + "\n"))), False,
-                 "页面上的日期格式不对：{t} ", True, id="line-break-after-date"),
-    pytest.param(lambda t, y: dict(page=dict(dates=[y, t])), False, None, True, id="second-entry-today"),
+    # The date query alone compares its answer as it comes: nothing is trimmed.
+    pytest.param(lambda t, y: dict(page=dict(dates=[]), fault=dict(script=first_date_is(" " + t, in_list=False))),
+                 False, "页面上的日期格式不对： {t}", True, id="blank-before-date-in-no-list"),
+    pytest.param(lambda t, y: dict(page=dict(dates=[]), fault=dict(script=first_date_is(t + "\n", in_list=False))),
+                 False, "页面上的日期格式不对：{t} ", True, id="line-break-after-date-in-no-list"),
+    # A list's date is read whatever the blanks around it.
+    pytest.param(lambda t, y: dict(page=dict(dates=[]), fault=dict(script=first_date_is(" " + t))), True, None, True,
+                 id="blank-before-date-in-the-list"),
+    pytest.param(lambda t, y: dict(page=dict(dates=[]), fault=dict(script=first_date_is(t + "\n"))), True, None,
+                 True, id="line-break-after-date-in-the-list"),
+    # The newest entry counts: an older one may be pinned on top.
+    pytest.param(lambda t, y: dict(page=dict(dates=[y, t])), True, None, True, id="second-entry-today"),
+    pytest.param(lambda t, y: dict(page=dict(dates=[y, "2023-11-20"])), False, None, True, id="no-entry-today"),
     pytest.param(lambda t, y: dict(page=dict(dates=[]), fault=dict(script=huge_first_date(t))), False,
                  "页面上的日期格式不对：{t}" + "x" * 29 + "…", True, id="huge-date-text"),
     pytest.param(lambda t, y: dict(page=dict(dates=[t]),

@@ -49,9 +49,10 @@ def test_pick_shanghai_loads_its_page_and_alerts(site, app, today, way):
     ],
 )
 def test_settle_delay_decides_whether_late_list_is_seen(site, app, today, settle_text, alerts):
-    # The list arrives 1.2 s after the page has loaded; the program reads the
-    # first date once the settle delay after loading has passed.
-    site.set_page(BEIJING[1], dates=[today], list_delay_ms=1200)
+    # The page fills its list 1.2 s after the list's data has come, with no
+    # request meanwhile; the program reads the first date once the settle
+    # delay after that has passed.
+    site.set_page(BEIJING[1], dates=[today], fill_delay_ms=1200)
     start_without_alert(site, app)
     app.set_settle_text(settle_text)
 
@@ -61,11 +62,9 @@ def test_settle_delay_decides_whether_late_list_is_seen(site, app, today, settle
         alert = app.wait_alert(CHECK_TIMEOUT)
         assert "北京证监会今日有处罚更新" in texts(alert)
     else:
-        # Read before the list arrived: no date, and the notice says so.
+        # Read before the list was filled: no date, and the notice says so.
         expect_notice(app, CHECK_TIMEOUT, "北京", "页面上没有找到日期")
-        list_request = "/searchList/" + PROGRAM.region("北京").channel
-        assert site.wait_for(lambda asked, served: any(p.startswith(list_request) for p in served), CHECK_TIMEOUT)
-        assert holds_for(lambda: not app.alerts(), 3.0), "no alert: the date was read before the list arrived"
+        assert holds_for(lambda: not app.alerts(), 3.0), "no alert: the date was read before the list was filled"
     assert site.page_requests() == [HEAD_OFFICE[1], BEIJING[1]]
 
 

@@ -25,9 +25,9 @@ BEIJING_LIST = "/searchList/" + PROGRAM.region("北京").channel
     ],
 )
 def test_typed_settle_text(site, app, today, settle_text, alerts):
-    # The list arrives 1.2 s after the page has loaded: only a wait of more
-    # than that sees it.
-    site.set_page(BEIJING, dates=[today], list_delay_ms=1200)
+    # The page fills its list 1.2 s after the list's data has come, with no
+    # request meanwhile: only a wait of more than that sees it.
+    site.set_page(BEIJING, dates=[today], fill_delay_ms=1200)
     app.start()
     app.wait_main_window(START_TIMEOUT)
     app.set_settle_text(settle_text)
@@ -38,8 +38,7 @@ def test_typed_settle_text(site, app, today, settle_text, alerts):
         assert "北京证监会今日有处罚更新" in texts(alert)
     else:
         expect_notice(app, CHECK_TIMEOUT, "北京", "页面上没有找到日期")
-        assert site.wait_for(served(BEIJING_LIST), CHECK_TIMEOUT)
-        assert holds_for(lambda: not app.alerts(), 3.0), "no wait: the date was read before the list arrived"
+        assert holds_for(lambda: not app.alerts(), 3.0), "no wait: the date was read before the list was filled"
 
 
 def test_huge_settle_text_waits_until_closed(site, app, today):

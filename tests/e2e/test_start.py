@@ -19,13 +19,16 @@ ALERT_TEXT = "证监会总站证监会今日有处罚更新"
         pytest.param(dict(dates=[_today(), _yesterday()]), True, None, id="first-entry-today"),
         pytest.param(dict(dates=[_today()], page_delay_ms=2500), True, None, id="slow-page-first-entry-today"),
         pytest.param(dict(dates=[_today()], list_delay_ms=400), True, None, id="list-filled-within-settle-delay"),
-        pytest.param(dict(dates=[_yesterday(), _today()]), False, None, id="only-second-entry-today"),
+        # The newest entry counts, not the first: an older one may be pinned on top.
+        pytest.param(dict(dates=[_yesterday(), _today()]), True, None, id="older-entry-pinned-above-todays"),
         pytest.param(dict(dates=["2023-11-20"]), False, None, id="old-entries"),
         pytest.param(dict(dates=[_today()], status=500), False, "网页返回 HTTP 500", id="server-error"),
         # The site's disclosure lists are tables filled by script, with no span of class date.
         pytest.param(dict(dates=[_today(), _today(), _yesterday()], layout="table"), True, None,
                      id="table-first-entry-today"),
-        pytest.param(dict(dates=[_yesterday(), _today()], layout="table"), False, None, id="table-earlier-day"),
+        pytest.param(dict(dates=[_yesterday(), _today()], layout="table"), True, None,
+                     id="table-with-an-older-entry-pinned-above-todays"),
+        pytest.param(dict(dates=[_yesterday(), "2023-11-20"], layout="table"), False, None, id="table-earlier-day"),
         pytest.param(dict(layout="short"), False, "网页上没有找到处罚列表（网站可能暂时限流，或页面已改版）",
                      id="throttled-short-page"),
     ],

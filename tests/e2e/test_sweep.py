@@ -134,11 +134,13 @@ def test_a_mix_of_regions_gives_one_json_object_a_region(desktop, program_path, 
 LAYOUT_CASES = [
     ("证监会总站", dict(layout="table", dates=["{today}", "{today}", "2026-01-02"]), "table", True, None),
     ("北京", dict(layout="span", dates=["{today}"]), "span", True, None),
-    ("天津", dict(layout="span", dates=["2026-01-02", "{today}"]), "span", False, None),
+    # The newest entry counts, not the first: an older one may be pinned on top.
+    ("天津", dict(layout="span", dates=["2026-01-02", "{today}"]), "span", True, None),
     ("河北", dict(layout="span", dates=[]), None, False, "页面上没有找到日期"),
     ("山西", dict(layout="table", dates=["2026-01-02"]), "table", False, None),
     ("内蒙古", dict(layout="table", dates=[]), None, False, "页面上没有找到日期"),
-    ("辽宁", dict(layout="both", dates=["{today}"]), "span", True, None),
+    # The penalty table is the list where a page has it.
+    ("辽宁", dict(layout="both", dates=["{today}"]), "table", True, None),
     ("吉林", dict(layout="empty"), None, False, "网页上没有找到处罚列表（网站可能暂时限流，或页面已改版）"),
     ("黑龙江", dict(layout="short"), None, False, "网页上没有找到处罚列表（网站可能暂时限流，或页面已改版）"),
     ("上海", dict(layout="home"), None, False, "网页上没有找到处罚列表（网站可能暂时限流，或页面已改版）"),
@@ -217,8 +219,9 @@ def test_all_regions_are_checked_in_directory_order(desktop, program_path, site,
 
 
 def test_the_settle_text_is_read_as_the_window_reads_it(desktop, program_path, site, today):
-    # The list comes 1.5 s after the page: settle "0" misses it, "２" (full-width) sees it.
-    site.set_page(BEIJING, dates=[today], list_delay_ms=1500)
+    # The page fills its list 1.5 s after the list's data has come, with no
+    # request meanwhile: settle "0" misses it, "２" (full-width) sees it.
+    site.set_page(BEIJING, dates=[today], fill_delay_ms=1500)
     missed = sweep(desktop, program_path, "-a", "--json", "--region", "北京", "--settle", "0")
     assert missed.returncode == 3, missed.stderr
     assert json.loads(missed.stdout)["error"] == "页面上没有找到日期"

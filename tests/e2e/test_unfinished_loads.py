@@ -63,8 +63,8 @@ def test_head_office_page_that_never_finishes_loading_is_checked_at_the_bound(si
     assert not app.main_windows(viewable=True), "the window follows the alert, as always"
     app.dismiss_alert(alert)
     window = app.wait_main_window(30)
-    assert any(line.startswith("check of 证监会总站 at ") and line.endswith(f"newest date {today} (from span.date), today")
-               for line in log_lines(app)), app.log()
+    read = f"newest date {today} (from the list's span.date), today"
+    assert any(line.startswith("check of 证监会总站 at ") and line.endswith(read) for line in log_lines(app)), app.log()
 
     app.desktop.run(["wmctrl", "-i", "-c", hex(window["id"])], check=True)
     assert app.exit_code(30) == 0

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Fuzzes the reading of the list survey's answer, which a page can shape as
 // it likes: it must never crash, and whatever it accepts must keep the rules
-// a check relies on (at most 20 entries, each with a YYYY-MM-DD date and a
-// web address).
+// a check relies on (at most 20 entries, each with an empty or a YYYY-MM-DD
+// date and no address or a web address).
 
 #include <cstddef>
 #include <cstdint>
@@ -20,15 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (survey->spanDates < 0) std::abort();
-    const auto entries = csrc::check::siteEntries(
+    const auto entries = csrc::check::listEntries(
         *survey, [](const csrc::core::Text& url) -> std::optional<csrc::core::Text> { return url; });
     if (entries.size() > 20) std::abort();
     for (const csrc::check::ListEntry& entry : entries) {
-        if (!csrc::check::hasDateForm(entry.date)) std::abort();
-        if (!entry.url.starts_with("http://") && !entry.url.starts_with("https://")) std::abort();
+        if (!entry.date.empty() && !csrc::check::hasDateForm(entry.date)) std::abort();
+        if (entry.url && !entry.url->starts_with("http://") && !entry.url->starts_with("https://")) std::abort();
     }
-    if (survey->tableDate) {
-        if (const std::optional<csrc::core::Text> date = csrc::check::listedDate(*survey->tableDate);
+    if (survey->firstDate) {
+        if (const std::optional<csrc::core::Text> date = csrc::check::entryDate(*survey->firstDate);
             date && !csrc::check::hasDateForm(*date)) {
             std::abort();
         }

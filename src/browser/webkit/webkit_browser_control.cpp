@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "browser/webkit/connection_fault.hpp"
+#include "browser/webkit/data_requests.hpp"
 #include "browser/webkit/page_dialogs.hpp"
 
 namespace csrc::browser::webkit {
@@ -42,6 +43,9 @@ WebKitBrowserControl::WebKitBrowserControl(LiveViews& liveViews, PopupWindows& p
         view, g_signal_connect(view, "script-dialog", G_CALLBACK(&WebKitBrowserControl::onScriptDialog), this)};
     create_ = platform::gtk::SignalConnection{
         view, g_signal_connect(view, "create", G_CALLBACK(&WebKitBrowserControl::onCreate), this)};
+    resourceStarted_ = platform::gtk::SignalConnection{
+        view, g_signal_connect(view, "resource-load-started", G_CALLBACK(&WebKitBrowserControl::onResourceLoadStarted),
+                               this)};
     handle_ = liveViews_.add(view);
     if (!initialAddress.empty()) {
         writeAddress(initialAddress);
@@ -62,6 +66,8 @@ void WebKitBrowserControl::dropView() {
     terminated_.disconnect();
     scriptDialog_.disconnect();
     create_.disconnect();
+    resourceStarted_.disconnect();
+    dataRequests_.clear();
     webkit_web_view_stop_loading(view_.get());
     gtk_widget_destroy(GTK_WIDGET(view_.get()));
     view_.reset();
@@ -73,6 +79,7 @@ void WebKitBrowserControl::writeAddress(const core::Text& address) {
     }
     load_.addressWritten();
     report_ = {};
+    dataRequests_.clear();
     if (address.empty()) {
         webkit_web_view_load_html(view_.get(), " ", nullptr);
     } else {
@@ -184,6 +191,57 @@ GtkWidget* WebKitBrowserControl::onCreate(WebKitWebView* view, WebKitNavigationA
         return nullptr;
     }
     return GTK_WIDGET(control->popups_.open(view));
+}
+
+void WebKitBrowserControl::onResourceLoadStarted(WebKitWebView* view, WebKitWebResource* resource,
+                                                 WebKitURIRequest* request, gpointer self) {
+    auto* const control = static_cast<WebKitBrowserControl*>(self);
+    // Until the written page's load starts, what starts is the old page's.
+    if (control->load_.awaitingStart() || resource == webkit_web_view_get_main_resource(view)) {
+        return;
+    }
+    SoupMessageHeaders* const headers = webkit_uri_request_get_http_headers(request);
+    const auto header = [headers](const char* name) -> std::string_view {
+        const char* const value = headers != nullptr ? soup_message_headers_get_one(headers, name) : nullptr;
+        return value != nullptr ? std::string_view{value} : std::string_view{};
+    };
+    const char* const uri = webkit_uri_request_get_uri(request);
+    const char* const method = webkit_uri_request_get_http_method(request);
+    const RequestSeen seen{uri != nullptr ? uri : "", method != nullptr ? method : "GET", header("Accept"),
+                           header("X-Requested-With")};
+    const char* const pageUri = webkit_web_view_get_uri(view);
+    if (!isDataRequest(seen, hostOf(pageUri != nullptr ? pageUri : ""))) {
+        return;
+    }
+    ++control->report_.data.started;
+    DataRequest& tracked = control->dataRequests_.emplace_back(DataRequest{control, asksForJson(seen), {}});
+    tracked.finished = platform::gtk::SignalConnection{
+        resource,
+        g_signal_connect(resource, "finished", G_CALLBACK(&WebKitBrowserControl::onDataRequestFinished), &tracked)};
+}
+
+void WebKitBrowserControl::onDataRequestFinished(WebKitWebResource* resource, gpointer request) {
+    // Also after a failed request: the engine tells "failed" first, then this.
+    auto* const tracked = static_cast<DataRequest*>(request);
+    WebKitBrowserControl* const control = tracked->control;
+    core::PageLoadReport::DataRequests& data = control->report_.data;
+    ++data.answered;
+    if (WebKitURIResponse* const response = webkit_web_resource_get_response(resource)) {
+        SoupMessageHeaders* const headers = webkit_uri_response_get_http_headers(response);
+        const char* const length =
+            headers != nullptr ? soup_message_headers_get_one(headers, "Content-Length") : nullptr;
+        const char* const mime = webkit_uri_response_get_mime_type(response);
+        const AnswerSeen answer{webkit_uri_response_get_status_code(response), mime != nullptr ? mime : "",
+                                length != nullptr ? std::optional<std::string_view>{length} : std::nullopt};
+        if (const std::optional<core::Text> refusal = refusalOf(answer, tracked->askedJson)) {
+            if (data.refused++ == 0) {
+                const char* const uri = webkit_web_resource_get_uri(resource);
+                data.firstRefusal = "the data request " + core::Text{uri != nullptr ? uri : ""} + " got " + *refusal;
+            }
+        }
+    }
+    // Forgotten last: this call runs from the connection it ends.
+    control->dataRequests_.remove_if([tracked](const DataRequest& other) { return &other == tracked; });
 }
 
 }  // namespace csrc::browser::webkit

@@ -7,6 +7,7 @@
 #include <webkit2/webkit2.h>
 
 #include <functional>
+#include <list>
 #include <optional>
 
 #include "browser/webkit/live_views.hpp"
@@ -53,6 +54,16 @@ private:
     static void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self);
     static gboolean onScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer self);
     static GtkWidget* onCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
+    static void onResourceLoadStarted(WebKitWebView* view, WebKitWebResource* resource, WebKitURIRequest* request,
+                                      gpointer self);
+
+    // A data request of the page under way, until the engine says it ended.
+    struct DataRequest {
+        WebKitBrowserControl* control;
+        bool askedJson;
+        platform::gtk::SignalConnection finished;
+    };
+    static void onDataRequestFinished(WebKitWebResource* resource, gpointer request);
 
     LiveViews& liveViews_;
     PopupWindows& popups_;
@@ -71,6 +82,9 @@ private:
     platform::gtk::SignalConnection terminated_;
     platform::gtk::SignalConnection scriptDialog_;
     platform::gtk::SignalConnection create_;
+    platform::gtk::SignalConnection resourceStarted_;
+    // The page's data requests still under way; a fresh write forgets them.
+    std::list<DataRequest> dataRequests_;
     platform::gtk::ScheduledCall dropAfterFailure_;
 };
 

@@ -18,6 +18,17 @@ namespace csrc::ui::gtk {
 
 namespace {
 
+// The first check runs while MainWindow is hidden, and a view that has never
+// been given a size lays its page out at 0 x 0: a list inside a block that
+// clips would then read as empty text. Given its size now, the page is laid
+// out as it will be shown; showing the window allocates it again the same.
+void layOutAtItsSize(GtkWidget* view, const core::ControlDescription& control) {
+    GtkRequisition natural;
+    gtk_widget_get_preferred_size(view, nullptr, &natural);
+    GtkAllocation allocation{control.left, control.top, control.width, control.height};
+    gtk_widget_size_allocate(view, &allocation);
+}
+
 void describeForAssistiveTechnology(GtkWidget* widget, std::string_view name) {
     const std::string text{name};
     gtk_widget_set_name(widget, text.c_str());
@@ -99,6 +110,7 @@ void MainWindow::addControl(const core::ControlDescription& control, const core:
                 gtk_widget_set_size_request(view, control.width, control.height);
                 gtk_fixed_put(area_->gobj(), view, control.left, control.top);
                 gtk_widget_show(view);
+                layOutAtItsSize(view, control);
             }
             break;
         }

@@ -7,15 +7,11 @@
 #include "check/check_outcome.hpp"
 #include "check/check_report.hpp"
 #include "check/date_forms.hpp"
+#include "doubles/check_printers.hpp"
 #include "doubles/list_page.hpp"
 #include "doubles/plain_origin.hpp"
 
 namespace csrc::check {
-
-void PrintTo(const ListEntry& entry, std::ostream* out) {
-    *out << "{" << entry.date << ", " << entry.title << ", " << entry.url << ", " << entry.number << "}";
-}
-
 namespace {
 
 using testing::bothLayouts;
@@ -60,11 +56,11 @@ PageEvidence showing(const ListPage& list, core::Text dateAnswer) {
     return evidence;
 }
 
-// The date query answers `text` on a span list that has no entry the survey
-// could take.
+// The date query answers `text` on a page with neither list container, so
+// that it is read alone.
 PageEvidence answering(core::Text text) {
     ListPage list;
-    list.survey.spanList = true;
+    list.survey.spanDates = 1;
     return showing(list, std::move(text));
 }
 
@@ -89,6 +85,32 @@ PageEvidence rawSurvey(core::Text dateAnswer, core::Text surveyAnswer, bool surv
 PageEvidence loaded(PageLoadReport report, core::Text text = today) {
     PageEvidence evidence = answering(std::move(text));
     evidence.load = std::move(report);
+    return evidence;
+}
+
+// A date outside the list container: a box of news beside the list, first
+// on the page, so that the date query reads it.
+ListPage withStrayDate(ListPage list, core::Text date) {
+    list.firstSpanDate = std::move(date);
+    ++list.survey.spanDates;
+    return list;
+}
+
+// The page's data requests: started, answered and refused.
+PageEvidence withData(PageEvidence evidence, std::size_t started, std::size_t answered, std::size_t refused) {
+    evidence.load.data.started = started;
+    evidence.load.data.answered = answered;
+    evidence.load.data.refused = refused;
+    evidence.load.data.firstRefusal = "the data request /searchList/x got HTTP 403";
+    evidence.listWait.dataStartedAtEnd = started;
+    return evidence;
+}
+
+// The wait for the list was ended by the loading bound.
+PageEvidence neverCame(PageEvidence evidence) {
+    evidence.listWait.bounded = true;
+    evidence.load.data.started = 1;
+    evidence.listWait.dataStartedAtEnd = 1;
     return evidence;
 }
 
@@ -208,8 +230,8 @@ std::vector<OutcomeCase> outcomeCases() {
         // The list's table, read where the date query found no element.
         OutcomeCase{"TableToday", surveyed(tableList({today, "2025-12-30"}, listPage)), CheckResult::today, today, "",
                     DateReader::table},
-        OutcomeCase{"TableAnotherDay", surveyed(tableList({"2025-12-30", today}, listPage)), CheckResult::otherDay,
-                    "2025-12-30", "", DateReader::table},
+        OutcomeCase{"TableAnotherDay", surveyed(tableList({"2025-12-30", "2025-12-20"}, listPage)),
+                    CheckResult::otherDay, "2025-12-30", "", DateReader::table},
         OutcomeCase{"TableDateWithTime", surveyed(tableList({today + " 09:30:00"}, listPage)), CheckResult::today,
                     today, "", DateReader::table},
         OutcomeCase{"TableDateAmongBlanks", surveyed(tableList({"\n\t" + today + "\xC2\xA0 "}, listPage)),
@@ -220,14 +242,35 @@ std::vector<OutcomeCase> outcomeCases() {
                     DateReader::table},
         OutcomeCase{"TableHeaderOnly", surveyed(tableList({}, listPage)), CheckResult::unreadable, "",
                     "页面上没有找到日期"},
-        OutcomeCase{"TableDateOfAnotherForm", surveyed(tableList({"2026年1月5日"}, listPage)), CheckResult::unreadable,
-                    "", "页面上的日期格式不对：2026年1月5日"},
+        OutcomeCase{"TableDateOfAnotherForm", surveyed(tableList({"2026年1月5日"}, listPage)), CheckResult::today,
+                    today, "", DateReader::table},
+        OutcomeCase{"TableDateWithSlashes", surveyed(tableList({"2026/1/5"}, listPage)), CheckResult::today, today, "",
+                    DateReader::table},
         OutcomeCase{"TableDateGluedToText", surveyed(tableList({today + "发布"}, listPage)), CheckResult::unreadable,
                     "", "页面上的日期格式不对：2026-01-05发布"},
-        OutcomeCase{"SpanWinsOverTable", showing(bothLayouts({"2025-12-30"}, {today}, listPage), "2025-12-30"),
-                    CheckResult::otherDay, "2025-12-30", "", DateReader::dateQuery},
-        OutcomeCase{"QueryFoundAMalformedDateTableNotAsked", showing(tableList({today}, listPage), today + " "),
-                    CheckResult::unreadable, "", "页面上的日期格式不对：2026-01-05 "},
+        OutcomeCase{"TableWinsOverSpans", showing(bothLayouts({"2025-12-30"}, {today}, listPage), "2025-12-30"),
+                    CheckResult::today, today, "", DateReader::table},
+        OutcomeCase{"TableReadWhateverTheQueryFound", showing(tableList({today}, listPage), today + " "),
+                    CheckResult::today, today, "", DateReader::table},
+        // A box of news beside the list, its span.date first on the page.
+        OutcomeCase{"SideBoxDatedTodayBesideAnOlderTable",
+                    showing(withStrayDate(tableList({"2025-12-30"}, listPage), today), today), CheckResult::otherDay,
+                    "2025-12-30", "", DateReader::table},
+        OutcomeCase{"SideBoxDatedEarlierBesideTodaysTable",
+                    showing(withStrayDate(tableList({today}, listPage), "2025-12-16"), "2025-12-16"),
+                    CheckResult::today, today, "", DateReader::table},
+        OutcomeCase{"SideBoxBesideAnEmptyTable", showing(withStrayDate(tableList({}, listPage), today), today),
+                    CheckResult::unreadable, "", "页面上没有找到日期"},
+        // The newest entry counts, not the first row: an older one may be pinned on top.
+        OutcomeCase{"PinnedOlderFirstRow", surveyed(tableList({"2025-11-01", today, today}, listPage)),
+                    CheckResult::today, today, "", DateReader::table},
+        OutcomeCase{"PinnedOlderFirstSpan", showing(spanList({"2025-11-01", today}, listPage), "2025-11-01"),
+                    CheckResult::today, today, "", DateReader::spanList},
+        OutcomeCase{"SpanListBesideASideBox", showing(withStrayDate(spanList({"2025-12-30"}, listPage), today), today),
+                    CheckResult::otherDay, "2025-12-30", "", DateReader::spanList},
+        OutcomeCase{"SpanDateAmongIndentingBlanks",
+                    showing(spanList({"\n      " + today + "\n    "}, listPage), "\n      " + today + "\n    "),
+                    CheckResult::today, today, "", DateReader::spanList},
         OutcomeCase{"UnfinishedTableDated", unfinished(loaded(status(200), core::Text{noElement})),
                     CheckResult::unreadable, "", "网页在 30 秒内没有加载完成"},
         OutcomeCase{"UnfinishedButTableDated",
@@ -242,7 +285,16 @@ std::vector<OutcomeCase> outcomeCases() {
         // Whether the page shows a list at all.
         OutcomeCase{"NeitherList", surveyed(noList()), CheckResult::unreadable, "",
                     "网页上没有找到处罚列表（网站可能暂时限流，或页面已改版）"},
-        OutcomeCase{"EmptySpanList", answering("undefined"), CheckResult::unreadable, "", "页面上没有找到日期"},
+        OutcomeCase{"EmptySpanList", showing(spanList({}, listPage), "undefined"), CheckResult::unreadable, "",
+                    "页面上没有找到日期"},
+        OutcomeCase{"ListDataRefused", withData(surveyed(tableList({}, listPage)), 1, 1, 1), CheckResult::unreadable,
+                    "", "列表数据没有取到（网站可能暂时限流）"},
+        OutcomeCase{"ListDataRefusedButTheListCame", withData(surveyed(tableList({today}, listPage)), 2, 2, 1),
+                    CheckResult::today, today, "", DateReader::table},
+        OutcomeCase{"ListNeverCame", neverCame(surveyed(tableList({}, listPage))), CheckResult::unreadable, "",
+                    "列表在 30 秒内没有出现"},
+        OutcomeCase{"ListNeverCameOnAThrottledPage", neverCame(surveyed(noList())), CheckResult::unreadable, "",
+                    "列表在 30 秒内没有出现"},
         OutcomeCase{"SurveyNotJson", rawSurvey(core::Text{noElement}, "SyntaxError: JSON.stringify is not a function"),
                     CheckResult::unreadable, "", "页面上的列表无法读取"},
         OutcomeCase{"SurveyOfAnotherShape", rawSurvey("undefined", R"({"spanList":"yes"})"), CheckResult::unreadable,
@@ -280,9 +332,13 @@ TEST(CheckOutcomeDateForm, IsFourTwoTwoAsciiDigits) {
     }
 }
 
-TEST(CheckOutcomeNotice, NamesTheRegionAndTheReasonAndHintsAtTheSettleDelayWhenNoDateWasFound) {
+TEST(CheckOutcomeNotice, NamesTheRegionAndTheReasonAndHintsAtTheSettleDelayOnlyForAListThatCameLate) {
     const CheckOutcome noDate = classified(answering("undefined"));
-    EXPECT_EQ(noticeText("上海", noDate),
+    EXPECT_EQ(noticeText("上海", noDate), "上海：未能读取最新日期（页面上没有找到日期）。")
+        << "no data came after the settle delay: a longer one would not help";
+    PageEvidence late = withData(surveyed(tableList({}, listPage)), 2, 2, 0);
+    late.listWait.dataStartedAtEnd = 1;
+    EXPECT_EQ(noticeText("上海", classified(late)),
               "上海：未能读取最新日期（页面上没有找到日期）。\n网速慢或列表出现得晚时，请把等待秒数调大。");
     const CheckOutcome notFound = classified(loaded(status(404)));
     EXPECT_EQ(noticeText("北京", notFound), "北京：未能读取最新日期（网页返回 HTTP 404）。");
@@ -300,9 +356,9 @@ TEST(CheckOutcomeLog, IsOneEnglishLineWithRegionAddressOutcomeAndReader) {
         "check of 上海 at " + address + ": no date read: the page could not be opened: Could not connect: refused");
 }
 
-TEST(CheckOutcomeEntries, KeepsTheSitesDatedEntriesOfEitherLayout) {
+TEST(CheckOutcomeEntries, KeepsEveryEntryOfTheListWhateverItsLinkOrDate) {
     ListPage list = tableList({today, "2025-12-30"}, listPage);
-    list.survey.entries.push_back({"2025-12-29", "外站的链接", "https://elsewhere.test/x.shtml", ""});
+    list.survey.entries.push_back({"2025-12-29", "外站的附件", "https://elsewhere.test/x.pdf", ""});
     list.survey.entries.push_back({"2025-12-28", "脚本链接", "javascript:void(0)", ""});
     list.survey.entries.push_back({"待定", "没有日期", site + "/y.shtml", ""});
     list.survey.entries.push_back(
@@ -313,14 +369,17 @@ TEST(CheckOutcomeEntries, KeepsTheSitesDatedEntriesOfEitherLayout) {
               (std::vector<ListEntry>{
                   {today, "行政处罚决定书（2号）", folder + "/t2026-01-05_2.shtml", "〔2026〕2号"},
                   {"2025-12-30", "行政处罚决定书（1号）", folder + "/t2025-12-30_1.shtml", "〔2026〕1号"},
+                  {"2025-12-29", "外站的附件", "https://elsewhere.test/x.pdf", ""},
+                  {"2025-12-28", "脚本链接", std::nullopt, ""},
+                  {"", "没有日期", site + "/y.shtml", ""},
                   {"2025-12-27", "带 换行的 标题", "https://www.csrc.gov.cn/z.shtml", "〔2025〕1号"},
               }))
-        << "off-site links, links that are not web addresses and texts that are not dates are dropped; "
+        << "a link elsewhere is kept as it is, a script's link is none, an unread date is empty; "
            "a plain link to the site's page is kept as the HTTPS address the site serves";
 
-    const CheckOutcome spans = classified(showing(bothLayouts({"2025-12-30"}, {today}, listPage), "2025-12-30"));
-    ASSERT_EQ(spans.entries.size(), 1U);
-    EXPECT_EQ(spans.entries[0].number, "") << "the span layout's entries win, and they have no 文号";
+    const CheckOutcome fromTable = classified(showing(bothLayouts({"2025-12-30"}, {today}, listPage), "2025-12-30"));
+    ASSERT_EQ(fromTable.entries.size(), 1U);
+    EXPECT_EQ(fromTable.entries[0].number, "〔2026〕1号") << "the table's entries are the list's, with their 文号";
 }
 
 TEST(CheckOutcomeChannel, IsReadFromTheQueryOfTheAddress) {

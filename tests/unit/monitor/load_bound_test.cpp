@@ -57,19 +57,18 @@ TEST(LoadBound, PageThatNeverAnsweredIsUnfinishedWhateverTheViewStillShows) {
 TEST(LoadBound, PageFinishingWithinTheBoundIsNotCalledUnfinished) {
     Scenario s;
     s.loadBoundSeconds = 5;
-    s.page("上海", {.loadMilliseconds = 4000, .firstDate = std::nullopt});
+    s.page("上海", {.loadMilliseconds = 4000, .list = spanList({}, addressOf("上海"))});
     s.layer.acceptsItemAt(3000, "上海");
     s.layer.closesWindowAt(20'000);
     s.run();
-    EXPECT_EQ(s.lines("notice"), (std::vector<std::string>{noticeFor("上海", "页面上没有找到日期") +
-                                                           "\n网速慢或列表出现得晚时，请把等待秒数调大。"}));
+    EXPECT_EQ(s.lines("notice"), (std::vector<std::string>{noticeFor("上海", "页面上没有找到日期")}));
     EXPECT_EQ(s.layer.browser().scriptRunsWhileLoading(), 0);
 }
 
 TEST(LoadBound, EveryCheckWritesOneLogLineWithRegionAddressAndOutcome) {
     Scenario s;
     s.page("上海", {.firstDate = scenarioToday});
-    s.page("北京", {.firstDate = std::nullopt});
+    s.page("北京", {.list = spanList({}, addressOf("北京"))});
     s.layer.acceptsItemAt(3000, "上海");
     s.layer.acceptsItemAt(6000, "北京");
     s.layer.closesWindowAt(9000);

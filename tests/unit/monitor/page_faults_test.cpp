@@ -26,9 +26,8 @@ struct PageCase {
 
 std::vector<std::string> noticesExpected(const PageCase& c, std::string_view region) {
     if (c.alerts()) return {};
-    core::Text notice = noticeFor(region, *c.noticeReason);
-    if (*c.noticeReason == "页面上没有找到日期") notice += "\n网速慢或列表出现得晚时，请把等待秒数调大。";
-    return {notice};
+    // No page here asks for its list's data after the settle delay: no hint to raise it.
+    return {noticeFor(region, *c.noticeReason)};
 }
 
 void PrintTo(const PageCase& c, std::ostream* out) { *out << c.name; }
@@ -74,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PageCase{"FirstEntryToday", {.firstDate = scenarioToday}, std::nullopt},
         PageCase{"WithoutJquery", {.firstDate = scenarioToday, .hasJquery = false}, "页面上没有找到日期"},
-        PageCase{"NoDateSpan", {.firstDate = std::nullopt}, "页面上没有找到日期"},
+        PageCase{"NoDateSpan", {.firstDate = std::nullopt}, "网页上没有找到处罚列表（网站可能暂时限流，或页面已改版）"},
         PageCase{"LeadingBlank", {.firstDate = " " + scenarioToday}, "页面上的日期格式不对： 2024-03-07"},
         PageCase{"TrailingBlank", {.firstDate = scenarioToday + " "}, "页面上的日期格式不对：2024-03-07 "},
         PageCase{"LeadingLineBreak", {.firstDate = "\n" + scenarioToday}, "页面上的日期格式不对： 2024-03-07"},

@@ -73,7 +73,7 @@ TEST_P(SeenEntriesTest, ReportsWhatWasNotSeenAndRemembersIt) {
     EXPECT_EQ(news[0].firstRun, c.firstRun);
     std::vector<core::Text> reported;
     for (const ListEntry& entry : news[0].newEntries) {
-        reported.push_back(entry.url);
+        reported.push_back(entry.url.value_or("(" + entry.title + ")"));
     }
     EXPECT_EQ(reported, c.reported);
     // Another region's record is never touched by this region's check.
@@ -84,7 +84,7 @@ TEST_P(SeenEntriesTest, ReportsWhatWasNotSeenAndRemembersIt) {
     }
     std::vector<core::Text> after;
     for (const SeenEntry& entry : seen.at("上海").entries) {
-        after.push_back(entry.url);
+        after.push_back(entry.url.value_or("(" + entry.title + ")"));
     }
     EXPECT_EQ(after, c.after);
     EXPECT_EQ(seen.at("上海").firstRun, c.firstRun ? core::Text{now} : core::Text{earlier});
@@ -152,14 +152,26 @@ INSTANTIATE_TEST_SUITE_P(
                         false,
                         {link("4")},
                         {link("4"), link("3")}},
-        SeenEntriesCase{"an entry without a link is neither reported nor kept",
-                        std::vector{remembered("3", "2026-12-16")},
-                        readCheck({ListEntry{"2026-12-18", "无链接", "", ""}, listed("3", "2026-12-16")}),
-                        true,
-                        false,
-                        {},
-                        {link("3")}},
-        SeenEntriesCase{"a region that cannot be read keeps its memory",
+        SeenEntriesCase{
+            "an entry without a link is reported and kept, known by what the list shows of it",
+            std::vector{remembered("3", "2026-12-16")},
+            readCheck({ListEntry{"2026-12-18", "无链接", std::nullopt, "沪〔2026〕9号"}, listed("3", "2026-12-16")}),
+            true,
+            false,
+            {"(无链接)"},
+            {"(无链接)", link("3")}},
+        SeenEntriesCase{
+            "an entry without a link seen before stays seen",
+            std::vector{SeenEntry{std::nullopt, "无链接", "2026-12-18", core::Text{earlier}, core::Text{earlier},
+                                  "entry:无链接\x1f"
+                                  "2026-12-18\x1f沪〔2026〕9号"},
+                        remembered("3", "2026-12-16")},
+            readCheck({ListEntry{"2026-12-18", "无链接", std::nullopt, "沪〔2026〕9号"}, listed("3", "2026-12-16")}),
+            true,
+            false,
+            {},
+            {"(无链接)", link("3")}},
+        SeenEntriesCase{"a region that cannot be read keeps its record",
                         std::vector{remembered("3", "2026-12-16")},
                         unreadCheck(),
                         false,
@@ -175,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                         false,
                         {},
                         {}},
-        SeenEntriesCase{"a region whose memory was pruned empty is no first run",
+        SeenEntriesCase{"a region whose record was pruned empty is no first run",
                         std::vector<SeenEntry>{},
                         readCheck({listed("3", "2026-12-16")}),
                         true,

@@ -327,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   CheckResult::today, ""},
                       OutcomeCase{"another day", with([](ScriptedPage&) {}), CheckResult::otherDay, ""},
                       OutcomeCase{"no date element", with([](ScriptedPage& p) { p.firstDate = std::nullopt; }),
-                                  CheckResult::unreadable, "页面上没有找到日期"},
+                                  CheckResult::unreadable, "网页上没有找到处罚列表（网站可能暂时限流，或页面已改版）"},
                       OutcomeCase{"another text", with([](ScriptedPage& p) { p.firstDate = "2026-1-5"; }),
                                   CheckResult::unreadable, "页面上的日期格式不对：2026-1-5"},
                       OutcomeCase{"undefined", with([](ScriptedPage& p) { p.firstDate = "undefined"; }),
