@@ -94,8 +94,9 @@ THROTTLE_CASES = [
     ("山西", dict(dates=["2024-05-06"], layout="table"), [dict(status=403)], ("2024-05-06", False, None), 2),
     ("内蒙古", dict(dates=["2024-05-06"]), [dict(layout="empty")], ("2024-05-06", False, None), 2),
     ("辽宁", dict(dates=["2024-05-06"]), [dict(layout="home")], ("2024-05-06", False, None), 2),
-    # The engine asks once more by itself when a kept connection is dropped.
-    ("吉林", dict(dates=["2024-05-06"]), [dict(drop=True)] * 2, ("2024-05-06", False, None), 2),
+    # The engine asks again by itself at once when a kept connection is dropped, as often as it
+    # has kept connections: every request of the first second is dropped.
+    ("吉林", dict(dates=["2024-05-06"], drop_for_ms=1000), [], ("2024-05-06", False, None), 2),
     ("黑龙江", dict(layout="short"), [], (None, False, NO_LIST), 2),
     # Not the site holding back: checked once.
     ("上海", dict(status=404), [], (None, False, "网页返回 HTTP 404"), 1),

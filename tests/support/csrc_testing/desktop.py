@@ -74,6 +74,10 @@ class Desktop(XDisplay):
         bus = self.spawn("dbus", ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
                          stdout=subprocess.PIPE, env=self.env)
         self.bus_address = read_line(bus.stdout.fileno(), timeouts.DESKTOP_PART, "the session bus address")
+        # The first key xdotool sends switches the server's keyboard to its own device, whose key map
+        # replaces the core one; a window manager then running reloads its key bindings, and a key sent
+        # meanwhile (Alt+F4) reaches the window instead of the binding. Switched now, before there is one.
+        self.run(["xdotool", "key", "shift"], check=True)
         self.start_window_manager()
         # Start the accessibility bus now, so that the program finds it at once.
         self.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
