@@ -125,7 +125,8 @@ void run(const Case& c, int runs, const std::filesystem::path& root) {
         } else {
             state_folder::SeenEntriesFolder seed{folder.string(), ""};
             const auto hold = seed.hold();
-            seed.writeSeenEntries(sweep::seenEntriesText(grownSeenEntries(newest, c.extraEntries)));
+            seed.writeSeenEntries(
+                sweep::seenRecordText(sweep::SeenRecord{grownSeenEntries(newest, c.extraEntries), {}}));
         }
         const std::vector<sweep::RegionCheck> checks = checksOf(newest + c.newEachRun);
         state_folder::SeenEntriesFolder store{folder.string(), (folder / "feed.xml").string()};

@@ -32,6 +32,21 @@ std::optional<sweep::StoreFailure> failureOf(const std::optional<platform::posix
     return sweep::StoreFailure{failure->why};
 }
 
+sweep::StoredSeenEntries readFile(const core::Text& path) {
+    platform::posix::FileContent content = platform::posix::readWholeFile(path, seenEntriesLimitBytes);
+    switch (content.kind) {
+        case platform::posix::FileContent::Kind::absent:
+            return sweep::StoredSeenEntries{sweep::StoredSeenEntries::Kind::absent, {}};
+        case platform::posix::FileContent::Kind::failed:
+            return sweep::StoredSeenEntries{sweep::StoredSeenEntries::Kind::unreadable, std::move(content.text),
+                                            std::move(content.changedOn)};
+        case platform::posix::FileContent::Kind::read:
+            break;
+    }
+    return sweep::StoredSeenEntries{sweep::StoredSeenEntries::Kind::read, std::move(content.text),
+                                    std::move(content.changedOn)};
+}
+
 }  // namespace
 
 SeenEntriesFolder::SeenEntriesFolder(core::Text folder, core::Text feedPath)
@@ -53,17 +68,10 @@ std::variant<std::unique_ptr<sweep::SeenEntriesStore::Hold>, sweep::StoreFailure
     return std::make_unique<LockHold>(std::move(std::get<platform::posix::FileLock>(taken)));
 }
 
-sweep::StoredSeenEntries SeenEntriesFolder::readSeenEntries() {
-    platform::posix::FileContent content = platform::posix::readWholeFile(seenEntriesPath_, seenEntriesLimitBytes);
-    switch (content.kind) {
-        case platform::posix::FileContent::Kind::absent:
-            return sweep::StoredSeenEntries{sweep::StoredSeenEntries::Kind::absent, {}};
-        case platform::posix::FileContent::Kind::failed:
-            return sweep::StoredSeenEntries{sweep::StoredSeenEntries::Kind::unreadable, std::move(content.text)};
-        case platform::posix::FileContent::Kind::read:
-            break;
-    }
-    return sweep::StoredSeenEntries{sweep::StoredSeenEntries::Kind::read, std::move(content.text)};
+sweep::StoredSeenEntries SeenEntriesFolder::readSeenEntries() { return readFile(seenEntriesPath_); }
+
+sweep::StoredSeenEntries SeenEntriesFolder::readPreviousGeneration() {
+    return readFile(seenEntriesPath_ + core::Text{previousSuffix});
 }
 
 std::variant<core::Text, sweep::StoreFailure> SeenEntriesFolder::setSeenEntriesAside(const core::Text& stamp) {
@@ -75,6 +83,12 @@ std::variant<core::Text, sweep::StoreFailure> SeenEntriesFolder::setSeenEntriesA
 }
 
 std::optional<sweep::StoreFailure> SeenEntriesFolder::writeSeenEntries(const core::Text& text) {
+    // Only a record read whole is ever there to keep: a damaged one has been
+    // set aside before a run writes.
+    if (std::optional<sweep::StoreFailure> failure =
+            failureOf(platform::posix::keepCopy(seenEntriesPath_, seenEntriesPath_ + core::Text{previousSuffix}))) {
+        return failure;
+    }
     return failureOf(platform::posix::replaceFile(seenEntriesPath_, text));
 }
 

@@ -2,8 +2,9 @@
 #pragma once
 
 // The sweep's seen entries in a folder of the file system: seen-entries.json,
-// replaced whole by each run under the lock of seen-entries.lock; a damaged
-// file is renamed seen-entries.json.unreadable-<date>-<time>.
+// replaced whole by each run under the lock of seen-entries.lock, the
+// generation it replaced kept as seen-entries.json.previous; a damaged file
+// is renamed seen-entries.json.unreadable-<date>-<time>.
 
 #include "core/text.hpp"
 #include "sweep/seen_entries_store.hpp"
@@ -12,6 +13,7 @@ namespace csrc::state_folder {
 
 inline constexpr std::string_view seenEntriesFileName = "seen-entries.json";
 inline constexpr std::string_view lockFileName = "seen-entries.lock";
+inline constexpr std::string_view previousSuffix = ".previous";
 
 class SeenEntriesFolder final : public sweep::SeenEntriesStore {
 public:
@@ -21,6 +23,7 @@ public:
 
     std::variant<std::unique_ptr<Hold>, sweep::StoreFailure> hold() override;
     sweep::StoredSeenEntries readSeenEntries() override;
+    sweep::StoredSeenEntries readPreviousGeneration() override;
     std::variant<core::Text, sweep::StoreFailure> setSeenEntriesAside(const core::Text& stamp) override;
     std::optional<sweep::StoreFailure> writeSeenEntries(const core::Text& text) override;
     std::optional<sweep::StoreFailure> writeFeed(const core::Text& text) override;

@@ -12,8 +12,8 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Why the stored seen entries cannot be used, or nothing when it can (or is absent).
-std::optional<core::Text> readInto(SeenEntries& seen, const StoredSeenEntries& stored) {
+// Why the stored record cannot be used, or nothing when it can (or is absent).
+std::optional<core::Text> readInto(SeenRecord& record, const StoredSeenEntries& stored) {
     switch (stored.kind) {
         case StoredSeenEntries::Kind::absent:
             return std::nullopt;
@@ -22,11 +22,11 @@ std::optional<core::Text> readInto(SeenEntries& seen, const StoredSeenEntries& s
         case StoredSeenEntries::Kind::read:
             break;
     }
-    auto parsed = parseSeenEntries(stored.text);
+    auto parsed = parseSeenRecord(stored.text);
     if (auto* const unreadable = std::get_if<UnreadableSeenEntries>(&parsed)) {
         return unreadable->why;
     }
-    seen = std::move(std::get<SeenEntries>(parsed));
+    record = std::move(std::get<SeenRecord>(parsed));
     return std::nullopt;
 }
 
@@ -72,38 +72,85 @@ KeptSeenEntries keepSeenEntries(SeenEntriesStore& store, std::span<const RegionC
     if (auto* const failure = std::get_if<StoreFailure>(&held)) {
         kept.messages.push_back(core::Text{texts::seenEntriesNotLocked} + failure->why);
         kept.failed = true;
+        kept.unread = true;
         return kept;
     }
 
-    SeenEntries seen;
-    if (const std::optional<core::Text> why = readInto(seen, store.readSeenEntries())) {
+    SeenRecord record;
+    // A record made afresh from a damaged one: its news are the entries from
+    // the day it was last written on, so that what came since is not absorbed.
+    core::Text reportFrom;
+    const StoredSeenEntries current = store.readSeenEntries();
+    std::optional<core::Text> why = readInto(record, current);
+    const bool currentGone = current.kind == StoredSeenEntries::Kind::absent;
+    if (why) {
         // Never written over: the damaged file is kept for whoever wants to
         // look at it, under a name no run reads.
         auto aside = store.setSeenEntriesAside(asideStamp(request.now));
         if (auto* const failure = std::get_if<StoreFailure>(&aside)) {
             kept.messages.push_back(core::Text{texts::seenEntriesNotSetAside} + failure->why + " (" + *why + ")");
             kept.failed = true;
+            kept.unread = true;
             return kept;
         }
         kept.messages.push_back(core::Text{texts::seenEntriesSetAsideBefore} + *why +
-                                core::Text{texts::seenEntriesSetAsideMiddle} + std::get<core::Text>(aside) +
-                                core::Text{texts::seenEntriesSetAsideAfter});
+                                core::Text{texts::seenEntriesSetAsideMiddle} + std::get<core::Text>(aside));
+    }
+    if (why || currentGone) {
+        const StoredSeenEntries previous = store.readPreviousGeneration();
+        record = {};
+        if (previous.kind == StoredSeenEntries::Kind::read && !readInto(record, previous)) {
+            kept.messages.push_back(core::Text{texts::seenEntriesRecovered});
+            kept.failed = true;
+        } else if (why) {
+            record = {};
+            reportFrom = current.writtenOn.empty() ? request.now.substr(0, 10) : current.writtenOn;
+            kept.messages.push_back(core::Text{texts::seenEntriesReportedSinceBefore} + reportFrom +
+                                    core::Text{texts::seenEntriesReportedSinceAfter});
+            kept.failed = true;
+        }
     }
 
-    kept.news = rememberChecks(seen, checks, request.now);
-    if (const std::optional<StoreFailure> failure = store.writeSeenEntries(seenEntriesText(seen))) {
+    kept.news = rememberChecks(record.regions, checks, request.now, reportFrom);
+    addPending(record, checks, kept.news, request.channels, request.now);
+    for (const std::string_view channel : request.channels) {
+        kept.deliveries[core::Text{channel}] = pendingOf(record, channel, checks);
+    }
+    if (const std::optional<StoreFailure> failure = store.writeSeenEntries(seenRecordText(record))) {
         kept.messages.push_back(core::Text{texts::seenEntriesNotWritten} + failure->why);
         kept.failed = true;
+        kept.unwritten = true;
     } else if (const core::Text message = firstRunMessage(checks, kept.news); !message.empty()) {
         kept.messages.push_back(message);
     }
     if (request.feed) {
-        if (const std::optional<StoreFailure> failure = store.writeFeed(atomFeed(seen, *request.feed))) {
+        if (const std::optional<StoreFailure> failure = store.writeFeed(atomFeed(record.regions, *request.feed))) {
             kept.messages.push_back(core::Text{texts::feedNotWritten} + failure->why);
             kept.failed = true;
         }
     }
     return kept;
+}
+
+std::optional<core::Text> forgetDeliveredEntries(SeenEntriesStore& store, std::string_view channel,
+                                                 std::span<const PendingEntry> delivered) {
+    if (delivered.empty()) {
+        return std::nullopt;
+    }
+    auto held = store.hold();
+    if (auto* const failure = std::get_if<StoreFailure>(&held)) {
+        return core::Text{texts::deliveredNotKept} + failure->why;
+    }
+    SeenRecord record;
+    const StoredSeenEntries stored = store.readSeenEntries();
+    if (const std::optional<core::Text> why = readInto(record, stored)) {
+        return core::Text{texts::deliveredNotKept} + *why;
+    }
+    forgetDelivered(record, channel, delivered);
+    if (const std::optional<StoreFailure> failure = store.writeSeenEntries(seenRecordText(record))) {
+        return core::Text{texts::deliveredNotKept} + failure->why;
+    }
+    return std::nullopt;
 }
 
 }  // namespace csrc::sweep

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "sweep/exit_status.hpp"
+#include "sweep/terminal_text.hpp"
 #include "sweep/sweep_texts.hpp"
 #include "sweep/xml_text.hpp"
 
@@ -49,33 +50,50 @@ std::size_t newEntryCount(std::span<const RegionCheck> checks) {
     return count;
 }
 
-int newsExitStatus(std::span<const RegionCheck> checks) {
-    if (unreadableCount(checks) > 0) {
+int newsExitStatus(std::span<const RegionCheck> checks, const NewsKnown& known) {
+    if (unreadableCount(checks) > 0 || known.recordUnread) {
         return exit_status::notEverythingDone;
     }
     return newEntryCount(checks) > 0 ? exit_status::somethingToReport : exit_status::nothingToReport;
 }
 
-core::Text newsList(std::span<const RegionCheck> checks) {
-    if (newEntryCount(checks) == 0) {
-        return core::Text{texts::newsListNone} + "\n";
-    }
-    core::Text list = core::Text{texts::newsListHeading} + "\n";
-    for (const RegionCheck& check : checks) {
-        for (const check::ListEntry& entry : newOf(check)) {
-            list.append(check.region).append(columnGap).append(entry.date).append(columnGap);
-            list.append(entry.title).append(columnGap).append(entry.url.value_or("")).append("\n");
+core::Text newsList(std::span<const RegionCheck> checks, const NewsKnown& known) {
+    core::Text list;
+    if (newEntryCount(checks) > 0) {
+        list = core::Text{texts::newsListHeading} + "\n";
+        for (const RegionCheck& check : checks) {
+            for (const check::ListEntry& entry : newOf(check)) {
+                list.append(terminalText(check.region)).append(columnGap).append(entry.date).append(columnGap);
+                list.append(terminalText(entry.title)).append(columnGap);
+                list.append(terminalText(entry.url.value_or(""))).append("\n");
+            }
         }
+    }
+    const std::size_t unread = unreadableCount(checks);
+    if (known.recordUnread) {
+        list += core::Text{texts::newsRecordUnread} + "\n";
+    } else if (unread > 0) {
+        list += std::to_string(unread) + core::Text{texts::newsRegionsUnreadAfter} + "\n";
+    }
+    if (known.recordUnwritten) {
+        list += core::Text{texts::newsRecordUnwritten} + "\n";
+    }
+    if (list.empty()) {
+        list = core::Text{texts::newsListNone} + "\n";
     }
     return list;
 }
 
 NoticeBody plainNoticeBody(const core::Text& plain) { return NoticeBody{plain, xmlEscaped(plain), xmlEscaped(plain)}; }
 
-std::optional<NewsNotification> newsNotification(std::span<const RegionCheck> checks) {
+std::optional<NewsNotification> newsNotification(std::span<const RegionCheck> checks, const NewsKnown& known) {
     const std::size_t total = newEntryCount(checks);
     const std::size_t unreadable = unreadableCount(checks);
     const core::Text unreadableLine = std::to_string(unreadable) + core::Text{texts::sweepUnreadableCount};
+    if (known.recordUnread && total == 0) {
+        const core::Text line{texts::newsRecordUnread};
+        return NewsNotification{core::Text{texts::sweepUnreadableSummary}, plainNoticeBody(line)};
+    }
     if (total == 0) {
         // An unattended run that could not read a region must not look like
         // a quiet day.

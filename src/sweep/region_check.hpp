@@ -23,9 +23,11 @@ struct RegionCheck {
     int attempts = 1;             // this check's number among the region's checks
     bool triedAgain = false;      // the region is checked once more at the end
     core::PageLoadReport load{};  // what the engine told of the page
-    // With --new: the entries read that had not been seen before.
+    // With --new: the entries read that had not been seen before (and those
+    // a channel has still to take); none when that could not be told.
     std::optional<std::vector<check::ListEntry>> newEntries{};
     core::Text shownAddress{};  // the page shown when it was read, after redirects; empty: none
+    bool newsAsked = false;     // the run reports news (--new), so an unknown one is told as such
 };
 
 }  // namespace csrc::sweep

@@ -4,10 +4,15 @@
 // What a run does once its checks have ended, beside printing them: keep the
 // seen entries (--new, --atom), tell the desktop (--notify) and run the
 // user's command (--exec), and the status it ends with. What a run reports is
-// chosen here, once: with --new the entries no run had seen before, else the
-// regions dated today. Each step tells what went wrong on standard error
-// (through `say`) and then answers false, which makes the run's status
-// notEverythingDone.
+// chosen here, once: with --new the entries no run had seen before (and
+// those a channel has not taken yet), else the regions dated today. Each
+// step tells what went wrong on standard error (through `say`) and then
+// makes the run's status notEverythingDone.
+//
+// With --new each new entry reaches each channel at least once: it is kept
+// as pending for the channel before the channel is tried, and forgotten for
+// it only once the channel has taken it. A run ended at any moment loses
+// none; the next may deliver one again.
 
 #include <functional>
 #include <optional>
@@ -15,7 +20,7 @@
 #include <vector>
 
 #include "core/text.hpp"
-#include "sweep/keep_seen_entries.hpp"
+#include "sweep/atom_feed.hpp"
 #include "sweep/news_report.hpp"
 #include "sweep/region_check.hpp"
 #include "sweep/seen_entries_store.hpp"
@@ -41,25 +46,24 @@ public:
 // Takes one line for standard error, without "csrc-monitor: " or a newline.
 using Say = std::function<void(const core::Text& line)>;
 
-// Keeps the seen entries when the run uses them; with --new, gives each check
-// its new entries.
-bool rememberRun(const SweepOptions& options, std::vector<RegionCheck>& checks, SeenEntriesStore& store,
-                 const SeenEntriesRequest& request, const Say& say);
+// What a run needs to end: its time, its feed (with --atom), and where its
+// table or JSON lines go (given the checks, each with its news under --new,
+// and what the run could tell).
+struct RunEnd {
+    core::Text now;  // local time, ISO 8601 with its offset
+    std::optional<FeedSource> feed;
+    std::function<void(std::span<const RegionCheck> checks, const NewsKnown& known)> writeResults;
+    Say say;
+};
 
-// One notification, when there is something to tell.
-bool notifyRun(const SweepOptions& options, std::span<const RegionCheck> checks, RunChannels& channels, const Say& say);
+// Keeps the record, writes the results, notifies, runs the command; gives the
+// exit status: notEverythingDone when a region could not be read or a step
+// failed; else somethingToReport when the run reports something; else
+// nothingToReport.
+int endRun(const SweepOptions& options, std::vector<RegionCheck>& checks, SeenEntriesStore& store,
+           RunChannels& channels, const RunEnd& end);
 
-// Runs the command once when the run reports something, the JSON lines on
-// its standard input.
-bool runCommand(const SweepOptions& options, std::span<const RegionCheck> checks, const core::Text& jsonLines,
-                RunChannels& channels, const Say& say);
-
-// Whether the run reports something: with --new an entry not seen before,
-// else a region dated today.
-bool reportsSomething(const SweepOptions& options, std::span<const RegionCheck> checks);
-
-// notEverythingDone when a region could not be read or a step above failed;
-// else somethingToReport when the run reports something; else nothingToReport.
-int runStatus(const SweepOptions& options, std::span<const RegionCheck> checks, bool everythingDone);
+// The JSON lines of the checks, one a check, each ending in a newline.
+core::Text jsonLines(std::span<const RegionCheck> checks);
 
 }  // namespace csrc::sweep

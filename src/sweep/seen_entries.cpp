@@ -86,21 +86,29 @@ std::optional<long> daysBetween(std::string_view earlier, std::string_view later
     return static_cast<long>((*to - *from).count());
 }
 
-std::vector<RegionNews> rememberChecks(SeenEntries& seen, std::span<const RegionCheck> checks, const core::Text& now) {
+std::vector<RegionNews> rememberChecks(SeenEntries& seen, std::span<const RegionCheck> checks, const core::Text& now,
+                                       const core::Text& reportFrom) {
+    const core::Text firstDay = reportFrom.empty() ? now.substr(0, 10) : reportFrom;
     std::vector<RegionNews> told;
     for (const RegionCheck& check : checks) {
         RegionNews news;
         const std::vector<check::ListEntry>& read = check.outcome.entries;
+        SeenRegion& region = seen[check.region];
+        // A region is recorded from its first check on, read or not, so that
+        // the baseline it takes when it is first read reports everything
+        // published since that check.
+        if (region.firstRun.empty()) {
+            region.firstRun = now;
+        }
         if (check.outcome.result == check::CheckResult::unreadable || read.empty()) {
             told.push_back(std::move(news));
             continue;
         }
         news.remembered = true;
-        news.firstRun = !seen.contains(check.region);
-        SeenRegion& region = seen[check.region];
-        if (news.firstRun) {
-            region.firstRun = now;
-        }
+        // Entries are only ever pruned from a list read now, which leaves the
+        // entries it read: a region without entries has never been read.
+        news.firstRun = region.entries.empty();
+        const core::Text baselineFrom = std::min(firstDay, region.firstRun.substr(0, 10));
 
         std::unordered_map<core::Text, std::size_t> known;
         for (std::size_t at = 0; at < region.entries.size(); ++at) {
@@ -123,7 +131,9 @@ std::vector<RegionNews> rememberChecks(SeenEntries& seen, std::span<const Region
             }
             added.push_back(SeenEntry{entry.url, entry.title, entry.date, now, now,
                                       entry.url ? core::Text{} : std::move(identity)});
-            if (!news.firstRun) {
+            // A first run's baseline absorbs what came before its report
+            // day, never what the region published on it.
+            if (!news.firstRun || (!entry.date.empty() && entry.date >= baselineFrom)) {
                 news.newEntries.push_back(entry);
             }
         }
@@ -138,6 +148,66 @@ std::vector<RegionNews> rememberChecks(SeenEntries& seen, std::span<const Region
         told.push_back(std::move(news));
     }
     return told;
+}
+
+namespace {
+
+bool samePending(const PendingEntry& a, const PendingEntry& b) {
+    return a.region == b.region && entryIdentity(a.entry) == entryIdentity(b.entry);
+}
+
+}  // namespace
+
+void addPending(SeenRecord& record, std::span<const RegionCheck> checks, std::span<const RegionNews> news,
+                std::span<const std::string_view> channels, const core::Text& now) {
+    for (const std::string_view channel : channels) {
+        std::vector<PendingEntry>& pending = record.pending[core::Text{channel}];
+        std::vector<PendingEntry> added;
+        for (std::size_t at = 0; at < checks.size() && at < news.size(); ++at) {
+            for (const check::ListEntry& entry : news[at].newEntries) {
+                PendingEntry found{checks[at].region, entry, now};
+                if (std::none_of(pending.begin(), pending.end(),
+                                 [&found](const PendingEntry& known) { return samePending(known, found); })) {
+                    added.push_back(std::move(found));
+                }
+            }
+        }
+        // The newest first, as a list shows them.
+        pending.insert(pending.begin(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+        if (pending.empty()) {
+            record.pending.erase(core::Text{channel});
+        }
+    }
+}
+
+std::vector<PendingEntry> pendingOf(const SeenRecord& record, std::string_view channel,
+                                    std::span<const RegionCheck> checks) {
+    const auto found = record.pending.find(channel);
+    if (found == record.pending.end()) {
+        return {};
+    }
+    std::vector<PendingEntry> due;
+    for (const PendingEntry& pending : found->second) {
+        if (std::any_of(checks.begin(), checks.end(),
+                        [&pending](const RegionCheck& check) { return check.region == pending.region; })) {
+            due.push_back(pending);
+        }
+    }
+    return due;
+}
+
+void forgetDelivered(SeenRecord& record, std::string_view channel, std::span<const PendingEntry> delivered) {
+    const auto found = record.pending.find(channel);
+    if (found == record.pending.end()) {
+        return;
+    }
+    std::erase_if(found->second, [&delivered](const PendingEntry& pending) {
+        return std::any_of(delivered.begin(), delivered.end(),
+                           [&pending](const PendingEntry& taken) { return samePending(pending, taken); });
+    });
+    if (found->second.empty()) {
+        record.pending.erase(found);
+    }
 }
 
 }  // namespace csrc::sweep

@@ -2,6 +2,8 @@
 #include "sweep/seen_entries_file.hpp"
 
 #include <nlohmann/json.hpp>
+
+#include <cstdint>
 #include <string_view>
 
 namespace csrc::sweep {
@@ -64,7 +66,8 @@ SeenEntries seenEntriesFrom(const Json& document) {
         throw ShapeFault{"the file is not a JSON object"};
     }
     const Json& format = member(document, "format", "the file");
-    if (!format.is_number_integer() || format.get<int>() != seenEntriesFormat) {
+    // Compared as the number written: 4294967297 is not 1.
+    if (!format.is_number_unsigned() || format.get<std::uint64_t>() != static_cast<std::uint64_t>(seenEntriesFormat)) {
         throw ShapeFault{"its format is " + format.dump() + ", not " + std::to_string(seenEntriesFormat)};
     }
     const Json& regions = member(document, "regions", "the file");
@@ -91,11 +94,49 @@ SeenEntries seenEntriesFrom(const Json& document) {
     return seen;
 }
 
+check::ListEntry listEntryFrom(const Json& value, const core::Text& where) {
+    const Json& url = member(value, "url", where);
+    check::ListEntry entry{textMember(value, "date", where), textMember(value, "title", where),
+                           url.is_null() ? std::nullopt : std::optional<core::Text>{textMember(value, "url", where)},
+                           textMember(value, "number", where)};
+    if (entry.url && entry.url->empty()) {
+        throw ShapeFault{where + ".url is empty"};
+    }
+    return entry;
+}
+
+SeenRecord recordFrom(const Json& document) {
+    SeenRecord record{seenEntriesFrom(document), {}};
+    const auto pending = document.find("pending");
+    if (pending == document.end()) {
+        return record;
+    }
+    if (!pending->is_object()) {
+        throw ShapeFault{"\"pending\" is not an object"};
+    }
+    for (const auto& [channel, entries] : pending->items()) {
+        const core::Text where = "pending." + channel;
+        if (!entries.is_array()) {
+            throw ShapeFault{where + " is not an array"};
+        }
+        std::vector<PendingEntry>& due = record.pending[channel];
+        for (std::size_t at = 0; at < entries.size(); ++at) {
+            const core::Text item = where + "[" + std::to_string(at) + "]";
+            if (!entries[at].is_object()) {
+                throw ShapeFault{item + " is not an object"};
+            }
+            due.push_back(PendingEntry{textMember(entries[at], "region", item), listEntryFrom(entries[at], item),
+                                       textMember(entries[at], "since", item)});
+        }
+    }
+    return record;
+}
+
 }  // namespace
 
-std::variant<SeenEntries, UnreadableSeenEntries> parseSeenEntries(const core::Text& text) {
+std::variant<SeenRecord, UnreadableSeenEntries> parseSeenRecord(const core::Text& text) {
     try {
-        return seenEntriesFrom(Json::parse(text));
+        return recordFrom(Json::parse(text));
     } catch (const Json::exception& fault) {
         return UnreadableSeenEntries{fault.what()};
     } catch (const ShapeFault& fault) {
@@ -103,9 +144,9 @@ std::variant<SeenEntries, UnreadableSeenEntries> parseSeenEntries(const core::Te
     }
 }
 
-core::Text seenEntriesText(const SeenEntries& seen) {
+core::Text seenRecordText(const SeenRecord& record) {
     Json regions = Json::object();
-    for (const auto& [name, region] : seen) {
+    for (const auto& [name, region] : record.regions) {
         Json entries = Json::array();
         for (const SeenEntry& entry : region.entries) {
             Json written = {{"url", entry.url ? Json(*entry.url) : Json(nullptr)},
@@ -120,7 +161,23 @@ core::Text seenEntriesText(const SeenEntries& seen) {
         }
         regions[name] = {{"firstRun", region.firstRun}, {"entries", std::move(entries)}};
     }
-    const Json document = {{"format", seenEntriesFormat}, {"regions", std::move(regions)}};
+    Json document = {{"format", seenEntriesFormat}, {"regions", std::move(regions)}};
+    if (!record.pending.empty()) {
+        Json pending = Json::object();
+        for (const auto& [channel, entries] : record.pending) {
+            Json due = Json::array();
+            for (const PendingEntry& entry : entries) {
+                due.push_back({{"region", entry.region},
+                               {"url", entry.entry.url ? Json(*entry.entry.url) : Json(nullptr)},
+                               {"title", entry.entry.title},
+                               {"date", entry.entry.date},
+                               {"number", entry.entry.number},
+                               {"since", entry.since}});
+            }
+            pending[channel] = std::move(due);
+        }
+        document["pending"] = std::move(pending);
+    }
     // A text that is not UTF-8 is written with replacement characters rather
     // than failing the whole record.
     return document.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";

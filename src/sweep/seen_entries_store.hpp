@@ -18,6 +18,8 @@ struct StoredSeenEntries {
     enum class Kind { absent, read, unreadable };
     Kind kind = Kind::absent;
     core::Text text;  // read: the file's content; unreadable: why it could not be read
+    // The local day it was last written, YYYY-MM-DD; empty when not known.
+    core::Text writtenOn{};
 };
 
 // Why something could not be done, in English, one line.
@@ -38,10 +40,13 @@ public:
     virtual std::variant<std::unique_ptr<Hold>, StoreFailure> hold() = 0;
 
     virtual StoredSeenEntries readSeenEntries() = 0;
+    // The generation that the last write replaced, kept beside the record.
+    virtual StoredSeenEntries readPreviousGeneration() = 0;
     // Renames the seen entries' file to a name of its own that carries `stamp`,
     // never over another file; gives that name.
     virtual std::variant<core::Text, StoreFailure> setSeenEntriesAside(const core::Text& stamp) = 0;
-    // Nothing when the whole text has replaced the seen entries.
+    // Nothing when the whole text has replaced the record, the one it
+    // replaced kept as the previous generation.
     virtual std::optional<StoreFailure> writeSeenEntries(const core::Text& text) = 0;
     virtual std::optional<StoreFailure> writeFeed(const core::Text& text) = 0;
 };

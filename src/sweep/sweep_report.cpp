@@ -16,6 +16,7 @@
 #include "sweep/attempts.hpp"
 #include "sweep/display_width.hpp"
 #include "sweep/exit_status.hpp"
+#include "sweep/terminal_text.hpp"
 #include "sweep/sweep_texts.hpp"
 
 namespace csrc::sweep {
@@ -125,7 +126,7 @@ core::Text resultTable(std::span<const RegionCheck> checks) {
         const check::ListEntry* const first = firstEntryToday(check);
         rows.push_back(Row{std::to_string(check.index + 1), check.region, date,
                            read ? std::to_string(entriesToday(check)) : core::Text{noDate}, rowResult(check),
-                           first != nullptr ? shortenedToWidth(first->title, titleColumns) : core::Text{}});
+                           first != nullptr ? shortenedToWidth(terminalText(first->title), titleColumns) : core::Text{}});
     }
     std::array<std::size_t, 6> widths{};
     for (const Row& row : rows) {
@@ -175,9 +176,11 @@ core::Text jsonLine(const RegionCheck& check) {
     };
     if (check.newEntries) {
         line["newEntries"] = entriesJson(*check.newEntries);
+    } else if (check.newsAsked) {
+        line["newEntries"] = nullptr;
     }
     // A page's text that is not valid UTF-8 must not end the output.
-    return line.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return escapedLineSeparators(line.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
 std::optional<core::Text> commonFaultLine(std::span<const RegionCheck> checks) {

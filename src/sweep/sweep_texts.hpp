@@ -63,17 +63,31 @@ inline constexpr std::string_view newsSummaryAfter = " 条新的处罚信息";
 // The list of new entries that follows the table.
 inline constexpr std::string_view newsListHeading = "新条目：";
 inline constexpr std::string_view newsListNone = "没有新条目";
+// Instead of newsListNone when the run could not tell: the record could not
+// be read, or regions could not be read ("3 个地区未能读取，未能判断是否有新条目").
+inline constexpr std::string_view newsRecordUnread = "未能读取记录，本次无法判断新条目";
+inline constexpr std::string_view newsRegionsUnreadAfter = " 个地区未能读取，未能判断是否有新条目";
+// The record could not be written: what was new now is reported again.
+inline constexpr std::string_view newsRecordUnwritten = "未能保存记录，下次运行会再次报告本次的新条目";
 // The Atom feed's title and its entries' author.
 inline constexpr std::string_view feedTitle = "证监会行政处罚信息（新条目）";
 inline constexpr std::string_view feedAuthor = "csrc-monitor";
 // Diagnostics on standard error, after "csrc-monitor: ".
 inline constexpr std::string_view seenEntriesSetAsideBefore = "the memory of seen entries could not be read (";
 inline constexpr std::string_view seenEntriesSetAsideMiddle = "); it was moved aside to ";
-inline constexpr std::string_view seenEntriesSetAsideAfter = " and the sweep starts afresh";
 inline constexpr std::string_view seenEntriesNotSetAside =
     "the memory of seen entries could not be read and could not be moved aside, so it is left as it is: ";
+// After a damaged record: what the run goes on from.
+inline constexpr std::string_view seenEntriesRecovered =
+    "the memory of seen entries was taken from its previous generation; an entry seen since may be reported again";
+inline constexpr std::string_view seenEntriesReportedSinceBefore =
+    "no earlier memory of seen entries could be read, so every entry dated ";
+inline constexpr std::string_view seenEntriesReportedSinceAfter = " or later is reported as new";
 inline constexpr std::string_view seenEntriesNotLocked = "could not take the memory of seen entries: ";
 inline constexpr std::string_view seenEntriesNotWritten = "could not write the memory of seen entries: ";
+// A channel took its entries, and the record could not say so.
+inline constexpr std::string_view deliveredNotKept =
+    "could not note the delivered entries, so the next run delivers them again: ";
 inline constexpr std::string_view feedNotWritten = "could not write the Atom feed: ";
 inline constexpr std::string_view notificationFailed = "could not notify the desktop: ";
 inline constexpr std::string_view commandFailed = "the --exec command failed: ";

@@ -62,22 +62,18 @@ struct MainLoopUnref {
 };
 
 // The table (with --new, the list of new entries after it) or the JSON lines
-// of the checks, on standard output. Returns the JSON lines, which --exec
-// takes either way.
-core::Text writeResults(const sweep::SweepOptions& options, std::span<const sweep::RegionCheck> checks) {
+// of the checks, on standard output.
+void writeResults(const sweep::SweepOptions& options, std::span<const sweep::RegionCheck> checks,
+                  const sweep::NewsKnown& known) {
     if (const std::optional<core::Text> fault = sweep::commonFaultLine(checks)) {
         sayOnStderr(*fault);
     }
-    core::Text lines;
-    for (const sweep::RegionCheck& check : checks) {
-        lines += sweep::jsonLine(check) + "\n";
-    }
     if (options.json) {
-        writeOut(stdout, lines);
+        writeOut(stdout, sweep::jsonLines(checks));
     } else {
-        writeOut(stdout, sweep::resultTable(checks) + (options.newOnly ? sweep::newsList(checks) : core::Text{}));
+        writeOut(stdout,
+                 sweep::resultTable(checks) + (options.newOnly ? sweep::newsList(checks, known) : core::Text{}));
     }
-    return lines;
 }
 
 std::vector<sweep::RegionCheck> runChecks(const sweep::SweepOptions& options, const core::Text& siteHost,
@@ -121,7 +117,7 @@ std::vector<sweep::RegionCheck> runChecks(const sweep::SweepOptions& options, co
     const desktop::DisplayLoss displayLoss{[&] {
         progress.clear();
         const std::vector<sweep::RegionCheck> checked = sweep.results();
-        writeResults(options, checked);
+        writeResults(options, checked, {});
         writeOut(stderr, core::Text{sweep::texts::sweepDisplayLostBefore} + std::to_string(checked.size()) +
                              core::Text{sweep::texts::sweepDisplayLostOf} + std::to_string(options.regions.size()) +
                              core::Text{sweep::texts::sweepDisplayLostAfter} + "\n");
@@ -164,16 +160,16 @@ int runSweepProgram(std::span<const std::string_view> arguments, const core::Tex
     std::vector<sweep::RegionCheck> checks = runChecks(options, siteHost, loadBoundSeconds);
     state_folder::SeenEntriesFolder store{
         options.stateDir.empty() ? state_folder::defaultStateFolder() : options.stateDir, options.atomFile};
-    sweep::SeenEntriesRequest request{GlibClock{}.localTimestamp(), std::nullopt};
+    sweep::RunEnd end{GlibClock{}.localTimestamp(), std::nullopt,
+                      [&options](std::span<const sweep::RegionCheck> checked, const sweep::NewsKnown& known) {
+                          writeResults(options, checked, known);
+                      },
+                      sayOnStderr};
     if (!options.atomFile.empty()) {
-        request.feed = sweep::FeedSource{siteHost, "csrc-monitor " CSRC_VERSION_TEXT, request.now};
+        end.feed = sweep::FeedSource{siteHost, "csrc-monitor " CSRC_VERSION_TEXT, end.now};
     }
-    bool everythingDone = sweep::rememberRun(options, checks, store, request, sayOnStderr);
-    const core::Text lines = writeResults(options, checks);
     desktop::DesktopChannels channels;
-    everythingDone = sweep::notifyRun(options, checks, channels, sayOnStderr) && everythingDone;
-    everythingDone = sweep::runCommand(options, checks, lines, channels, sayOnStderr) && everythingDone;
-    return sweep::runStatus(options, checks, everythingDone);
+    return sweep::endRun(options, checks, store, channels, end);
 }
 
 }  // namespace csrc::sweep_webkit

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -81,8 +82,25 @@ std::variant<FileLock, FileFailure> FileLock::take(const core::Text& path, std::
     return FileLock{std::move(fd)};
 }
 
+namespace {
+
+core::Text localDayOf(time_t seconds) {
+    struct tm parts {};
+    if (::localtime_r(&seconds, &parts) == nullptr) {
+        return {};
+    }
+    char day[16];
+    if (std::strftime(day, sizeof day, "%Y-%m-%d", &parts) == 0) {
+        return {};
+    }
+    return day;
+}
+
+}  // namespace
+
 FileContent readWholeFile(const core::Text& path, std::size_t limit) {
-    const UniqueFd fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    // Not blocking: opening a FIFO waits for a writer that may never come.
+    const UniqueFd fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (!fd) {
         if (errno == ENOENT) {
             return FileContent{FileContent::Kind::absent, {}};
@@ -96,9 +114,12 @@ FileContent readWholeFile(const core::Text& path, std::size_t limit) {
     if (!S_ISREG(status.st_mode)) {
         return FileContent{FileContent::Kind::failed, path + " is not a regular file"};
     }
+    const core::Text changedOn = localDayOf(status.st_mtime);
     if (static_cast<std::size_t>(status.st_size) > limit) {
-        return FileContent{FileContent::Kind::failed, path + " is larger than " + std::to_string(limit) + " bytes (" +
-                                                          std::to_string(status.st_size) + ")"};
+        return FileContent{FileContent::Kind::failed,
+                           path + " is larger than " + std::to_string(limit) + " bytes (" +
+                               std::to_string(status.st_size) + ")",
+                           changedOn};
     }
     core::Text content;
     std::vector<char> buffer(64 * 1024);
@@ -108,17 +129,37 @@ FileContent readWholeFile(const core::Text& path, std::size_t limit) {
             if (errno == EINTR) {
                 continue;
             }
-            return FileContent{FileContent::Kind::failed, failure("could not read", path, errno).why};
+            return FileContent{FileContent::Kind::failed, failure("could not read", path, errno).why, changedOn};
         }
         if (got == 0) {
             break;
         }
         content.append(buffer.data(), static_cast<std::size_t>(got));
         if (content.size() > limit) {
-            return FileContent{FileContent::Kind::failed, path + " grew beyond " + std::to_string(limit) + " bytes"};
+            return FileContent{FileContent::Kind::failed, path + " grew beyond " + std::to_string(limit) + " bytes",
+                               changedOn};
         }
     }
-    return FileContent{FileContent::Kind::read, std::move(content)};
+    return FileContent{FileContent::Kind::read, std::move(content), changedOn};
+}
+
+std::optional<FileFailure> keepCopy(const core::Text& path, const core::Text& keptAs) {
+    // Linked under a name of its own first, then renamed over the kept one:
+    // whoever reads the kept copy sees the old one or the new one, whole.
+    const core::Text temporary = keptAs + ".tmp-" + std::to_string(::getpid());
+    ::unlink(temporary.c_str());
+    if (::link(path.c_str(), temporary.c_str()) != 0) {
+        if (errno == ENOENT) {
+            return std::nullopt;
+        }
+        return failure("could not keep a copy of", path, errno);
+    }
+    if (::rename(temporary.c_str(), keptAs.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return failure("could not keep a copy as", keptAs, error);
+    }
+    return std::nullopt;
 }
 
 std::optional<FileFailure> replaceFile(const core::Text& path, std::string_view content) {
@@ -199,6 +240,10 @@ std::optional<FileFailure> makeFolders(const core::Text& path, mode_t mode) {
     }
     if (!S_ISDIR(status.st_mode)) {
         return FileFailure{path + " is not a folder"};
+    }
+    // A folder made before, more open than asked (0777, say), is closed now.
+    if (status.st_uid == ::getuid() && (status.st_mode & 07777) != mode && ::chmod(path.c_str(), mode) != 0) {
+        return failure("could not set the mode of", path, errno);
     }
     return std::nullopt;
 }

@@ -41,10 +41,18 @@ struct FileContent {
     enum class Kind { absent, read, failed };
     Kind kind = Kind::absent;
     core::Text text;  // read: the content; failed: why not
+    // The local day the file was last changed, YYYY-MM-DD; empty when absent.
+    core::Text changedOn{};
 };
 
-// A file of more than `limit` bytes is not read.
+// A file of more than `limit` bytes is not read, nor anything that is not a
+// regular file (a FIFO would block the read, a device never end).
 FileContent readWholeFile(const core::Text& path, std::size_t limit);
+
+// Links `path` under `keptAs` as well, replacing what was there: the file
+// that a following replaceFile of `path` replaces stays as `keptAs`. Nothing
+// to do when `path` is absent.
+std::optional<FileFailure> keepCopy(const core::Text& path, const core::Text& keptAs);
 
 // Writes a new file beside `path`, syncs it to the disk and renames it over
 // `path`. A new file's mode is 0666 less the process's umask.
@@ -54,7 +62,8 @@ std::optional<FileFailure> replaceFile(const core::Text& path, std::string_view 
 // taken; gives the name it now has.
 std::variant<core::Text, FileFailure> renameAside(const core::Text& path, const core::Text& target);
 
-// Creates the folder and any missing parent; each folder made gets `mode`.
+// Creates the folder and any missing parent; each folder made gets `mode`,
+// and the folder itself, made now or before, gets it too when this user owns it.
 std::optional<FileFailure> makeFolders(const core::Text& path, mode_t mode);
 
 // $XDG_STATE_HOME when it is an absolute path, else $HOME/.local/state (the

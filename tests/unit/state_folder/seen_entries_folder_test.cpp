@@ -37,10 +37,10 @@ protected:
         return content.str();
     }
     sweep::SeenEntries seen() const {
-        auto parsed = sweep::parseSeenEntries(read(seenEntriesPath()));
-        EXPECT_TRUE(std::holds_alternative<sweep::SeenEntries>(parsed));
-        return std::holds_alternative<sweep::SeenEntries>(parsed) ? std::get<sweep::SeenEntries>(parsed)
-                                                                  : sweep::SeenEntries{};
+        auto parsed = sweep::parseSeenRecord(read(seenEntriesPath()));
+        EXPECT_TRUE(std::holds_alternative<sweep::SeenRecord>(parsed));
+        return std::holds_alternative<sweep::SeenRecord>(parsed) ? std::get<sweep::SeenRecord>(parsed).regions
+                                                                 : sweep::SeenEntries{};
     }
 
     fs::path folder_;
@@ -74,7 +74,7 @@ TEST_F(SeenEntriesFolderTest, SetsADamagedFileAsideUnderADatedNameAndKeepsItsCon
     SeenEntriesFolder store{state(), ""};
     const sweep::KeptSeenEntries kept =
         sweep::keepSeenEntries(store, std::vector{check(9, "上海", {"https://x/1"})}, request);
-    EXPECT_FALSE(kept.failed);
+    EXPECT_TRUE(kept.failed) << "news may have come since: the run says so";
     const core::Text aside = seenEntriesPath() + ".unreadable-20261218-093002";
     EXPECT_EQ(read(aside), "{\"format\":1,\"regions\":{\"上海\":");
     ASSERT_FALSE(kept.messages.empty());
@@ -108,13 +108,55 @@ TEST_F(SeenEntriesFolderTest, RunsAtOnceLoseNoneOfEachOthersEntries) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     EXPECT_EQ(seen().at("北京").entries.size(), static_cast<std::size_t>(runners * runsEach));
-    // Nothing left beside the seen entries' file and its lock.
+    // Nothing left beside the seen entries' file, its previous generation and its lock.
     std::vector<core::Text> names;
     for (const auto& item : fs::directory_iterator{state()}) {
         names.push_back(item.path().filename().string());
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<core::Text>{core::Text{seenEntriesFileName}, core::Text{lockFileName}}));
+    EXPECT_EQ(names, (std::vector<core::Text>{core::Text{seenEntriesFileName},
+                                              core::Text{seenEntriesFileName} + core::Text{previousSuffix},
+                                              core::Text{lockFileName}}));
+}
+
+TEST_F(SeenEntriesFolderTest, TightensAFolderOthersCouldWriteIn) {
+    fs::create_directories(state());
+    ASSERT_EQ(::chmod(state().c_str(), 0777), 0);
+    SeenEntriesFolder store{state(), ""};
+    EXPECT_FALSE(sweep::keepSeenEntries(store, std::vector{check(9, "上海", {"https://x/1"})}, request).failed);
+    struct stat status {};
+    ASSERT_EQ(::stat(state().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700U);
+}
+
+TEST_F(SeenEntriesFolderTest, RecoversFromThePreviousGenerationWhenTheFileIsDamaged) {
+    {
+        SeenEntriesFolder store{state(), ""};
+        sweep::keepSeenEntries(store, std::vector{check(9, "上海", {"https://x/1"})}, request);
+        sweep::keepSeenEntries(store, std::vector{check(9, "上海", {"https://x/2", "https://x/1"})}, request);
+    }
+    std::ofstream{seenEntriesPath(), std::ios::trunc} << "{\"format\":1,";
+    SeenEntriesFolder store{state(), ""};
+    const sweep::KeptSeenEntries kept = sweep::keepSeenEntries(
+        store, std::vector{check(9, "上海", {"https://x/3", "https://x/2", "https://x/1"})}, request);
+    EXPECT_TRUE(kept.failed);
+    ASSERT_EQ(kept.news.size(), 1U);
+    // The previous generation knew only the first entry: both later ones are
+    // told, which may repeat one, and loses none.
+    ASSERT_EQ(kept.news[0].newEntries.size(), 2U);
+    EXPECT_EQ(kept.news[0].newEntries[0].url, "https://x/3");
+    EXPECT_EQ(kept.news[0].newEntries[1].url, "https://x/2");
+}
+
+TEST_F(SeenEntriesFolderTest, RefusesWhatIsNoFileWithoutWaitingOnIt) {
+    fs::create_directories(state());
+    const core::Text fifo = (folder_ / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(fifo, seenEntriesPath());
+    SeenEntriesFolder store{state(), ""};
+    const sweep::StoredSeenEntries stored = store.readSeenEntries();
+    EXPECT_EQ(stored.kind, sweep::StoredSeenEntries::Kind::unreadable);
+    EXPECT_NE(stored.text.find("not a regular file"), core::Text::npos) << stored.text;
 }
 
 TEST_F(SeenEntriesFolderTest, WithoutAFolderNothingIsKept) {

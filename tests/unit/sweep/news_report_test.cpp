@@ -97,8 +97,19 @@ TEST(NewsList, ListsEachNewEntryAfterTheTable) {
     EXPECT_EQ(newsList(checks),
               "新条目：\n"
               "证监会总站  2026-12-18  决定1  https://x/1\n"
-              "上海  2025-06-30  决定2  https://x/2\n");
+              "上海  2025-06-30  决定2  https://x/2\n"
+              "1 个地区未能读取，未能判断是否有新条目\n");
     EXPECT_EQ(newsList(std::vector{withNews(9, "上海", {})}), "没有新条目\n");
+}
+
+TEST(NewsList, NeverSaysNothingIsNewWhenItCouldNotTell) {
+    EXPECT_EQ(newsList(std::vector{unread(5, "内蒙古"), unread(9, "上海")}),
+              "2 个地区未能读取，未能判断是否有新条目\n");
+    EXPECT_EQ(newsList(std::vector{withNews(9, "上海", {})}, NewsKnown{.recordUnread = true}),
+              "未能读取记录，本次无法判断新条目\n");
+    const core::Text unwritten = newsList(std::vector{withNews(9, "上海", {})}, NewsKnown{.recordUnwritten = true});
+    EXPECT_EQ(unwritten.find("没有新条目"), core::Text::npos) << unwritten;
+    EXPECT_NE(unwritten.find("记录"), core::Text::npos) << unwritten;
 }
 
 TEST(NewsExitStatus, IsOneForAnythingNewAndThreeForAnyRegionUnread) {

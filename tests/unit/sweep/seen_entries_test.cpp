@@ -79,7 +79,12 @@ TEST_P(SeenEntriesTest, ReportsWhatWasNotSeenAndRemembersIt) {
     // Another region's record is never touched by this region's check.
     EXPECT_EQ(seen.at("北京"), untouched.at("北京"));
     if (!c.remembered) {
-        EXPECT_EQ(seen, untouched);
+        SeenEntries expected = untouched;
+        if (!c.before) {
+            // Recorded all the same, so that its first read knows since when.
+            expected["上海"] = SeenRegion{core::Text{now}, {}};
+        }
+        EXPECT_EQ(seen, expected);
         return;
     }
     std::vector<core::Text> after;
@@ -87,7 +92,7 @@ TEST_P(SeenEntriesTest, ReportsWhatWasNotSeenAndRemembersIt) {
         after.push_back(entry.url.value_or("(" + entry.title + ")"));
     }
     EXPECT_EQ(after, c.after);
-    EXPECT_EQ(seen.at("上海").firstRun, c.firstRun ? core::Text{now} : core::Text{earlier});
+    EXPECT_EQ(seen.at("上海").firstRun, c.before ? core::Text{earlier} : core::Text{now});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,6 +105,13 @@ INSTANTIATE_TEST_SUITE_P(
                         true,
                         {},
                         {link("3"), link("2")}},
+        SeenEntriesCase{"first run: a baseline that still reports what was published today",
+                        std::nullopt,
+                        readCheck({listed("4", "2026-12-18"), listed("3", "2026-12-16"), listed("x", "")}),
+                        true,
+                        true,
+                        {link("4")},
+                        {link("4"), link("3"), link("x")}},
         SeenEntriesCase{"the same entries again: nothing",
                         std::vector{remembered("3", "2026-12-16"), remembered("2", "2026-11-02")},
                         readCheck({listed("3", "2026-12-16"), listed("2", "2026-11-02")}),
@@ -187,13 +199,13 @@ INSTANTIATE_TEST_SUITE_P(
                         false,
                         {},
                         {}},
-        SeenEntriesCase{"a region whose record was pruned empty is no first run",
+        SeenEntriesCase{"first read after a first check that failed: everything since that check is new",
                         std::vector<SeenEntry>{},
-                        readCheck({listed("3", "2026-12-16")}),
+                        readCheck({listed("4", "2026-12-18"), listed("3", "2026-12-17"), listed("2", "2026-12-16")}),
                         true,
-                        false,
-                        {link("3")},
-                        {link("3")}},
+                        true,
+                        {link("4"), link("3")},
+                        {link("4"), link("3"), link("2")}},
         SeenEntriesCase{
             "off the list for more than 400 days: forgotten; for 400 days: kept",
             std::vector{remembered("3", "2026-12-16"), remembered("2", "2025-11-13", "2025-11-13T09:30:00+08:00"),
