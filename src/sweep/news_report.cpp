@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "sweep/exit_status.hpp"
-#include "sweep/terminal_text.hpp"
 #include "sweep/sweep_texts.hpp"
+#include "sweep/terminal_text.hpp"
 #include "sweep/xml_text.hpp"
 
 namespace csrc::sweep {

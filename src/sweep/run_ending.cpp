@@ -129,8 +129,7 @@ int endRun(const SweepOptions& options, std::vector<RegionCheck>& checks, SeenEn
                 end.say(core::Text{texts::commandFailed} + *failure);
                 everythingDone = false;
             } else if (options.newOnly) {
-                if (const std::optional<core::Text> keptFailure =
-                        forgetDeliveredEntries(store, commandChannel, due)) {
+                if (const std::optional<core::Text> keptFailure = forgetDeliveredEntries(store, commandChannel, due)) {
                     end.say(*keptFailure);
                     everythingDone = false;
                 }

@@ -16,8 +16,8 @@
 #include "sweep/attempts.hpp"
 #include "sweep/display_width.hpp"
 #include "sweep/exit_status.hpp"
-#include "sweep/terminal_text.hpp"
 #include "sweep/sweep_texts.hpp"
+#include "sweep/terminal_text.hpp"
 
 namespace csrc::sweep {
 
@@ -124,9 +124,10 @@ core::Text resultTable(std::span<const RegionCheck> checks) {
         const bool read = check.outcome.result != CheckResult::unreadable;
         const core::Text date = check.outcome.newestDate.empty() ? core::Text{noDate} : check.outcome.newestDate;
         const check::ListEntry* const first = firstEntryToday(check);
-        rows.push_back(Row{std::to_string(check.index + 1), check.region, date,
-                           read ? std::to_string(entriesToday(check)) : core::Text{noDate}, rowResult(check),
-                           first != nullptr ? shortenedToWidth(terminalText(first->title), titleColumns) : core::Text{}});
+        rows.push_back(
+            Row{std::to_string(check.index + 1), check.region, date,
+                read ? std::to_string(entriesToday(check)) : core::Text{noDate}, rowResult(check),
+                first != nullptr ? shortenedToWidth(terminalText(first->title), titleColumns) : core::Text{}});
     }
     std::array<std::size_t, 6> widths{};
     for (const Row& row : rows) {

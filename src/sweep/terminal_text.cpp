@@ -48,8 +48,7 @@ std::size_t sequenceAt(std::string_view text, char32_t& point) {
 }
 
 bool drivesTheTerminal(char32_t point) {
-    return point < 0x20 || point == 0x7F || (point >= 0x80 && point <= 0x9F) || point == 0x2028 ||
-           point == 0x2029;
+    return point < 0x20 || point == 0x7F || (point >= 0x80 && point <= 0x9F) || point == 0x2028 || point == 0x2029;
 }
 
 }  // namespace

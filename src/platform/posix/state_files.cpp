@@ -116,10 +116,10 @@ FileContent readWholeFile(const core::Text& path, std::size_t limit) {
     }
     const core::Text changedOn = localDayOf(status.st_mtime);
     if (static_cast<std::size_t>(status.st_size) > limit) {
-        return FileContent{FileContent::Kind::failed,
-                           path + " is larger than " + std::to_string(limit) + " bytes (" +
-                               std::to_string(status.st_size) + ")",
-                           changedOn};
+        return FileContent{
+            FileContent::Kind::failed,
+            path + " is larger than " + std::to_string(limit) + " bytes (" + std::to_string(status.st_size) + ")",
+            changedOn};
     }
     core::Text content;
     std::vector<char> buffer(64 * 1024);

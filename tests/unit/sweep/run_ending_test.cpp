@@ -39,7 +39,8 @@ public:
 RegionCheck shanghai(std::vector<std::string_view> links) {
     RegionCheck made{9, "上海", "https://www.csrc.gov.cn/r", {CheckResult::otherDay, "2026-12-16", "", ""}};
     for (const std::string_view url : links) {
-        made.outcome.entries.push_back(ListEntry{"2026-12-16", "决定" + core::Text{url.substr(10)}, core::Text{url}, ""});
+        made.outcome.entries.push_back(
+            ListEntry{"2026-12-16", "决定" + core::Text{url.substr(10)}, core::Text{url}, ""});
     }
     return made;
 }
@@ -64,7 +65,7 @@ struct EndedRun {
 };
 
 EndedRun run(FakeSeenEntriesStore& store, RecordingChannels& channels, std::vector<RegionCheck> checks,
-        const SweepOptions& options = newsBothWays()) {
+             const SweepOptions& options = newsBothWays()) {
     EndedRun made;
     const RunEnd end{"2026-12-18T09:30:02+08:00", std::nullopt,
                      [&made](std::span<const RegionCheck> told, const NewsKnown& known) {
