@@ -5,12 +5,15 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "check/check_outcome.hpp"
 #include "check/date_forms.hpp"
 #include "check/region_directory.hpp"
 #include "sweep/sweep_texts.hpp"
+#include "sweep/time_stamp.hpp"
 #include "sweep/xml_text.hpp"
 
 namespace csrc::sweep {
@@ -20,9 +23,11 @@ namespace {
 // The lists' dates are the regulator's, in China time.
 constexpr std::string_view publishedTime = "T00:00:00+08:00";
 
+// One link, however many regions list it.
 struct FeedItem {
-    const core::Text* region;
-    const SeenEntry* entry;
+    std::vector<const core::Text*> regions;  // in the directory's order
+    const SeenEntry* entry;                  // the region's record that saw it first
+    std::optional<std::int64_t> firstSeen;   // its instant; none when the time cannot be read
     std::size_t regionOrder;
     std::size_t position;
 };
@@ -33,8 +38,9 @@ std::size_t directoryOrder(const core::Text& region) {
 }
 
 bool newerFirst(const FeedItem& a, const FeedItem& b) {
-    if (a.entry->firstSeen != b.entry->firstSeen) {
-        return a.entry->firstSeen > b.entry->firstSeen;
+    // A time that cannot be read comes last, as the oldest.
+    if (a.firstSeen != b.firstSeen) {
+        return a.firstSeen > b.firstSeen;
     }
     if (a.entry->date != b.entry->date) {
         return a.entry->date > b.entry->date;
@@ -42,8 +48,8 @@ bool newerFirst(const FeedItem& a, const FeedItem& b) {
     if (a.regionOrder != b.regionOrder) {
         return a.regionOrder < b.regionOrder;
     }
-    if (*a.region != *b.region) {
-        return *a.region < *b.region;
+    if (*a.regions.front() != *b.regions.front()) {
+        return *a.regions.front() < *b.regions.front();
     }
     return a.position < b.position;
 }
@@ -72,11 +78,32 @@ core::Text linklessId(const core::Text& region, const SeenEntry& entry) {
 
 core::Text atomFeed(const SeenEntries& seen, const FeedSource& source, std::size_t limit) {
     std::vector<FeedItem> items;
+    std::unordered_map<core::Text, std::size_t> byLink;
     for (const auto& [region, seenRegion] : seen) {
         const std::size_t order = directoryOrder(region);
         for (std::size_t position = 0; position < seenRegion.entries.size(); ++position) {
-            items.push_back(FeedItem{&region, &seenRegion.entries[position], order, position});
+            const SeenEntry& entry = seenRegion.entries[position];
+            const std::optional<std::int64_t> firstSeen = instantOf(entry.firstSeen);
+            if (entry.url) {
+                const auto [found, added] = byLink.emplace(entryIdentity(entry), items.size());
+                if (!added) {
+                    FeedItem& item = items[found->second];
+                    item.regions.push_back(&region);
+                    item.regionOrder = std::min(item.regionOrder, order);
+                    if (firstSeen && (!item.firstSeen || *firstSeen < *item.firstSeen)) {
+                        item.entry = &entry;
+                        item.firstSeen = firstSeen;
+                    }
+                    continue;
+                }
+            }
+            items.push_back(FeedItem{{&region}, &entry, firstSeen, order, position});
         }
+    }
+    for (FeedItem& item : items) {
+        std::stable_sort(item.regions.begin(), item.regions.end(), [](const core::Text* a, const core::Text* b) {
+            return directoryOrder(*a) < directoryOrder(*b);
+        });
     }
     const std::size_t kept = std::min(limit, items.size());
     std::partial_sort(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(kept), items.end(), newerFirst);
@@ -94,8 +121,12 @@ core::Text atomFeed(const SeenEntries& seen, const FeedSource& source, std::size
     for (const FeedItem& item : items) {
         const SeenEntry& entry = *item.entry;
         feed += "  <entry>\n";
-        feed += "    " + element("id", entry.url ? *entry.url : linklessId(*item.region, entry)) + "\n";
-        feed += "    " + element("title", *item.region + core::Text{texts::sweepTitleSeparator} + entry.title) + "\n";
+        core::Text regions;
+        for (const core::Text* region : item.regions) {
+            regions += (regions.empty() ? core::Text{} : core::Text{texts::sweepRegionSeparator}) + *region;
+        }
+        feed += "    " + element("id", entry.url ? *entry.url : linklessId(*item.regions.front(), entry)) + "\n";
+        feed += "    " + element("title", regions + core::Text{texts::sweepTitleSeparator} + entry.title) + "\n";
         if (entry.url) {
             feed += "    <link rel=\"alternate\" href=\"" + xmlEscaped(*entry.url) + "\"/>\n";
         }

@@ -20,9 +20,11 @@ struct FeedSource {
 };
 
 // Each entry: id and link its address, title "region：title", published the
-// list's date (at midnight, China time), updated when it was first seen.
-// Newest first seen first; the same moment by the list's date, then the
-// directory's order of regions.
+// list's date (at midnight, China time), updated when it was first seen. A
+// link listed by several regions is one entry, titled "上海、北京：title"
+// and first seen when any of them first saw it. Newest first seen first, by
+// the moment whatever zone it was written in; the same moment by the list's
+// date, then the directory's order of regions.
 core::Text atomFeed(const SeenEntries& seen, const FeedSource& source, std::size_t limit = feedEntryLimit);
 
 }  // namespace csrc::sweep

@@ -64,6 +64,25 @@ TEST(AtomFeed, PutsTheEntriesFirstSeenMostRecentlyFirstAndKeepsTheNewest) {
     EXPECT_EQ(titles(atomFeed(seen, source, 2)), (std::vector<core::Text>{"上海：s9", "证监会总站：h1"}));
 }
 
+TEST(AtomFeed, OrdersByTheMomentAcrossTimeZonesAndGivesALinkInTwoRegionsOneEntry) {
+    SeenEntries seen;
+    // 10:00 in Beijing is 02:00 UTC: earlier than 03:00Z, though its text sorts later.
+    seen["上海"] = SeenRegion{"",
+                              {entry("https://x/shared", "共同", "2026-12-17", "2026-12-18T10:00:00+08:00"),
+                               entry("https://x/s1", "s1", "2026-12-17", "2026-12-18T10:00:00+08:00")}};
+    seen["北京"] = SeenRegion{"",
+                              {entry("https://x/b1", "b1", "2026-12-17", "2026-12-18T03:00:00Z"),
+                               entry("HTTP://X/shared#top", "共同", "2026-12-17", "2026-12-18T04:00:00Z")}};
+    const core::Text feed = atomFeed(seen, source);
+    EXPECT_EQ(titles(feed), (std::vector<core::Text>{"北京：b1", "北京、上海：共同", "上海：s1"}));
+    EXPECT_NE(feed.find("  <updated>2026-12-18T03:00:00Z</updated>\n  <link"), core::Text::npos)
+        << "the feed is as new as its newest entry";
+    EXPECT_NE(feed.find("<id>https://x/shared</id>\n    <title>北京、上海：共同</title>"), core::Text::npos)
+        << "one entry, when it was first seen anywhere: " << feed;
+    EXPECT_EQ(feed.find("<id>https://x/shared</id>"), feed.rfind("<id>https://x/shared</id>"));
+    EXPECT_EQ(feed.find("shared#top</id>"), core::Text::npos);
+}
+
 TEST(AtomFeed, HoldsTwoHundredEntriesAtMost) {
     SeenEntries seen;
     for (int region = 0; region < 37; ++region) {
