@@ -12,14 +12,40 @@ def reported:
 # Brackets would end the link's text early, a parenthesis its address.
 def link: "[" + (.title | gsub("[\\[\\]]"; " ")) + "](" + (.url | gsub("\\)"; "%29") | gsub("\\("; "%28")) + ")";
 
+def line: "\(.region) \(.date) \(link)";
+
+# The text cut at a character's boundary to at most $bytes bytes of UTF-8.
+def cut($bytes):
+  reduce explode[] as $c ({kept: [], bytes: 0, full: false};
+    if .full then .
+    else (if $c < 128 then 1 elif $c < 2048 then 2 elif $c < 65536 then 3 else 4 end) as $size
+      | if .bytes + $size <= $bytes then .kept += [$c] | .bytes += $size else .full = true end
+    end)
+  | .kept | implode;
+
+# A line that does not fit in $room bytes, cut to fit: its title, so that it
+# stays a link; or, when its link alone takes the room, the line as text.
+# Nothing when too little room is left to say anything.
+def fitted($room):
+  (. | .title = "" | line | utf8bytelength) as $bare
+  | if $room - $bare - 3 >= 30 then .title = (.title | cut($room - $bare - 3)) + "…" | line
+    elif $room >= 60 then "\(.region) \(.date) \(.title)"
+      | if utf8bytelength <= $room then . else cut($room - 3) + "…" end
+    else empty end;
+
 reported as $all
 | ($all | length) as $count
 | "**证监会有 \($count) 条新的处罚信息**" as $heading
-| (reduce ($all[] | "\(.region) \(.date) \(link)") as $line
+| ($gap | utf8bytelength) as $gapBytes
+| (reduce $all[] as $entry
     ({lines: [], bytes: (($heading | utf8bytelength) + 40)};
-     if .bytes + ($line | utf8bytelength) + ($gap | utf8bytelength) <= $limit
-     then .lines += [$line] | .bytes += ($line | utf8bytelength) + ($gap | utf8bytelength)
-     else . end)).lines as $shown
+     ($limit - .bytes - $gapBytes) as $room
+     | ($entry | line) as $line
+     | (if ($line | utf8bytelength) <= $room then $line
+        elif $room >= 200 then ([$entry | fitted($room)] | first)
+        else null end) as $shown
+     | if $shown == null then .
+       else .lines += [$shown] | .bytes += ($shown | utf8bytelength) + $gapBytes end)).lines as $shown
 | {count: $count,
    heading: $heading,
    text: ([$heading] + $shown

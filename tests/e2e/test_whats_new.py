@@ -323,6 +323,31 @@ def test_the_robot_recipes_post_the_new_entries_in_the_robots_shape(desktop, pro
         robot.stop()
 
 
+def robot_message(entries: list) -> str:
+    """The text robot-message.jq makes of one region's new entries, within the WeCom recipe's 4000 bytes."""
+    lines = json.dumps({"region": "上海", "today": False, "newestDate": "2026-12-10", "entries": [],
+                        "newEntries": entries}, ensure_ascii=False)
+    made = subprocess.run(["jq", "--slurp", "--compact-output", "--arg", "gap", "\n", "--argjson", "limit", "4000",
+                           "-f", str(RECIPES / "robot-message.jq")],
+                          input=lines.encode(), capture_output=True, check=True)
+    text = json.loads(made.stdout)["text"]  # fails on a character cut in two
+    assert len(text.encode()) <= 4000
+    return text
+
+
+def test_the_robot_message_cuts_a_line_too_long_for_it_at_a_character():
+    second = {"date": "2026-12-09", "title": "沪〔2026〕2号", "url": "https://x/b"}
+    # A title too long: cut, still a link; what comes after it no longer fits, and is counted.
+    heading, first, rest = robot_message([{"date": "2026-12-10", "title": "罚" * 3000, "url": "https://x/a(1)"},
+                                          second]).split("\n")
+    assert heading == "**证监会有 2 条新的处罚信息**" and rest == "等 2 条"
+    assert first.startswith("上海 2026-12-10 [罚罚") and first.endswith("罚…](https://x/a%281%29)")
+    assert len(first.encode()) > 3800
+    # A link too long to be one: the line as text.
+    assert robot_message([{"date": "2026-12-10", "title": "长标题", "url": "https://x/" + "p" * 5000}, second]) == (
+        "**证监会有 2 条新的处罚信息**\n上海 2026-12-10 长标题\n上海 2026-12-09 [沪〔2026〕2号](https://x/b)")
+
+
 def test_the_atom_feed_parses_and_holds_the_entries_seen_newest_first(desktop, program_path, site, tmp_path, today):
     import feedparser
 

@@ -80,11 +80,22 @@ private:
     sigset_t previous_{};
 };
 
-CommandEnd ended(int status) {
-    if (WIFSIGNALED(status)) {
-        return CommandEnd{CommandEnd::Kind::signalled, WTERMSIG(status), {}};
+// How the child ended, once it has, left unreaped: while it is a zombie its
+// process group cannot be taken by another process.
+std::optional<CommandEnd> endedUnreaped(pid_t child) {
+    siginfo_t info{};
+    while (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+        if (errno != EINTR) {
+            return std::nullopt;
+        }
     }
-    return CommandEnd{CommandEnd::Kind::exited, WEXITSTATUS(status), {}};
+    if (info.si_pid != child) {
+        return std::nullopt;
+    }
+    if (info.si_code == CLD_EXITED) {
+        return CommandEnd{CommandEnd::Kind::exited, info.si_status, {}};
+    }
+    return CommandEnd{CommandEnd::Kind::signalled, info.si_status, {}};
 }
 
 // The child's status once it has ended, else nothing.
@@ -164,8 +175,13 @@ CommandEnd runBoundedCommand(const core::Text& commandLine, std::string_view inp
 
     const auto deadline = Clock::now() + bound;
     while (true) {
-        if (const std::optional<int> status = endedStatus(child, false)) {
-            return ended(*status);
+        if (const std::optional<CommandEnd> end = endedUnreaped(child)) {
+            // What the command left running in its group would hold this
+            // process's standard error open after it ends: it ends with the
+            // command.
+            endGroup(child, grace);
+            endedStatus(child, true);
+            return *end;
         }
         const auto left = deadline - Clock::now();
         if (left <= Clock::duration::zero()) {

@@ -22,7 +22,8 @@ struct CommandEnd {
 // Runs `commandLine` with /bin/sh -c in a process group of its own, `input`
 // on its standard input, its standard output sent to this process's standard
 // error, and no other descriptor of this process. When it has not ended
-// within `bound`, its group gets SIGTERM, and SIGKILL after `grace`.
+// within `bound`, its group gets SIGTERM, and SIGKILL after `grace`; when it
+// has, so does what it left running in its group.
 CommandEnd runBoundedCommand(const core::Text& commandLine, std::string_view input, std::chrono::milliseconds bound,
                              std::chrono::milliseconds grace = std::chrono::seconds{2});
 

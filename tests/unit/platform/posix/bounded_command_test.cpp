@@ -36,6 +36,20 @@ protected:
         return content.str();
     }
 
+    // Whether the process whose id the command wrote to `file` has ended:
+    // reaped by init or gone, either way no longer a process of its own.
+    static bool ended(const core::Text& file) {
+        const pid_t child = static_cast<pid_t>(std::stol(read(file)));
+        for (int tries = 0; tries < 100; ++tries) {
+            if (::kill(child, 0) != 0 ||
+                read("/proc/" + std::to_string(child) + "/stat").find(") Z ") != core::Text::npos) {
+                return true;
+            }
+            ::usleep(20'000);
+        }
+        return false;
+    }
+
     std::filesystem::path folder_;
 };
 
@@ -68,15 +82,17 @@ TEST_F(BoundedCommandTest, EndsTheCommandAndWhatItStartedWhenTheBoundIsOver) {
     const auto took = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(end.kind, Kind::timedOut);
     EXPECT_LT(took, 5s);
-    const pid_t child = static_cast<pid_t>(std::stol(read(path("child"))));
-    // Reaped by init or gone: either way no longer a process of its own.
-    bool gone = false;
-    for (int tries = 0; tries < 100 && !gone; ++tries) {
-        gone =
-            ::kill(child, 0) != 0 || read("/proc/" + std::to_string(child) + "/stat").find(") Z ") != core::Text::npos;
-        ::usleep(20'000);
-    }
-    EXPECT_TRUE(gone) << "the background child " << child << " still runs";
+    EXPECT_TRUE(ended(path("child"))) << "the background child still runs";
+}
+
+TEST_F(BoundedCommandTest, WhatTheCommandLeftRunningEndsWithIt) {
+    const auto started = std::chrono::steady_clock::now();
+    // Left running, it would hold this process's standard error open.
+    const CommandEnd end = runBoundedCommand("sleep 30 & echo $! > '" + path("child") + "'; exit 3", "", 10s);
+    EXPECT_EQ(end.kind, Kind::exited);
+    EXPECT_EQ(end.code, 3);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    EXPECT_TRUE(ended(path("child"))) << "the background child still runs";
 }
 
 TEST_F(BoundedCommandTest, ACommandThatIgnoresTermIsKilledAfterTheGrace) {
