@@ -120,7 +120,8 @@ KeptSeenEntries keepSeenEntries(SeenEntriesStore& store, std::span<const RegionC
         kept.messages.push_back(core::Text{texts::seenEntriesNotWritten} + failure->why);
         kept.failed = true;
         kept.unwritten = true;
-    } else if (const core::Text message = firstRunMessage(checks, kept.news); !message.empty()) {
+    } else if (const core::Text message = reportFrom.empty() ? firstRunMessage(checks, kept.news) : core::Text{};
+               !message.empty()) {
         kept.messages.push_back(message);
     }
     if (request.feed) {

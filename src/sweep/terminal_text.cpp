@@ -60,8 +60,17 @@ core::Text terminalText(std::string_view text) {
         char32_t point = 0;
         const std::size_t length = sequenceAt(text, point);
         if (length == 0) {
+            // One replacement for a sequence begun and cut short, as a
+            // reader that decodes UTF-8 shows it.
             shown += replacement;
-            text.remove_prefix(1);
+            std::size_t skipped = 1;
+            const auto lead = static_cast<std::uint8_t>(text[0]);
+            const std::size_t begun = lead >= 0xF0U ? 4 : lead >= 0xE0U ? 3 : lead >= 0xC0U ? 2 : 1;
+            while (skipped < begun && skipped < text.size() &&
+                   (static_cast<std::uint8_t>(text[skipped]) & 0xC0U) == 0x80U) {
+                ++skipped;
+            }
+            text.remove_prefix(skipped);
             continue;
         }
         if (point == '\t' || point == '\n' || point == '\r') {

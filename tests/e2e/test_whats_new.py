@@ -69,18 +69,22 @@ def remembered(state: Path) -> dict[str, list[str]]:
     return {region: [e["title"] for e in kept["entries"]] for region, kept in memory["regions"].items()}
 
 
-def test_the_first_run_records_a_baseline_in_the_users_state_folder_and_reports_nothing(
+def test_the_first_run_records_a_baseline_in_the_users_state_folder_and_reports_only_todays_entries(
         desktop, program_path, site, today, notification_server):  # noqa: F811  pytest passes the imported fixture
-    # Dated today: without a memory a run tells of it; as a baseline this one must not.
+    # Where the desktop's user keeps state: $XDG_STATE_HOME is not set, so ~/.local/state; made
+    # beforehand open to everyone, it is closed to the user.
+    state = desktop.home / ".local/state/csrc-monitor"
+    state.mkdir(parents=True)
+    state.chmod(0o777)
+    # Dated today: the baseline still tells of it; what is older it absorbs.
     site.set_page(SHANGHAI, entries=[entry(today, "沪〔2026〕4号", "s4")] + SHANGHAI_LIST)
     run = sweep(desktop, program_path, "--check-all", "--new", "--notify", "--region", "上海", *QUICK)
-    assert run.returncode == 0, run.stdout + run.stderr
+    assert run.returncode == 1, run.stdout + run.stderr
     assert FIRST_RUN in run.stderr.splitlines(), run.stderr
-    assert run.stdout.splitlines()[-1] == "没有新条目", run.stdout
-    time.sleep(1)
-    assert notification_server() == []
-    # Where the desktop's user keeps state: $XDG_STATE_HOME is not set, so ~/.local/state.
-    state = desktop.home / ".local/state/csrc-monitor"
+    assert [news[2] for news in listed_news(run)] == ["沪〔2026〕4号"], run.stdout
+    wait_until(lambda: notification_server(), 10, "the notification to arrive")
+    assert [notice["body"] for notice in notification_server()] == [
+        f'上海：<a href="{site.base_url}/decisions/s4.shtml">沪〔2026〕4号</a>']
     assert remembered(state) == {"上海": ["沪〔2026〕4号", "沪〔2026〕3号", "沪〔2026〕2号", "沪〔2026〕1号"]}
     assert state.stat().st_mode & 0o777 == 0o700
 
@@ -154,13 +158,12 @@ def test_a_corrupt_memory_is_moved_aside_with_a_message_and_the_sweep_goes_on(
     (state / "seen-entries.json").write_text(damaged, encoding="utf-8")
     site.set_page(SHANGHAI, entries=SHANGHAI_LIST)
     run = run_new(desktop, program_path, state, "--region", "上海")
-    assert run.returncode == 0, run.stderr
+    assert run.returncode == 3, run.stderr
     aside = [p for p in state.iterdir() if p.name.startswith("seen-entries.json.unreadable-")]
     assert len(aside) == 1, list(state.iterdir())
     assert aside[0].read_text(encoding="utf-8") == damaged
     message = next(line for line in run.stderr.splitlines() if "could not be read" in line)
-    assert str(aside[0]) in message and "starts afresh" in message, run.stderr
-    assert FIRST_RUN in run.stderr.splitlines()
+    assert str(aside[0]) in message and "moved aside" in message, run.stderr
     # The sweep went on: the table is there and the memory is whole again.
     assert run.stdout.splitlines()[1].split()[1] == "上海", run.stdout
     assert remembered(state) == {"上海": ["沪〔2026〕3号", "沪〔2026〕2号", "沪〔2026〕1号"]}
@@ -180,7 +183,8 @@ def test_two_sweeps_started_together_both_finish_and_the_memory_holds_every_entr
         assert run.returncode == 0
     assert remembered(state) == {"上海": ["沪〔2026〕3号", "沪〔2026〕2号", "沪〔2026〕1号"],
                                  "北京": ["京〔2026〕9号"]}
-    assert sorted(p.name for p in state.iterdir()) == ["seen-entries.json", "seen-entries.lock"]
+    assert sorted(p.name for p in state.iterdir()) == ["seen-entries.json", "seen-entries.json.previous",
+                                                       "seen-entries.lock"]
 
 
 def test_exec_gets_the_runs_json_lines_only_when_something_is_new_and_a_failing_command_exits_3(

@@ -105,16 +105,20 @@ FileContent readWholeFile(const core::Text& path, std::size_t limit) {
         if (errno == ENOENT) {
             return FileContent{FileContent::Kind::absent, {}};
         }
-        return FileContent{FileContent::Kind::failed, failure("could not open", path, errno).why};
+        const int error = errno;
+        // When it was last written, if that can still be seen.
+        struct stat status {};
+        return FileContent{FileContent::Kind::failed, failure("could not open", path, error).why,
+                           ::stat(path.c_str(), &status) == 0 ? localDayOf(status.st_mtime) : core::Text{}};
     }
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0) {
         return FileContent{FileContent::Kind::failed, failure("could not look at", path, errno).why};
     }
-    if (!S_ISREG(status.st_mode)) {
-        return FileContent{FileContent::Kind::failed, path + " is not a regular file"};
-    }
     const core::Text changedOn = localDayOf(status.st_mtime);
+    if (!S_ISREG(status.st_mode)) {
+        return FileContent{FileContent::Kind::failed, path + " is not a regular file", changedOn};
+    }
     if (static_cast<std::size_t>(status.st_size) > limit) {
         return FileContent{
             FileContent::Kind::failed,
