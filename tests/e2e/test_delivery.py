@@ -123,8 +123,8 @@ FAILURES = {
     "the command exits 1": (["--exec", "RECEIVE"], {"command"}, command("exit 1")),
     "the command outlives its bound": (["--exec", "RECEIVE"], {"command"}, command("exec sleep 60")),
     "SIGTERM while the command runs": (["--exec", "RECEIVE"], {"command"}, terminated_during_the_command),
-    "the command fails, the notification is taken": (["--notify", "--exec", "RECEIVE"], {"command"},
-                                                      command("exit 1")),
+    "the command fails, the notification is taken": (
+        ["--notify", "--exec", "RECEIVE"], {"command"}, command("exit 1")),
 }
 
 
