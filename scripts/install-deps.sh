@@ -24,10 +24,12 @@ run_packages=(
     # build
     build-essential cmake pkg-config
     libgtkmm-3.0-dev libwebkit2gtk-4.1-dev
+    nlohmann-json3-dev  # the JSON of the list survey and of the sweep's output
     # run: Chinese text, software rendering, certificates for the regulator's HTTPS site
     fonts-noto-cjk libgl1-mesa-dri ca-certificates
     # run.sh's one request to see whether the site can be reached; the offline demo's site
     curl python3
+    libjs-jquery  # the offline demo's fixture site serves Debian's jQuery as the site's own
 )
 headless_packages=(
     # a display without a screen: X server, window manager, session bus, accessibility bus
@@ -37,7 +39,6 @@ headless_packages=(
 )
 test_packages=(
     libgtest-dev libgmock-dev
-    nlohmann-json3-dev  # the JSON of the list survey and of the sweep's output
     # the fuzz target, memory checking of the unit tests, the TLS fault test's certificate
     clang libclang-rt-14-dev valgrind openssl
     clang-format  # the style test holds the C++ code to .clang-format
@@ -45,7 +46,7 @@ test_packages=(
     weston  # the Wayland compositor that the end-to-end tests run the window on beside X
     iproute2  # each end-to-end test brings up the loopback of its own network namespace
     gdb  # a failing end-to-end test keeps where each thread of the program waited
-    python3-pytest libjs-jquery  # the end-to-end tests, the fixture site's jQuery
+    python3-pytest  # the end-to-end tests
     python3-xlib  # the benchmark watches windows being mapped
     python3-gi gir1.2-glib-2.0  # the screen-reader test's client asks the page's process over the accessibility bus
     librsvg2-bin  # data/icons/render.sh draws the icon sizes from the SVG
