@@ -9,10 +9,12 @@
 
 #include "browser/webkit/webkit_component.hpp"
 #include "monitor/monitor.hpp"
+#include "platform/posix/translation.hpp"
 #include "sweep_webkit/sweep_program.hpp"
 #include "ui/gtk/gtk_window_layer.hpp"
 
 int main(int argc, char** argv) {
+    csrc::platform::posix::useUserLanguage();
     if (argc > 1) {
         const std::vector<std::string_view> arguments(argv + 1, argv + argc);
         return csrc::sweep_webkit::runSweepProgram(arguments, CSRC_SITE_HOST_TEXT, CSRC_LOAD_BOUND_SECONDS);

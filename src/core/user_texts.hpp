@@ -4,9 +4,13 @@
 // Every text of the program that a user reads, in one place: the caption, the
 // update alert and the error messages of the window layers and the browser
 // components. The labels are part of the window description and the region
-// names part of the region directory.
+// names part of the region directory. The Chinese texts are shown as they
+// are; the English ones, the sweep's diagnostics, are translated where they
+// are shown (core/translation.hpp).
 
 #include <string_view>
+
+#include "core/translation.hpp"
 
 namespace csrc::core::texts {
 
@@ -80,12 +84,10 @@ inline constexpr std::string_view sweepMoreAfter = " 条";
 // A row of a region checked twice says which attempt its result is: "（第 2 次尝试）".
 inline constexpr std::string_view sweepAttemptBefore = "（第 ";
 inline constexpr std::string_view sweepAttemptAfter = " 次尝试）";
-// The sweep's display went away before it ended: "csrc-monitor: the display
-// went away during the sweep; 12 of 37 regions were checked (above), the rest
-// were not".
-inline constexpr std::string_view sweepDisplayLostBefore = "csrc-monitor: the display went away during the sweep; ";
-inline constexpr std::string_view sweepDisplayLostOf = " of ";
-inline constexpr std::string_view sweepDisplayLostAfter = " regions were checked (above), the rest were not";
+// The sweep's display went away before it ended.
+inline constexpr std::string_view sweepDisplayLost = translatable(
+    "csrc-monitor: the display went away during the sweep; {checked} of {planned} regions were checked (above), the "
+    "rest were not");
 // The notification's summary when no region is today but some could not be read.
 inline constexpr std::string_view sweepUnreadableSummary = "证监会处罚更新：有区域未能读取";
 
@@ -105,21 +107,21 @@ inline constexpr std::string_view newsListNone = "没有新条目";
 // The Atom feed's title and its entries' author.
 inline constexpr std::string_view feedTitle = "证监会行政处罚信息（新条目）";
 inline constexpr std::string_view feedAuthor = "csrc-monitor";
-// Diagnostics on standard error, after "csrc-monitor: ".
-inline constexpr std::string_view memorySetAsideBefore = "the memory of seen entries could not be read (";
-inline constexpr std::string_view memorySetAsideMiddle = "); it was moved aside to ";
-inline constexpr std::string_view memorySetAsideAfter = " and the sweep starts afresh";
-inline constexpr std::string_view memoryNotSetAside =
-    "the memory of seen entries could not be read and could not be moved aside, so it is left as it is: ";
-inline constexpr std::string_view memoryNotLocked = "could not take the memory of seen entries: ";
-inline constexpr std::string_view memoryNotWritten = "could not write the memory of seen entries: ";
-inline constexpr std::string_view feedNotWritten = "could not write the Atom feed: ";
-inline constexpr std::string_view notificationFailed = "could not notify the desktop: ";
-inline constexpr std::string_view commandFailed = "the --exec command failed: ";
-inline constexpr std::string_view commandExited = "it exited with status ";
-inline constexpr std::string_view commandSignalled = "it was ended by signal ";
-inline constexpr std::string_view commandTimedOutBefore = "it did not end within ";
-inline constexpr std::string_view commandTimedOutAfter = " s, so it was stopped";
+// Diagnostics on standard error, after "csrc-monitor: ". {why} is what the
+// system or the library said.
+inline constexpr std::string_view memorySetAside = translatable(
+    "the memory of seen entries could not be read ({why}); it was moved aside to {path} and the sweep starts afresh");
+inline constexpr std::string_view memoryNotSetAside = translatable(
+    "the memory of seen entries could not be read and could not be moved aside, so it is left as it is: {why}");
+inline constexpr std::string_view memoryNotLocked = translatable("could not take the memory of seen entries: {why}");
+inline constexpr std::string_view memoryNotWritten = translatable("could not write the memory of seen entries: {why}");
+inline constexpr std::string_view feedNotWritten = translatable("could not write the Atom feed: {why}");
+inline constexpr std::string_view notificationFailed = translatable("could not notify the desktop: {why}");
+inline constexpr std::string_view commandFailed = translatable("the --exec command failed: {why}");
+inline constexpr std::string_view commandExited = translatable("it exited with status {status}");
+inline constexpr std::string_view commandSignalled = translatable("it was ended by signal {signal}");
+inline constexpr std::string_view commandTimedOut =
+    translatable("it did not end within {seconds} s, so it was stopped");
 
 // MainWindow could not be created.
 inline constexpr std::string_view windowFailureText = "主窗口无法创建，程序无法运行。";

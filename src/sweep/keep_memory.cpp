@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/translation.hpp"
 #include "core/user_texts.hpp"
 #include "sweep/memory_file.hpp"
 
@@ -70,7 +71,8 @@ KeptMemory keepMemory(StateStore& store, std::span<const RegionCheck> checks, co
     kept.news.resize(checks.size());
     auto held = store.hold();
     if (auto* const failure = std::get_if<StoreFailure>(&held)) {
-        kept.messages.push_back(core::Text{core::texts::memoryNotLocked} + failure->why);
+        kept.messages.push_back(
+            core::filledIn(core::translated(core::texts::memoryNotLocked), {{"why", failure->why}}));
         kept.failed = true;
         return kept;
     }
@@ -81,25 +83,27 @@ KeptMemory keepMemory(StateStore& store, std::span<const RegionCheck> checks, co
         // look at it, under a name no run reads.
         auto aside = store.setMemoryAside(asideStamp(request.now));
         if (auto* const failure = std::get_if<StoreFailure>(&aside)) {
-            kept.messages.push_back(core::Text{core::texts::memoryNotSetAside} + failure->why + " (" + *why + ")");
+            kept.messages.push_back(core::filledIn(core::translated(core::texts::memoryNotSetAside),
+                                                   {{"why", failure->why + " (" + *why + ")"}}));
             kept.failed = true;
             return kept;
         }
-        kept.messages.push_back(core::Text{core::texts::memorySetAsideBefore} + *why +
-                                core::Text{core::texts::memorySetAsideMiddle} + std::get<core::Text>(aside) +
-                                core::Text{core::texts::memorySetAsideAfter});
+        kept.messages.push_back(core::filledIn(core::translated(core::texts::memorySetAside),
+                                               {{"why", *why}, {"path", std::get<core::Text>(aside)}}));
     }
 
     kept.news = rememberChecks(memory, checks, request.now);
     if (const std::optional<StoreFailure> failure = store.writeMemory(memoryText(memory))) {
-        kept.messages.push_back(core::Text{core::texts::memoryNotWritten} + failure->why);
+        kept.messages.push_back(
+            core::filledIn(core::translated(core::texts::memoryNotWritten), {{"why", failure->why}}));
         kept.failed = true;
     } else if (const core::Text message = firstRunMessage(checks, kept.news); !message.empty()) {
         kept.messages.push_back(message);
     }
     if (request.feed) {
         if (const std::optional<StoreFailure> failure = store.writeFeed(atomFeed(memory, *request.feed))) {
-            kept.messages.push_back(core::Text{core::texts::feedNotWritten} + failure->why);
+            kept.messages.push_back(
+                core::filledIn(core::translated(core::texts::feedNotWritten), {{"why", failure->why}}));
             kept.failed = true;
         }
     }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "core/translation.hpp"
 #include "core/user_texts.hpp"
 #include "platform/posix/bounded_command.hpp"
 #include "sweep/keep_memory.hpp"
@@ -36,12 +37,13 @@ bool reportsSomething(const sweep::SweepOptions& options, std::span<const sweep:
 core::Text commandFailure(const platform::posix::CommandEnd& end) {
     switch (end.kind) {
         case platform::posix::CommandEnd::Kind::exited:
-            return core::Text{core::texts::commandExited} + std::to_string(end.code);
+            return core::filledIn(core::translated(core::texts::commandExited), {{"status", std::to_string(end.code)}});
         case platform::posix::CommandEnd::Kind::signalled:
-            return core::Text{core::texts::commandSignalled} + std::to_string(end.code);
+            return core::filledIn(core::translated(core::texts::commandSignalled),
+                                  {{"signal", std::to_string(end.code)}});
         case platform::posix::CommandEnd::Kind::timedOut:
-            return core::Text{core::texts::commandTimedOutBefore} + std::to_string(commandBoundSeconds) +
-                   core::Text{core::texts::commandTimedOutAfter};
+            return core::filledIn(core::translated(core::texts::commandTimedOut),
+                                  {{"seconds", std::to_string(commandBoundSeconds)}});
         case platform::posix::CommandEnd::Kind::notStarted:
             break;
     }
@@ -85,7 +87,7 @@ bool notifyRun(const sweep::SweepOptions& options, std::span<const sweep::Region
         failure = notifyDesktop(notice->summary, notice->body);
     }
     if (failure) {
-        sayOnStderr(core::Text{core::texts::notificationFailed} + *failure);
+        sayOnStderr(core::filledIn(core::translated(core::texts::notificationFailed), {{"why", *failure}}));
         return false;
     }
     return true;
@@ -101,7 +103,7 @@ bool runCommand(const sweep::SweepOptions& options, std::span<const sweep::Regio
     if (end.kind == platform::posix::CommandEnd::Kind::exited && end.code == 0) {
         return true;
     }
-    sayOnStderr(core::Text{core::texts::commandFailed} + commandFailure(end));
+    sayOnStderr(core::filledIn(core::translated(core::texts::commandFailed), {{"why", commandFailure(end)}}));
     return false;
 }
 

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "core/translation.hpp"
 #include "platform/gtk/glib_ownership.hpp"
 
 namespace csrc::sweep_webkit {
@@ -58,14 +59,15 @@ std::string authorityEntry(const std::array<unsigned char, cookieBytes>& cookie)
 bool writeAuthority(const std::string& path, core::Text& failure) {
     std::array<unsigned char, cookieBytes> cookie{};
     if (getrandom(cookie.data(), cookie.size(), 0) != static_cast<ssize_t>(cookie.size())) {
-        failure = "no random bytes for the display's cookie";
+        failure = core::translated("no random bytes for the display's cookie");
         return false;
     }
     const std::string entry = authorityEntry(cookie);
     GError* rawError = nullptr;
     if (!g_file_set_contents_full(path.c_str(), entry.data(), static_cast<gssize>(entry.size()),
                                   G_FILE_SET_CONTENTS_NONE, 0600, &rawError)) {
-        failure = "cannot write the display's cookie: " + core::Text{platform::gtk::ErrorPtr{rawError} -> message};
+        failure = core::filledIn(core::translated("cannot write the display's cookie: {why}"),
+                                 {{"why", platform::gtk::ErrorPtr{rawError} -> message}});
         return false;
     }
     return true;
@@ -117,13 +119,14 @@ bool environmentNamesDisplay() { return isSet("DISPLAY") || isSet("WAYLAND_DISPL
 std::unique_ptr<PrivateDisplay> PrivateDisplay::start(core::Text& failure) {
     const platform::gtk::CharPtr program{g_find_program_in_path("Xvfb")};
     if (!program) {
-        failure = "Xvfb, which would make one, is not installed (Debian: sudo apt install xvfb)";
+        failure = core::translated("Xvfb, which would make one, is not installed (Debian: sudo apt install xvfb)");
         return nullptr;
     }
     GError* rawError = nullptr;
     const platform::gtk::CharPtr folder{g_dir_make_tmp("csrc-monitor-display-XXXXXX", &rawError)};
     if (!folder) {
-        failure = "no folder for the display's cookie: " + core::Text{platform::gtk::ErrorPtr{rawError} -> message};
+        failure = core::filledIn(core::translated("no folder for the display's cookie: {why}"),
+                                 {{"why", platform::gtk::ErrorPtr{rawError} -> message}});
         return nullptr;
     }
     const std::string authority = std::string{folder.get()} + "/Xauthority";
@@ -138,7 +141,8 @@ std::unique_ptr<PrivateDisplay> PrivateDisplay::start(core::Text& failure) {
 
     std::array<int, 2> ready{};
     if (!g_unix_open_pipe(ready.data(), FD_CLOEXEC, &rawError)) {
-        failure = "no pipe to hear from Xvfb: " + core::Text{platform::gtk::ErrorPtr{rawError} -> message};
+        failure = core::filledIn(core::translated("no pipe to hear from Xvfb: {why}"),
+                                 {{"why", platform::gtk::ErrorPtr{rawError} -> message}});
         return giveUp();
     }
     const std::string displayFd = std::to_string(displayFdInServer);
@@ -156,14 +160,15 @@ std::unique_ptr<PrivateDisplay> PrivateDisplay::start(core::Text& failure) {
     close(ready[1]);
     if (!spawned) {
         close(ready[0]);
-        failure = "Xvfb did not start: " + core::Text{platform::gtk::ErrorPtr{rawError} -> message};
+        failure = core::filledIn(core::translated("Xvfb did not start: {why}"),
+                                 {{"why", platform::gtk::ErrorPtr{rawError} -> message}});
         return giveUp();
     }
     const std::string number = readDisplayNumber(ready[0]);
     close(ready[0]);
     if (number.empty()) {
         endServer(server);
-        failure = "Xvfb did not start";
+        failure = core::translated("Xvfb did not start");
         return giveUp();
     }
     // Before the toolkit starts and before any thread could read the environment.
@@ -180,10 +185,13 @@ PrivateDisplay::~PrivateDisplay() {
 
 core::Text noDisplayMessage(const core::Text& privateFailure) {
     if (!privateFailure.empty()) {
-        return "csrc-monitor: no display to run the browser engine on, and " + privateFailure + "\n";
+        return core::filledIn(core::translated("csrc-monitor: no display to run the browser engine on, and {why}"),
+                              {{"why", privateFailure}}) +
+               "\n";
     }
-    return "csrc-monitor: the display that DISPLAY or WAYLAND_DISPLAY names cannot be opened to run the browser "
-           "engine on\n";
+    return core::Text{core::translated("csrc-monitor: the display that DISPLAY or WAYLAND_DISPLAY names cannot be "
+                                       "opened to run the browser engine on")} +
+           "\n";
 }
 
 }  // namespace csrc::sweep_webkit

@@ -12,6 +12,7 @@
 #include "browser/webkit/live_views.hpp"
 #include "browser/webkit/popup_windows.hpp"
 #include "browser/webkit/webkit_component.hpp"
+#include "core/translation.hpp"
 #include "core/user_texts.hpp"
 #include "monitor/check_outcome.hpp"
 #include "monitor/date_texts.hpp"
@@ -90,7 +91,10 @@ std::vector<sweep::RegionCheck> runChecks(const sweep::SweepOptions& options, co
 
     const ResourceFilter filter;
     if (filter.failure()) {
-        writeOut(stderr, "csrc-monitor: pages load their images and style sheets too: " + *filter.failure() + "\n");
+        writeOut(stderr, core::filledIn(core::translated("csrc-monitor: pages load their images and style sheets "
+                                                         "too: {why}"),
+                                        {{"why", *filter.failure()}}) +
+                             "\n");
     }
     const std::size_t pageCount = std::min(static_cast<std::size_t>(options.jobs), options.regions.size());
     std::vector<std::unique_ptr<OffscreenPage>> pages;
@@ -123,9 +127,10 @@ std::vector<sweep::RegionCheck> runChecks(const sweep::SweepOptions& options, co
         progress.clear();
         const std::vector<sweep::RegionCheck> checked = sweep.results();
         writeResults(options, checked);
-        writeOut(stderr, core::Text{core::texts::sweepDisplayLostBefore} + std::to_string(checked.size()) +
-                             core::Text{core::texts::sweepDisplayLostOf} + std::to_string(options.regions.size()) +
-                             core::Text{core::texts::sweepDisplayLostAfter} + "\n");
+        writeOut(stderr, core::filledIn(core::translated(core::texts::sweepDisplayLost),
+                                        {{"checked", std::to_string(checked.size())},
+                                         {"planned", std::to_string(options.regions.size())}}) +
+                             "\n");
         // Not every region was read.
         return unreadStatus;
     }};

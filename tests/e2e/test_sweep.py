@@ -22,7 +22,8 @@ from csrc_testing.waits import wait_until
 
 TIANJIN = "/tianjin/c103608/zfxxgk_zdgk.shtml?channelid=8dce98784326429e9c97515b634723fe"
 SWEEP_TIMEOUT = 120
-USAGE = "usage: csrc-monitor --check-all"
+# The window's line first: the program with no arguments opens it.
+USAGE = "usage: csrc-monitor\n       csrc-monitor --check-all"
 NOTICE = "证监会今日有处罚更新"
 SETTLE_MUST = "--settle must be a number of seconds that is not negative, such as 1, 0.5 or １.５"
 HEADINGS = ["序号", "区域", "最新日期", "今日条数", "结果", "今日第一条"]
@@ -286,7 +287,7 @@ def test_a_usage_error_exits_2_and_loads_no_page(desktop, program_path, site, ar
     assert run.returncode == 2
     first, *rest = run.stderr.splitlines()
     assert first == "csrc-monitor: " + message, run.stderr
-    assert rest and rest[0].startswith(USAGE)
+    assert "\n".join(rest).startswith(USAGE)
     assert run.stdout == ""
     time.sleep(1)
     assert site.requests == [], site.journal()
