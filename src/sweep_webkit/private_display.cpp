@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "sweep_webkit/private_display.hpp"
 
+#include <X11/Xlib.h>
 #include <glib-unix.h>
 #include <glib.h>
 #include <glib/gstdio.h>
@@ -8,6 +9,8 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/random.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +22,7 @@
 
 #include "core/translation.hpp"
 #include "platform/gtk/glib_ownership.hpp"
+#include "platform/posix/unique_fd.hpp"
 
 namespace csrc::sweep_webkit {
 
@@ -34,6 +38,41 @@ constexpr std::uint16_t familyWild = 0xFFFF;
 bool isSet(const char* name) {
     const char* const value = std::getenv(name);
     return value != nullptr && *value != '\0';
+}
+
+// A compositor listens on WAYLAND_DISPLAY's socket: a path, or a name in
+// XDG_RUNTIME_DIR.
+bool waylandAnswers() {
+    if (!isSet("WAYLAND_DISPLAY")) {
+        return false;
+    }
+    std::string path = std::getenv("WAYLAND_DISPLAY");
+    if (path.front() != '/') {
+        if (!isSet("XDG_RUNTIME_DIR")) {
+            return false;
+        }
+        path = std::string{std::getenv("XDG_RUNTIME_DIR")} + "/" + path;
+    }
+    sockaddr_un address{};
+    if (path.size() >= sizeof address.sun_path) {
+        return false;
+    }
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, path.size());
+    const platform::posix::UniqueFd socket{::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)};
+    return socket.get() >= 0 && connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+bool xServerAnswers() {
+    if (!isSet("DISPLAY")) {
+        return false;
+    }
+    Display* const display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return false;
+    }
+    XCloseDisplay(display);
+    return true;
 }
 
 // One entry of an X authority file: family, address, display number, scheme
@@ -116,6 +155,23 @@ void endServer(pid_t server) {
 
 bool environmentNamesDisplay() { return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"); }
 
+bool namedDisplayAnswers() { return waylandAnswers() || xServerAnswers(); }
+
+core::Text namedDisplay() {
+    core::Text named;
+    for (const char* const name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (isSet(name)) {
+            named += (named.empty() ? "" : ", ") + core::Text{name} + "=" + std::getenv(name);
+        }
+    }
+    return named;
+}
+
+void forgetNamedDisplay() {
+    g_unsetenv("DISPLAY");
+    g_unsetenv("WAYLAND_DISPLAY");
+}
+
 std::unique_ptr<PrivateDisplay> PrivateDisplay::start(core::Text& failure) {
     const platform::gtk::CharPtr program{g_find_program_in_path("Xvfb")};
     if (!program) {
@@ -183,7 +239,13 @@ PrivateDisplay::~PrivateDisplay() {
     g_rmdir(folder_.c_str());
 }
 
-core::Text noDisplayMessage(const core::Text& privateFailure) {
+core::Text noDisplayMessage(const core::Text& privateFailure, const core::Text& stale) {
+    if (!privateFailure.empty() && !stale.empty()) {
+        return core::filledIn(
+                   core::translated("csrc-monitor: the display named by {named} cannot be opened, and {why}"),
+                   {{"named", stale}, {"why", privateFailure}}) +
+               "\n";
+    }
     if (!privateFailure.empty()) {
         return core::filledIn(core::translated("csrc-monitor: no display to run the browser engine on, and {why}"),
                               {{"why", privateFailure}}) +
@@ -191,6 +253,13 @@ core::Text noDisplayMessage(const core::Text& privateFailure) {
     }
     return core::Text{core::translated("csrc-monitor: the display that DISPLAY or WAYLAND_DISPLAY names cannot be "
                                        "opened to run the browser engine on")} +
+           "\n";
+}
+
+core::Text staleDisplayMessage(const core::Text& stale) {
+    return core::filledIn(core::translated("csrc-monitor: the display named by {named} cannot be opened; the sweep "
+                                           "runs on a virtual X server of its own (Xvfb)"),
+                          {{"named", stale}}) +
            "\n";
 }
 

@@ -157,12 +157,23 @@ int runSweepProgram(std::span<const std::string_view> arguments, const core::Tex
         case sweep::ParsedCommand::Action::sweep:
             break;
     }
-    // A run outside any desktop session makes a display of its own.
+    // A run outside any desktop session makes a display of its own, and so
+    // does one whose session has gone and left its display named.
     core::Text privateFailure;
-    const std::unique_ptr<PrivateDisplay> privateDisplay =
-        environmentNamesDisplay() ? nullptr : PrivateDisplay::start(privateFailure);
+    core::Text stale;
+    std::unique_ptr<PrivateDisplay> privateDisplay;
+    if (environmentNamesDisplay() && !namedDisplayAnswers()) {
+        stale = namedDisplay();
+        forgetNamedDisplay();
+    }
+    if (!environmentNamesDisplay()) {
+        privateDisplay = PrivateDisplay::start(privateFailure);
+        if (privateDisplay && !stale.empty()) {
+            writeOut(stderr, staleDisplayMessage(stale));
+        }
+    }
     if (gtk_init_check(nullptr, nullptr) == FALSE) {
-        writeOut(stderr, noDisplayMessage(privateFailure));
+        writeOut(stderr, noDisplayMessage(privateFailure, stale));
         return sweep::noDisplayStatus;
     }
 

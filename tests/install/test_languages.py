@@ -72,6 +72,9 @@ def test_the_sweeps_messages_in_chinese(chinese):
     assert no_display.returncode == 4
     assert no_display.stderr == ("csrc-monitor: 没有可供浏览器引擎使用的显示，而且也没有安装可以提供显示的 Xvfb"
                                  "（Debian：sudo apt install xvfb）\n")
+    stale = run(dict(chinese, PATH="/nonexistent", DISPLAY=":59999"), "--check-all")
+    assert stale.returncode == 4
+    assert stale.stderr.startswith("csrc-monitor: DISPLAY=:59999 指定的显示无法打开，而且也没有安装"), stale.stderr
 
 
 @pytest.mark.parametrize("locale", [
