@@ -30,4 +30,6 @@ foreach(_catalogue IN LISTS _catalogues)
     install(FILES ${_folder}/${CSRC_TEXT_DOMAIN}.mo DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${_language}/LC_MESSAGES)
 endforeach()
 add_custom_target(catalogues ALL DEPENDS ${_compiled})
+# What the manual pages are written from, besides the option table.
+set(CSRC_CATALOGUE_FILES ${_compiled})
 add_dependencies(csrc-monitor catalogues)

@@ -87,16 +87,24 @@ std::optional<std::size_t> regionIndexOf(std::string_view name) {
     return static_cast<std::size_t>(found - names.begin());
 }
 
-// The fields of a JSON line as the help lists them, starting at the given
-// column of a description, in lines that end before the help's width.
-core::Text jsonFieldList(std::size_t startColumn) {
+// The JSON fields as a description names them, each but the last followed by ", ".
+std::vector<core::Text> jsonFieldItems() {
+    std::vector<core::Text> items;
+    for (const JsonField& field : jsonFields) {
+        items.push_back(field.newOnly
+                            ? core::filledIn(core::translated("{field} (with --new)"), {{"field", field.name}})
+                            : core::Text{field.name});
+        items.back() += &field == &jsonFields.back() ? "" : ", ";
+    }
+    return items;
+}
+
+// The JSON fields as the help lists them, starting at the given column of a
+// description, in lines that end before the help's width.
+core::Text wrappedFieldList(std::size_t startColumn) {
     core::Text list;
     std::size_t column = descriptionColumn + startColumn;
-    for (std::size_t at = 0; at < jsonFields.size(); ++at) {
-        const core::Text name = jsonFields[at].newOnly ? core::filledIn(core::translated("{field} (with --new)"),
-                                                                        {{"field", jsonFields[at].name}})
-                                                       : core::Text{jsonFields[at].name};
-        const core::Text item = name + (at + 1 < jsonFields.size() ? ", " : "");
+    for (const core::Text& item : jsonFieldItems()) {
         if (!list.empty() && column + displayWidth(item) > helpWidth) {
             list.back() = '\n';  // the blank after the comma
             column = descriptionColumn;
@@ -107,20 +115,15 @@ core::Text jsonFieldList(std::size_t startColumn) {
     return list;
 }
 
-// An option's description in the help: the table's text in the user's
-// language with its values filled in, each further line indented to the
+// An option's description in the help, each further line indented to the
 // description column.
-core::Text optionDescription(const OptionSpec& option) {
+core::Text helpDescription(const OptionSpec& option) {
     const std::string_view text = core::translated(option.description);
     const std::size_t fields = text.find("{json-fields}");
     const std::size_t lineStart = fields == text.npos ? 0 : text.rfind('\n', fields) + 1;
-    core::Text description = core::filledIn(
-        text, {{"jobs-max", std::to_string(maximumJobs)},
-               {"jobs-default", std::to_string(defaultJobs)},
-               {"settle-default", defaultSettleText},
-               {"json-fields", fields == text.npos
-                                   ? core::Text{}
-                                   : jsonFieldList(displayWidth(text.substr(lineStart, fields - lineStart)))}});
+    core::Text description = optionDescription(
+        option, fields == text.npos ? core::Text{}
+                                    : wrappedFieldList(displayWidth(text.substr(lineStart, fields - lineStart))));
     const core::Text continuation(descriptionColumn, ' ');
     for (std::size_t at = description.find('\n'); at != core::Text::npos; at = description.find('\n', at + 1)) {
         description.insert(at + 1, continuation);
@@ -253,6 +256,21 @@ ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
     return parsed;
 }
 
+core::Text optionDescription(const OptionSpec& option, std::string_view fieldList) {
+    return core::filledIn(core::translated(option.description), {{"jobs-max", std::to_string(maximumJobs)},
+                                                                 {"jobs-default", std::to_string(defaultJobs)},
+                                                                 {"settle-default", defaultSettleText},
+                                                                 {"json-fields", fieldList}});
+}
+
+core::Text jsonFieldNames() {
+    core::Text names;
+    for (const core::Text& item : jsonFieldItems()) {
+        names += item;
+    }
+    return names;
+}
+
 core::Text usageText() {
     const core::Text first = core::Text{core::translated("usage: ")};
     const core::Text indent(displayWidth(first), ' ');
@@ -299,7 +317,7 @@ core::Text helpText() {
         const std::size_t nameWidth = displayWidth(name);
         help += nameWidth + 2 > descriptionColumn ? name + "\n" + continuation
                                                   : name + core::Text(descriptionColumn - nameWidth, ' ');
-        help += optionDescription(option) + "\n";
+        help += helpDescription(option) + "\n";
     }
     return help + "\n" +
            core::filledIn(

@@ -4,6 +4,7 @@
 #include <libintl.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -27,6 +28,14 @@ void useUserLanguage() {
         const std::filesystem::path folder = (program.parent_path() / CSRC_LOCALE_FROM_PROGRAM).lexically_normal();
         bindtextdomain(domain, folder.c_str());
     }
+    bind_textdomain_codeset(domain, "UTF-8");
+}
+
+void useLanguage(const char* folder, const char* language) {
+    // Any locale other than "C" lets gettext take the language from LANGUAGE.
+    std::setlocale(LC_ALL, "C.UTF-8");
+    setenv("LANGUAGE", language, 1);
+    bindtextdomain(domain, folder);
     bind_textdomain_codeset(domain, "UTF-8");
 }
 

@@ -13,4 +13,9 @@ namespace csrc::platform::posix {
 // come out in UTF-8 whatever the locale's character set.
 void useUserLanguage();
 
+// For a tool of the build that writes the program's texts in one language:
+// the catalogues in `folder`, in `language` ("zh_CN"; empty: the English the
+// texts are written in), whatever the environment asks for.
+void useLanguage(const char* folder, const char* language);
+
 }  // namespace csrc::platform::posix
