@@ -257,6 +257,23 @@ def test_controls_in_place_with_their_texts(site, app):
     assert [n["name"] for n in find_nodes(combo, role="menu item")] == REGIONS
 
 
+def test_the_seconds_box_is_named_by_the_sentence_it_stands_in(site, app):
+    """A screen reader says "网页加载后 秒后进行对比" for the box between those labels, not an unnamed
+    text field; the drop-down keeps its item as its name and is labelled by "区域选择："."""
+    app.start()
+    app.wait_main_window(START_TIMEOUT)
+    tree = wait_until(lambda: find_nodes(app.tree(), role="text", showing=True) and app.tree(), 30,
+                      "the controls in the accessibility tree")
+    (entry,) = find_nodes(tree, role="text")
+    assert entry["name"] == "网页加载后 秒后进行对比"
+    assert entry["labelledBy"] == ["网页加载后", "秒后进行对比"]
+    assert entry["text"] == "1", "what the box shows is unchanged"
+    (combo,) = find_nodes(tree, role="combo box")
+    assert combo["name"] == "证监会总站" and combo["labelledBy"] == ["区域选择："]
+    for label in ("网页加载后", "秒后进行对比", "区域选择："):
+        assert len(find_nodes(tree, role="label", name=label)) == 1, label
+
+
 def ink(grey: list[list[int]], rect: tuple[int, int, int, int]) -> tuple[int, int, int, int] | None:
     """The box of the dark pixels of a rectangle of a grey image: left, top, right, bottom (inclusive)."""
     x, y, w, h = rect
