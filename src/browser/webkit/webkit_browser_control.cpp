@@ -8,10 +8,24 @@
 
 namespace csrc::browser::webkit {
 
+namespace {
+
+// The one web context of the process's views. It keeps its website data in
+// memory only: no cookies, cache, local storage or list of HTTPS sites
+// outlive the run, and nothing is written in the user's folders. It lives as
+// long as the process, as the engine's own default context does: released
+// from a static destructor, it would go after parts of the engine it needs.
+WebKitWebContext* ephemeralContext() {
+    static WebKitWebContext* const context = webkit_web_context_new_ephemeral();
+    return context;
+}
+
+}  // namespace
+
 WebKitBrowserControl::WebKitBrowserControl(LiveViews& liveViews, PopupWindows& popups, const core::Text& initialAddress,
                                            EngineFailure engineFailed)
     : liveViews_{liveViews}, popups_{popups}, engineFailed_{std::move(engineFailed)} {
-    GtkWidget* const created = webkit_web_view_new();
+    GtkWidget* const created = webkit_web_view_new_with_context(ephemeralContext());
     if (created == nullptr || !WEBKIT_IS_WEB_VIEW(created)) {
         engineFailed_();
         return;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "browser/webkit/webkit_component.hpp"
 
+#include <glib.h>
+
 #include "browser/webkit/address_origin.hpp"
 #include "browser/webkit/webkit_script_runner.hpp"
 #include "core/user_texts.hpp"
@@ -14,7 +16,13 @@ WebKitComponent::WebKitComponent()
               noticeWaitsForScripts_ = false;
               reportEngineFailure();
           }
-      })} {}
+      })} {
+    // The views keep nothing on disk (an ephemeral context); the engine's
+    // software rendering would still make Mesa's shader cache in ~/.cache,
+    // with nothing in it but its index. Before any view, so that the engine
+    // and its processes read it; a user's own setting stands.
+    g_setenv("MESA_SHADER_CACHE_DISABLE", "true", FALSE);
+}
 
 WebKitComponent::~WebKitComponent() { programEnds(); }
 
