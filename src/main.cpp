@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "browser/webkit/webkit_component.hpp"
+#include "monitor/check_outcome.hpp"
 #include "monitor/monitor.hpp"
 #include "platform/posix/translation.hpp"
 #include "sweep_webkit/sweep_program.hpp"
@@ -20,7 +21,9 @@ int main(int argc, char** argv) {
         return csrc::sweep_webkit::runSweepProgram(arguments, CSRC_SITE_HOST_TEXT, CSRC_LOAD_BOUND_SECONDS);
     }
     // The component outlives the layer: the layer's window holds its control.
-    csrc::browser::webkit::WebKitComponent browserComponent;
+    // A page that cannot be loaded gives way to the notice's reason.
+    csrc::browser::webkit::WebKitComponent browserComponent{
+        [](const csrc::core::PageLoadReport& load) { return csrc::monitor::loadFailureReason(load); }};
     csrc::ui::gtk::GtkWindowLayer layer{browserComponent};
     return csrc::monitor::runProgram(layer, browserComponent, CSRC_SITE_HOST_TEXT,
                                      {CSRC_LOAD_BOUND_SECONDS, [](const csrc::core::Text& line) {

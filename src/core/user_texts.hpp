@@ -127,6 +127,10 @@ inline constexpr std::string_view commandTimedOut =
 inline constexpr std::string_view windowFailureText = "主窗口无法创建，程序无法运行。";
 inline constexpr std::string_view windowFailureTitle = "错误";
 
+// The page shown in the page area in place of one that could not be loaded:
+// the notice's reason, then failurePageAddress and the address.
+inline constexpr std::string_view failurePageAddress = "网址：";
+
 // The browser engine could not start (GTK).
 inline constexpr std::string_view engineFailureText = "浏览器引擎无法启动，无法显示网页。";
 inline constexpr std::string_view engineFailureTitle = "错误";

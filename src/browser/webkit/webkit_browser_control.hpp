@@ -23,11 +23,14 @@ public:
     // Told when the engine cannot show pages at all; never from inside an
     // engine signal.
     using EngineFailure = std::function<void()>;
+    // The reason to show in place of a page that could not be loaded; none
+    // leaves the engine's own error page (a view never shown needs none).
+    using FailureReason = std::function<std::optional<core::Text>(const core::PageLoadReport&)>;
 
     // Creates the view and starts loading a non-empty initial address. With
     // no view (the engine could not make one) the control stays empty.
     WebKitBrowserControl(LiveViews& liveViews, PopupWindows& popups, const core::Text& initialAddress,
-                         EngineFailure engineFailed);
+                         EngineFailure engineFailed, FailureReason failureReason = {});
     WebKitBrowserControl(const WebKitBrowserControl&) = delete;
     WebKitBrowserControl& operator=(const WebKitBrowserControl&) = delete;
     ~WebKitBrowserControl() override;
@@ -59,6 +62,7 @@ private:
     LiveViews& liveViews_;
     PopupWindows& popups_;
     EngineFailure engineFailed_;
+    FailureReason failureReason_;
     platform::gtk::ObjectRef<WebKitWebView> view_;
     core::ViewHandle handle_ = 0;
     LoadTracker load_;

@@ -10,8 +10,8 @@
 
 namespace csrc::browser::webkit {
 
-WebKitComponent::WebKitComponent()
-    : noticeAfterScripts_{gate_.onScriptsEnded([this] {
+WebKitComponent::WebKitComponent(WebKitBrowserControl::FailureReason failureReason)
+    : failureReason_{std::move(failureReason)}, noticeAfterScripts_{gate_.onScriptsEnded([this] {
           if (noticeWaitsForScripts_) {
               noticeWaitsForScripts_ = false;
               reportEngineFailure();
@@ -35,8 +35,8 @@ std::optional<core::Origin> WebKitComponent::originOf(const core::Text& address)
 }
 
 std::unique_ptr<WebKitBrowserControl> WebKitComponent::createControl(const core::Text& initialAddress) {
-    return std::make_unique<WebKitBrowserControl>(liveViews_, popups_, initialAddress,
-                                                  [this] { reportEngineFailure(); });
+    return std::make_unique<WebKitBrowserControl>(
+        liveViews_, popups_, initialAddress, [this] { reportEngineFailure(); }, failureReason_);
 }
 
 void WebKitComponent::programEnds() {

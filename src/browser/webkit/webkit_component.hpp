@@ -17,7 +17,8 @@ namespace csrc::browser::webkit {
 
 class WebKitComponent final : public core::BrowserComponent {
 public:
-    WebKitComponent();
+    // failureReason words a page that could not be loaded, for the page area.
+    explicit WebKitComponent(WebKitBrowserControl::FailureReason failureReason = {});
     WebKitComponent(const WebKitComponent&) = delete;
     WebKitComponent& operator=(const WebKitComponent&) = delete;
     ~WebKitComponent() override;
@@ -38,6 +39,7 @@ private:
     void reportEngineFailure();
     void showFailureWhenNoScriptRuns();
 
+    const WebKitBrowserControl::FailureReason failureReason_;
     platform::gtk::ScriptGate gate_;
     LiveViews liveViews_;
     PopupWindows popups_;
