@@ -61,6 +61,7 @@ test_packages=(
     jq  # the group-robot recipes of --exec build their message with it (and post with curl)
     python3-feedparser  # the test of --atom reads the feed as a feed reader does
     locales  # the zh_CN locale's definition, for the test of the command line in Chinese
+    mmdebstrap  # scripts/fresh-root-test.sh builds a fresh Debian root with it
 )
 
 mode=install
