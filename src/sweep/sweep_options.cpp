@@ -5,6 +5,7 @@
 #include <charconv>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "core/gbk_text.hpp"
 #include "core/main_window_description.hpp"
