@@ -9,7 +9,8 @@
 //   pagecache=on|off         back/forward page cache of the view
 //
 // Unknown or absent keys leave the engine's default. The library wraps
-// webkit_web_view_new; it changes nothing else.
+// webkit_web_view_new and webkit_web_view_new_with_context (the program's
+// views are made in a context of their own); it changes nothing else.
 
 #include <dlfcn.h>
 #include <webkit2/webkit2.h>
@@ -73,6 +74,15 @@ extern "C" GtkWidget* webkit_web_view_new() {
     static const auto real = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "webkit_web_view_new"));
     if (real == nullptr) return nullptr;
     GtkWidget* const view = real();
+    if (view != nullptr && WEBKIT_IS_WEB_VIEW(view)) apply(WEBKIT_WEB_VIEW(view));
+    return view;
+}
+
+extern "C" GtkWidget* webkit_web_view_new_with_context(WebKitWebContext* context) {
+    using Create = GtkWidget* (*)(WebKitWebContext*);
+    static const auto real = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "webkit_web_view_new_with_context"));
+    if (real == nullptr) return nullptr;
+    GtkWidget* const view = real(context);
     if (view != nullptr && WEBKIT_IS_WEB_VIEW(view)) apply(WEBKIT_WEB_VIEW(view));
     return view;
 }

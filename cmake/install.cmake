@@ -61,25 +61,35 @@ foreach(_needed 16 32 48 256)
 endforeach()
 set(CSRC_ICON_SIZES ${_csrc_sizes} CACHE INTERNAL "Sizes of the installed PNG icons")
 
-# The manual pages, English and Chinese, compressed as Debian keeps them: at
-# the highest level and without the file's name and time, so that a build is
-# repeatable.
+# The manual pages, English and Chinese: their synopsis and options written
+# from the option table in the page's language, the rest from data/man/; then
+# compressed as Debian keeps them, at the highest level and without the file's
+# name and time, so that a build is repeatable.
 set(_csrc_man_pages)
 foreach(_language IN ITEMS "" zh_CN)
-    set(_source ${_csrc_data}/man/${_language}/csrc-monitor.1)
-    set(_compressed ${_csrc_generated}/man/${_language}/csrc-monitor.1.gz)
-    add_custom_command(OUTPUT ${_compressed}
+    set(_template ${_csrc_data}/man/${_language}/csrc-monitor.1.in)
+    set(_page ${_csrc_generated}/man/${_language}/csrc-monitor.1)
+    set(_code ${_language})
+    if(NOT _code)
+        set(_code en)
+    endif()
+    add_custom_command(OUTPUT ${_page} ${_page}.gz
         COMMAND ${CMAKE_COMMAND} -E make_directory ${_csrc_generated}/man/${_language}
-        COMMAND sh -c "gzip -9n < \"$0\" > \"$1\"" ${_source} ${_compressed}
-        DEPENDS ${_source}
+        COMMAND write_option_texts manual ${CSRC_BUILD_LOCALE_DIR} ${_code} ${_template} ${_page}
+        COMMAND sh -c "gzip -9n < \"$0\" > \"$1\"" ${_page} ${_page}.gz
+        DEPENDS write_option_texts ${_template} ${CSRC_CATALOGUE_FILES}
+        COMMENT "Writing the ${_code} manual page"
         VERBATIM)
-    list(APPEND _csrc_man_pages ${_compressed})
+    list(APPEND _csrc_man_pages ${_page}.gz)
     if(_language)
-        install(FILES ${_compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/${_language}/man1)
+        install(FILES ${_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/${_language}/man1)
     else()
-        install(FILES ${_compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+        install(FILES ${_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     endif()
 endforeach()
+# For the tests: the pages as written, before compression.
+set(CSRC_MANUAL_PAGE ${_csrc_generated}/man/csrc-monitor.1)
+set(CSRC_MANUAL_PAGE_ZH_CN ${_csrc_generated}/man/zh_CN/csrc-monitor.1)
 
 # The Debian package's history, compressed the same way, beside its copyright.
 set(_csrc_changelog ${_csrc_generated}/changelog.gz)
@@ -91,14 +101,12 @@ add_custom_command(OUTPUT ${_csrc_changelog}
 set(_csrc_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/csrc-monitor)
 install(FILES ${_csrc_data}/debian/copyright ${_csrc_changelog} DESTINATION ${_csrc_doc_dir})
 
-# The shell completion, written from the program's --help and its region table.
+# The shell completion, written from the program's option and region tables.
 set(_csrc_completion ${_csrc_generated}/bash-completion/csrc-monitor)
 add_custom_command(OUTPUT ${_csrc_completion}
-    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:csrc-monitor> -DDESCRIPTION=${CSRC_PROGRAM_DESCRIPTION}
-            -DTEMPLATE=${_csrc_data}/completion/csrc-monitor.bash.in -DOUTPUT=${_csrc_completion}
-            -P ${PROJECT_SOURCE_DIR}/cmake/bash_completion.cmake
-    DEPENDS csrc-monitor program_description ${CSRC_PROGRAM_DESCRIPTION} ${_csrc_data}/completion/csrc-monitor.bash.in
-            ${PROJECT_SOURCE_DIR}/cmake/bash_completion.cmake
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_csrc_generated}/bash-completion
+    COMMAND write_option_texts completion ${_csrc_data}/completion/csrc-monitor.bash.in ${_csrc_completion}
+    DEPENDS write_option_texts ${_csrc_data}/completion/csrc-monitor.bash.in
     COMMENT "Writing the bash completion"
     VERBATIM)
 install(FILES ${_csrc_completion} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)

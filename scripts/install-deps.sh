@@ -25,6 +25,7 @@ run_packages=(
     build-essential cmake pkg-config
     libgtkmm-3.0-dev libwebkit2gtk-4.1-dev
     nlohmann-json3-dev  # the JSON of the list survey and of the sweep's output
+    gettext  # msgfmt compiles the command line's catalogues of po/
     # run: Chinese text, software rendering, certificates for the regulator's HTTPS site
     fonts-noto-cjk libgl1-mesa-dri ca-certificates
     # run.sh's one request to see whether the site can be reached; the offline demo's site
@@ -61,6 +62,8 @@ test_packages=(
     dunst systemd
     jq  # the group-robot recipes of --exec build their message with it (and post with curl)
     python3-feedparser  # the test of --atom reads the feed as a feed reader does
+    locales  # the zh_CN locale's definition, for the test of the command line in Chinese
+    mmdebstrap  # scripts/fresh-root-test.sh builds a fresh Debian root with it
 )
 
 mode=install

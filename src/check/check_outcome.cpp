@@ -25,21 +25,35 @@ CheckOutcome unreadable(core::Text reason, core::Text reasonEnglish) {
 
 }  // namespace
 
+std::optional<core::Text> loadFailureReason(const core::PageLoadReport& load) {
+    switch (load.failure) {
+        case Failure::connection: {
+            // Some engines tell that a load failed but not why.
+            if (load.failureMessage.empty()) {
+                return core::Text{core::texts::reasonNotOpened};
+            }
+            // In the user's words where the engine named the fault; the log keeps the engine's.
+            const std::optional<std::string_view> named = connectionFailureReason(load.connectionFault);
+            return core::Text{core::texts::reasonNotOpenedBecause} +
+                   (named ? core::Text{*named} : onOneLine(load.failureMessage));
+        }
+        case Failure::certificate:
+            return core::Text{core::texts::reasonCertificate};
+        case Failure::none:
+            break;
+    }
+    return std::nullopt;
+}
+
 CheckOutcome classifyCheck(const PageEvidence& evidence, const CheckContext& context) {
     const core::PageLoadReport& load = evidence.load;
     if (load.failure == Failure::connection) {
-        // Some engines tell that a load failed but not why.
-        if (load.failureMessage.empty()) {
-            return unreadable(core::Text{core::texts::reasonNotOpened}, "the page could not be opened");
-        }
-        // The notice in the user's words where the engine named the fault; the log keeps the engine's.
-        const std::optional<std::string_view> named = connectionFailureReason(load.connectionFault);
-        return unreadable(core::Text{core::texts::reasonNotOpenedBecause} +
-                              (named ? core::Text{*named} : onOneLine(load.failureMessage)),
-                          "the page could not be opened: " + onOneLine(load.failureMessage));
+        return unreadable(*loadFailureReason(load), load.failureMessage.empty() ? "the page could not be opened"
+                                                                                : "the page could not be opened: " +
+                                                                                      onOneLine(load.failureMessage));
     }
     if (load.failure == Failure::certificate) {
-        return unreadable(core::Text{core::texts::reasonCertificate}, "the site's certificate was refused");
+        return unreadable(*loadFailureReason(load), "the site's certificate was refused");
     }
     if (load.httpStatus >= 400) {
         const core::Text status = std::to_string(load.httpStatus);

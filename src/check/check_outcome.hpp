@@ -31,6 +31,12 @@ struct CheckOutcome {
     bool listCameLate = false;
 };
 
+// The reason a notice gives for a page that could not be loaded (a failed
+// connection, a refused certificate); none for a page that loaded. The
+// browser control shows it in the page's place, so that the page area says
+// what the notice says.
+std::optional<core::Text> loadFailureReason(const core::PageLoadReport& load);
+
 // The first reason that applies wins, in this order: connection failure,
 // refused certificate, HTTP status of 400 or more, no page shown, a page off
 // the site, an unanswered date query, a load cut off by the bound before any

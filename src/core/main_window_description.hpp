@@ -24,6 +24,10 @@ struct ControlDescription {
     std::string_view text;
     ControlFont font;
     TextAlignment alignment;
+    // The labels, by name, that name the control for assistive technology
+    // as a sighted user reads it; the edit box stands in the sentence
+    // "网页加载后 [1] 秒后进行对比".
+    std::array<std::string_view, 2> labelledBy{};
 };
 
 struct MainWindowDescription {
@@ -64,7 +68,8 @@ inline constexpr MainWindowDescription mainWindowDescription{
          .height = 30,
          .text = "1",
          .font = ControlFont::defaultGuiFont,
-         .alignment = TextAlignment::left},
+         .alignment = TextAlignment::left,
+         .labelledBy = {"标签2", "标签3"}},
         {.name = "标签2",
          .kind = ControlKind::label,
          .left = 384,
@@ -91,7 +96,8 @@ inline constexpr MainWindowDescription mainWindowDescription{
          .height = 160,
          .text = "",
          .font = ControlFont::formFont,
-         .alignment = TextAlignment::left},
+         .alignment = TextAlignment::left,
+         .labelledBy = {"标签1"}},
         {.name = "浏览器1",
          .kind = ControlKind::browser,
          .left = 0,

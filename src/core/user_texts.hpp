@@ -6,8 +6,12 @@
 // messages of the window layers and the browser components. The labels are
 // part of the window description, the region names part of the region
 // directory, and what only the sweep says is the sweep's (sweep_texts.hpp).
+// The Chinese texts are shown as they are; the English ones, the sweep's
+// diagnostics, are translated where they are shown (core/translation.hpp).
 
 #include <string_view>
+
+#include "core/translation.hpp"
 
 namespace csrc::core::texts {
 
@@ -64,6 +68,10 @@ inline constexpr std::string_view reasonListNeverCameAfter = " 秒内没有出�
 // MainWindow could not be created.
 inline constexpr std::string_view windowFailureText = "主窗口无法创建，程序无法运行。";
 inline constexpr std::string_view windowFailureTitle = "错误";
+
+// The page shown in the page area in place of one that could not be loaded:
+// the notice's reason, then failurePageAddress and the address.
+inline constexpr std::string_view failurePageAddress = "网址：";
 
 // The browser engine could not start (GTK).
 inline constexpr std::string_view engineFailureText = "浏览器引擎无法启动，无法显示网页。";

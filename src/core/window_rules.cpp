@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "core/window_rules.hpp"
 
+#include <algorithm>
+
 namespace csrc::core {
 
 KeyAction mainWindowKeyAction(Key key, KeyPhase phase, HeldModifiers held) {
@@ -27,6 +29,18 @@ std::size_t nextFocusPosition(std::optional<std::size_t> current, int step, std:
     const auto size = static_cast<long long>(count);
     const long long next = (static_cast<long long>(*current) + step % size + size) % size;
     return static_cast<std::size_t>(next);
+}
+
+WindowOrigin originWithin(WindowOrigin centred, WorkArea area, int outerWidth, int outerHeight) {
+    if (area.width <= 0 || area.height <= 0) {
+        return centred;
+    }
+    // The start of the work area wins over its end: it is where the title bar is.
+    const auto within = [](int origin, int start, int size, int outer) {
+        return std::max(start, std::min(origin, start + size - outer));
+    };
+    return {within(centred.left, area.left, area.width, outerWidth),
+            within(centred.top, area.top, area.height, outerHeight)};
 }
 
 }  // namespace csrc::core

@@ -41,9 +41,26 @@ struct WindowOrigin {
 
 // MainWindow's outer top-left corner, centred on the primary screen: each
 // half a signed integer division truncated toward zero, so it is negative on
-// a screen smaller than the window, and left so.
+// a screen smaller than the window.
 constexpr WindowOrigin centredOrigin(int screenWidth, int screenHeight, int outerWidth, int outerHeight) {
     return {(screenWidth - outerWidth) / 2, (screenHeight - outerHeight) / 2};
 }
+
+// The part of the primary screen that windows may take: the screen less its
+// panels and docks, in the screen's coordinates; empty when unknown.
+struct WorkArea {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Where MainWindow is placed: the centred origin wherever the window lies
+// within the work area there. On an axis where it does not, the origin is
+// moved just far enough into the work area, and on one where the window is
+// larger than the work area, to its start: the title bar and the controls, at
+// the window's top left, stay on the screen. An empty work area leaves the
+// centred origin.
+WindowOrigin originWithin(WindowOrigin centred, WorkArea area, int outerWidth, int outerHeight);
 
 }  // namespace csrc::core

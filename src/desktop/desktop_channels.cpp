@@ -15,12 +15,14 @@ namespace {
 core::Text commandFailure(const platform::posix::CommandEnd& end) {
     switch (end.kind) {
         case platform::posix::CommandEnd::Kind::exited:
-            return core::Text{sweep::texts::commandExited} + std::to_string(end.code);
+            return core::filledIn(core::translated(sweep::texts::commandExited),
+                                  {{"status", std::to_string(end.code)}});
         case platform::posix::CommandEnd::Kind::signalled:
-            return core::Text{sweep::texts::commandSignalled} + std::to_string(end.code);
+            return core::filledIn(core::translated(sweep::texts::commandSignalled),
+                                  {{"signal", std::to_string(end.code)}});
         case platform::posix::CommandEnd::Kind::timedOut:
-            return core::Text{sweep::texts::commandTimedOutBefore} + std::to_string(sweep::commandBoundSeconds) +
-                   core::Text{sweep::texts::commandTimedOutAfter};
+            return core::filledIn(core::translated(sweep::texts::commandTimedOut),
+                                  {{"seconds", std::to_string(sweep::commandBoundSeconds)}});
         case platform::posix::CommandEnd::Kind::notStarted:
             break;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/private_display.hpp"
 
+#include <X11/Xlib.h>
 #include <glib-unix.h>
 #include <glib.h>
 #include <glib/gstdio.h>
@@ -8,6 +9,8 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/random.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,7 +20,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include "core/translation.hpp"
 #include "platform/gtk/glib_ownership.hpp"
+#include "platform/posix/unique_fd.hpp"
 
 namespace csrc::desktop {
 
@@ -33,6 +38,41 @@ constexpr std::uint16_t familyWild = 0xFFFF;
 bool isSet(const char* name) {
     const char* const value = std::getenv(name);
     return value != nullptr && *value != '\0';
+}
+
+// A compositor listens on WAYLAND_DISPLAY's socket: a path, or a name in
+// XDG_RUNTIME_DIR.
+bool waylandAnswers() {
+    if (!isSet("WAYLAND_DISPLAY")) {
+        return false;
+    }
+    std::string path = std::getenv("WAYLAND_DISPLAY");
+    if (path.front() != '/') {
+        if (!isSet("XDG_RUNTIME_DIR")) {
+            return false;
+        }
+        path = std::string{std::getenv("XDG_RUNTIME_DIR")} + "/" + path;
+    }
+    sockaddr_un address{};
+    if (path.size() >= sizeof address.sun_path) {
+        return false;
+    }
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, path.size());
+    const platform::posix::UniqueFd socket{::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)};
+    return socket.get() >= 0 && connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
+bool xServerAnswers() {
+    if (!isSet("DISPLAY")) {
+        return false;
+    }
+    Display* const display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return false;
+    }
+    XCloseDisplay(display);
+    return true;
 }
 
 // One entry of an X authority file: family, address, display number, scheme
@@ -58,14 +98,15 @@ std::string authorityEntry(const std::array<unsigned char, cookieBytes>& cookie)
 bool writeAuthority(const std::string& path, core::Text& failure) {
     std::array<unsigned char, cookieBytes> cookie{};
     if (getrandom(cookie.data(), cookie.size(), 0) != static_cast<ssize_t>(cookie.size())) {
-        failure = "no random bytes for the display's cookie";
+        failure = core::translated("no random bytes for the display's cookie");
         return false;
     }
     const std::string entry = authorityEntry(cookie);
     GError* rawError = nullptr;
     if (!g_file_set_contents_full(path.c_str(), entry.data(), static_cast<gssize>(entry.size()),
                                   G_FILE_SET_CONTENTS_NONE, 0600, &rawError)) {
-        failure = "cannot write the display's cookie: " + core::Text{platform::gtk::ErrorPtr{rawError} -> message};
+        failure = core::filledIn(core::translated("cannot write the display's cookie: {why}"),
+                                 {{"why", platform::gtk::ErrorPtr{rawError} -> message}});
         return false;
     }
     return true;
@@ -114,16 +155,34 @@ void endServer(pid_t server) {
 
 bool environmentNamesDisplay() { return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"); }
 
+bool namedDisplayAnswers() { return waylandAnswers() || xServerAnswers(); }
+
+core::Text namedDisplay() {
+    core::Text named;
+    for (const char* const name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (isSet(name)) {
+            named += (named.empty() ? "" : ", ") + core::Text{name} + "=" + std::getenv(name);
+        }
+    }
+    return named;
+}
+
+void forgetNamedDisplay() {
+    g_unsetenv("DISPLAY");
+    g_unsetenv("WAYLAND_DISPLAY");
+}
+
 std::unique_ptr<PrivateDisplay> PrivateDisplay::start(core::Text& failure) {
     const platform::gtk::CharPtr program{g_find_program_in_path("Xvfb")};
     if (!program) {
-        failure = "Xvfb, which would make one, is not installed (Debian: sudo apt install xvfb)";
+        failure = core::translated("Xvfb, which would make one, is not installed (Debian: sudo apt install xvfb)");
         return nullptr;
     }
     GError* rawError = nullptr;
     const platform::gtk::CharPtr folder{g_dir_make_tmp("csrc-monitor-display-XXXXXX", &rawError)};
     if (!folder) {
-        failure = "no folder for the display's cookie: " + core::Text{platform::gtk::ErrorPtr{rawError} -> message};
+        failure = core::filledIn(core::translated("no folder for the display's cookie: {why}"),
+                                 {{"why", platform::gtk::ErrorPtr{rawError} -> message}});
         return nullptr;
     }
     const std::string authority = std::string{folder.get()} + "/Xauthority";
@@ -138,7 +197,8 @@ std::unique_ptr<PrivateDisplay> PrivateDisplay::start(core::Text& failure) {
 
     std::array<int, 2> ready{};
     if (!g_unix_open_pipe(ready.data(), FD_CLOEXEC, &rawError)) {
-        failure = "no pipe to hear from Xvfb: " + core::Text{platform::gtk::ErrorPtr{rawError} -> message};
+        failure = core::filledIn(core::translated("no pipe to hear from Xvfb: {why}"),
+                                 {{"why", platform::gtk::ErrorPtr{rawError} -> message}});
         return giveUp();
     }
     const std::string displayFd = std::to_string(displayFdInServer);
@@ -156,14 +216,15 @@ std::unique_ptr<PrivateDisplay> PrivateDisplay::start(core::Text& failure) {
     close(ready[1]);
     if (!spawned) {
         close(ready[0]);
-        failure = "Xvfb did not start: " + core::Text{platform::gtk::ErrorPtr{rawError} -> message};
+        failure = core::filledIn(core::translated("Xvfb did not start: {why}"),
+                                 {{"why", platform::gtk::ErrorPtr{rawError} -> message}});
         return giveUp();
     }
     const std::string number = readDisplayNumber(ready[0]);
     close(ready[0]);
     if (number.empty()) {
         endServer(server);
-        failure = "Xvfb did not start";
+        failure = core::translated("Xvfb did not start");
         return giveUp();
     }
     // Before the toolkit starts and before any thread could read the environment.
@@ -178,12 +239,28 @@ PrivateDisplay::~PrivateDisplay() {
     g_rmdir(folder_.c_str());
 }
 
-core::Text noDisplayMessage(const core::Text& privateFailure) {
-    if (!privateFailure.empty()) {
-        return "csrc-monitor: no display to run the browser engine on, and " + privateFailure + "\n";
+core::Text noDisplayMessage(const core::Text& privateFailure, const core::Text& stale) {
+    if (!privateFailure.empty() && !stale.empty()) {
+        return core::filledIn(
+                   core::translated("csrc-monitor: the display named by {named} cannot be opened, and {why}"),
+                   {{"named", stale}, {"why", privateFailure}}) +
+               "\n";
     }
-    return "csrc-monitor: the display that DISPLAY or WAYLAND_DISPLAY names cannot be opened to run the browser "
-           "engine on\n";
+    if (!privateFailure.empty()) {
+        return core::filledIn(core::translated("csrc-monitor: no display to run the browser engine on, and {why}"),
+                              {{"why", privateFailure}}) +
+               "\n";
+    }
+    return core::Text{core::translated("csrc-monitor: the display that DISPLAY or WAYLAND_DISPLAY names cannot be "
+                                       "opened to run the browser engine on")} +
+           "\n";
+}
+
+core::Text staleDisplayMessage(const core::Text& stale) {
+    return core::filledIn(core::translated("csrc-monitor: the display named by {named} cannot be opened; the sweep "
+                                           "runs on a virtual X server of its own (Xvfb)"),
+                          {{"named", stale}}) +
+           "\n";
 }
 
 }  // namespace csrc::desktop

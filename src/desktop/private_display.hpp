@@ -42,8 +42,26 @@ private:
 // WAYLAND_DISPLAY, set and not empty.
 bool environmentNamesDisplay();
 
+// Whether the display the environment names answers: a Wayland compositor at
+// WAYLAND_DISPLAY's socket, or an X server at DISPLAY that lets this process
+// in. A session that has ended can leave DISPLAY set with no server behind it.
+bool namedDisplayAnswers();
+
+// The variables that name the display, as the messages show them:
+// "DISPLAY=:97", or both separated by ", ".
+core::Text namedDisplay();
+
+// Unsets DISPLAY and WAYLAND_DISPLAY, before the toolkit starts and before
+// any thread could read the environment.
+void forgetNamedDisplay();
+
 // What to tell when the toolkit could not be started; privateFailure is why
-// no display of its own could be made, empty when none was tried.
-core::Text noDisplayMessage(const core::Text& privateFailure);
+// no display of its own could be made, empty when none was tried; stale the
+// display the environment named that did not answer, empty when none did.
+core::Text noDisplayMessage(const core::Text& privateFailure, const core::Text& stale);
+
+// What to tell when the display the environment named did not answer and the
+// sweep runs on a display of its own instead.
+core::Text staleDisplayMessage(const core::Text& stale);
 
 }  // namespace csrc::desktop

@@ -70,7 +70,7 @@ KeptSeenEntries keepSeenEntries(SeenEntriesStore& store, std::span<const RegionC
     kept.news.resize(checks.size());
     auto held = store.hold();
     if (auto* const failure = std::get_if<StoreFailure>(&held)) {
-        kept.messages.push_back(core::Text{texts::seenEntriesNotLocked} + failure->why);
+        kept.messages.push_back(core::filledIn(core::translated(texts::seenEntriesNotLocked), {{"why", failure->why}}));
         kept.failed = true;
         kept.unread = true;
         return kept;
@@ -88,25 +88,26 @@ KeptSeenEntries keepSeenEntries(SeenEntriesStore& store, std::span<const RegionC
         // look at it, under a name no run reads.
         auto aside = store.setSeenEntriesAside(asideStamp(request.now));
         if (auto* const failure = std::get_if<StoreFailure>(&aside)) {
-            kept.messages.push_back(core::Text{texts::seenEntriesNotSetAside} + failure->why + " (" + *why + ")");
+            kept.messages.push_back(core::filledIn(core::translated(texts::seenEntriesNotSetAside),
+                                                   {{"why", failure->why + " (" + *why + ")"}}));
             kept.failed = true;
             kept.unread = true;
             return kept;
         }
-        kept.messages.push_back(core::Text{texts::seenEntriesSetAsideBefore} + *why +
-                                core::Text{texts::seenEntriesSetAsideMiddle} + std::get<core::Text>(aside));
+        kept.messages.push_back(core::filledIn(core::translated(texts::seenEntriesSetAside),
+                                               {{"why", *why}, {"path", std::get<core::Text>(aside)}}));
     }
     if (why || currentGone) {
         const StoredSeenEntries previous = store.readPreviousGeneration();
         record = {};
         if (previous.kind == StoredSeenEntries::Kind::read && !readInto(record, previous)) {
-            kept.messages.push_back(core::Text{texts::seenEntriesRecovered});
+            kept.messages.push_back(core::Text{core::translated(texts::seenEntriesRecovered)});
             kept.failed = true;
         } else if (why) {
             record = {};
             reportFrom = current.writtenOn.empty() ? request.now.substr(0, 10) : current.writtenOn;
-            kept.messages.push_back(core::Text{texts::seenEntriesReportedSinceBefore} + reportFrom +
-                                    core::Text{texts::seenEntriesReportedSinceAfter});
+            kept.messages.push_back(
+                core::filledIn(core::translated(texts::seenEntriesReportedSince), {{"date", reportFrom}}));
             kept.failed = true;
         }
     }
@@ -117,7 +118,8 @@ KeptSeenEntries keepSeenEntries(SeenEntriesStore& store, std::span<const RegionC
         kept.deliveries[core::Text{channel}] = pendingOf(record, channel, checks);
     }
     if (const std::optional<StoreFailure> failure = store.writeSeenEntries(seenRecordText(record))) {
-        kept.messages.push_back(core::Text{texts::seenEntriesNotWritten} + failure->why);
+        kept.messages.push_back(
+            core::filledIn(core::translated(texts::seenEntriesNotWritten), {{"why", failure->why}}));
         kept.failed = true;
         kept.unwritten = true;
     } else if (const core::Text message = reportFrom.empty() ? firstRunMessage(checks, kept.news) : core::Text{};
@@ -126,7 +128,7 @@ KeptSeenEntries keepSeenEntries(SeenEntriesStore& store, std::span<const RegionC
     }
     if (request.feed) {
         if (const std::optional<StoreFailure> failure = store.writeFeed(atomFeed(record.regions, *request.feed))) {
-            kept.messages.push_back(core::Text{texts::feedNotWritten} + failure->why);
+            kept.messages.push_back(core::filledIn(core::translated(texts::feedNotWritten), {{"why", failure->why}}));
             kept.failed = true;
         }
     }
@@ -140,16 +142,16 @@ std::optional<core::Text> forgetDeliveredEntries(SeenEntriesStore& store, std::s
     }
     auto held = store.hold();
     if (auto* const failure = std::get_if<StoreFailure>(&held)) {
-        return core::Text{texts::deliveredNotKept} + failure->why;
+        return core::filledIn(core::translated(texts::deliveredNotKept), {{"why", failure->why}});
     }
     SeenRecord record;
     const StoredSeenEntries stored = store.readSeenEntries();
     if (const std::optional<core::Text> why = readInto(record, stored)) {
-        return core::Text{texts::deliveredNotKept} + *why;
+        return core::filledIn(core::translated(texts::deliveredNotKept), {{"why", *why}});
     }
     forgetDelivered(record, channel, delivered);
     if (const std::optional<StoreFailure> failure = store.writeSeenEntries(seenRecordText(record))) {
-        return core::Text{texts::deliveredNotKept} + failure->why;
+        return core::filledIn(core::translated(texts::deliveredNotKept), {{"why", failure->why}});
     }
     return std::nullopt;
 }

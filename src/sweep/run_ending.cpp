@@ -108,7 +108,7 @@ int endRun(const SweepOptions& options, std::vector<RegionCheck>& checks, SeenEn
         }
         if (notice) {
             if (const std::optional<core::Text> failure = channels.notify(notice->summary, notice->body)) {
-                end.say(core::Text{texts::notificationFailed} + *failure);
+                end.say(core::filledIn(core::translated(texts::notificationFailed), {{"why", *failure}}));
                 everythingDone = false;
             } else if (options.newOnly) {
                 if (const std::optional<core::Text> keptFailure = forgetDeliveredEntries(
@@ -126,7 +126,7 @@ int endRun(const SweepOptions& options, std::vector<RegionCheck>& checks, SeenEn
         if (reports) {
             const core::Text input = options.newOnly ? jsonLines(withNews(checks, due)) : jsonLines(checks);
             if (const std::optional<core::Text> failure = channels.runCommand(options.execCommand, input)) {
-                end.say(core::Text{texts::commandFailed} + *failure);
+                end.say(core::filledIn(core::translated(texts::commandFailed), {{"why", *failure}}));
                 everythingDone = false;
             } else if (options.newOnly) {
                 if (const std::optional<core::Text> keptFailure = forgetDeliveredEntries(store, commandChannel, due)) {

@@ -5,20 +5,26 @@
 #include <charconv>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "check/region_directory.hpp"
 #include "check/settle_delay.hpp"
 #include "core/gbk_text.hpp"
 #include "core/main_window_description.hpp"
+#include "core/translation.hpp"
+#include "sweep/display_width.hpp"
+#include "sweep/json_fields.hpp"
 
 namespace csrc::sweep {
 
 namespace {
 
 constexpr std::string_view program = "csrc-monitor";
-// Where the help's descriptions start, and how wide the usage lines get.
+// Where the help's descriptions start, how wide the usage lines get, and
+// where a list the help fills in is broken.
 constexpr std::size_t descriptionColumn = 21;
 constexpr std::size_t usageWidth = 100;
+constexpr std::size_t helpWidth = 80;
 
 // The settle text the window's settle box starts with.
 constexpr std::string_view defaultSettleText = [] {
@@ -82,12 +88,48 @@ std::optional<std::size_t> regionIndexOf(std::string_view name) {
     return static_cast<std::size_t>(found - names.begin());
 }
 
-core::Text replaced(core::Text text, std::string_view placeholder, std::string_view value) {
-    for (std::size_t at = text.find(placeholder); at != core::Text::npos;
-         at = text.find(placeholder, at + value.size())) {
-        text.replace(at, placeholder.size(), value);
+// The JSON fields as a description names them, each but the last followed by ", ".
+std::vector<core::Text> jsonFieldItems() {
+    std::vector<core::Text> items;
+    for (const JsonField& field : jsonFields) {
+        items.push_back(field.newOnly
+                            ? core::filledIn(core::translated("{field} (with --new)"), {{"field", field.name}})
+                            : core::Text{field.name});
+        items.back() += &field == &jsonFields.back() ? "" : ", ";
     }
-    return text;
+    return items;
+}
+
+// The JSON fields as the help lists them, starting at the given column of a
+// description, in lines that end before the help's width.
+core::Text wrappedFieldList(std::size_t startColumn) {
+    core::Text list;
+    std::size_t column = descriptionColumn + startColumn;
+    for (const core::Text& item : jsonFieldItems()) {
+        if (!list.empty() && column + displayWidth(item) > helpWidth) {
+            list.back() = '\n';  // the blank after the comma
+            column = descriptionColumn;
+        }
+        list += item;
+        column += displayWidth(item);
+    }
+    return list;
+}
+
+// An option's description in the help, each further line indented to the
+// description column.
+core::Text helpDescription(const OptionSpec& option) {
+    const std::string_view text = core::translated(option.description);
+    const std::size_t fields = text.find("{json-fields}");
+    const std::size_t lineStart = fields == text.npos ? 0 : text.rfind('\n', fields) + 1;
+    core::Text description = optionDescription(
+        option, fields == text.npos ? core::Text{}
+                                    : wrappedFieldList(displayWidth(text.substr(lineStart, fields - lineStart))));
+    const core::Text continuation(descriptionColumn, ' ');
+    for (std::size_t at = description.find('\n'); at != core::Text::npos; at = description.find('\n', at + 1)) {
+        description.insert(at + 1, continuation);
+    }
+    return description;
 }
 
 }  // namespace
@@ -111,15 +153,16 @@ ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
         }
         const OptionSpec* const option = optionNamed(name);
         if (option == nullptr) {
-            return usageError("unknown option: " + core::Text{arguments[i]});
+            return usageError(core::filledIn(core::translated("unknown option: {option}"), {{"option", arguments[i]}}));
         }
         const core::Text shown{option->longName};
         if (option->valueName.empty() && value) {
-            return usageError("option " + shown + " takes no value");
+            return usageError(core::filledIn(core::translated("option {option} takes no value"), {{"option", shown}}));
         }
         if (!option->valueName.empty() && !value) {
             if (i + 1 == arguments.size()) {
-                return usageError("option " + shown + " needs a value");
+                return usageError(
+                    core::filledIn(core::translated("option {option} needs a value"), {{"option", shown}}));
             }
             value = arguments[++i];
         }
@@ -145,10 +188,10 @@ ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
             case OptionId::settle: {
                 const std::optional<std::int32_t> settle = settleFrom(*value);
                 if (!settle) {
-                    return usageError(
-                        "--settle must be a number of seconds that is not negative, such as 1, 0.5 or "
-                        "１.５, not \"" +
-                        core::Text{*value} + "\"");
+                    return usageError(core::filledIn(
+                        core::translated("--settle must be a number of seconds that is not negative, such as 1, 0.5 or "
+                                         "{full-width}, not \"{value}\""),
+                        {{"full-width", "１.５"}, {"value", *value}}));
                 }
                 options.settleMilliseconds = *settle;
                 break;
@@ -156,8 +199,9 @@ ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
             case OptionId::jobs: {
                 const std::optional<int> jobs = jobsFrom(*value);
                 if (!jobs) {
-                    return usageError("--jobs must be a whole number from 1 to " + std::to_string(maximumJobs) +
-                                      ", not \"" + core::Text{*value} + "\"");
+                    return usageError(core::filledIn(
+                        core::translated("--jobs must be a whole number from 1 to {max}, not \"{value}\""),
+                        {{"max", std::to_string(maximumJobs)}, {"value", *value}}));
                 }
                 options.jobs = *jobs;
                 break;
@@ -165,8 +209,9 @@ ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
             case OptionId::region: {
                 const std::optional<std::size_t> index = regionIndexOf(*value);
                 if (!index) {
-                    return usageError("unknown region: \"" + core::Text{*value} +
-                                      "\" (names as in the drop-down, e.g. 上海)");
+                    return usageError(core::filledIn(
+                        core::translated("unknown region: \"{value}\" (names as in the drop-down, e.g. {example})"),
+                        {{"value", *value}, {"example", "上海"}}));
                 }
                 named[*index] = true;
                 anyNamed = true;
@@ -176,7 +221,8 @@ ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
             case OptionId::exec:
             case OptionId::atom: {
                 if (value->empty()) {
-                    return usageError("option " + shown + " needs a value that is not empty");
+                    return usageError(core::filledIn(
+                        core::translated("option {option} needs a value that is not empty"), {{"option", shown}}));
                 }
                 core::Text& target = option->id == OptionId::stateDir ? options.stateDir
                                      : option->id == OptionId::exec   ? options.execCommand
@@ -196,10 +242,11 @@ ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
         return parsed;
     }
     if (!checkAll) {
-        return usageError("nothing to do: the options need --check-all");
+        return usageError(core::Text{core::translated("nothing to do: the options need --check-all")});
     }
     if (!options.stateDir.empty() && !options.keepsSeenEntries()) {
-        return usageError("--state-dir is for the memory of --new and --atom, and neither was given");
+        return usageError(
+            core::Text{core::translated("--state-dir is for the memory of --new and --atom, and neither was given")});
     }
     for (std::size_t index = 0; index < named.size(); ++index) {
         if (named[index] || !anyNamed) {
@@ -210,63 +257,76 @@ ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
     return parsed;
 }
 
+core::Text optionDescription(const OptionSpec& option, std::string_view fieldList) {
+    return core::filledIn(core::translated(option.description), {{"jobs-max", std::to_string(maximumJobs)},
+                                                                 {"jobs-default", std::to_string(defaultJobs)},
+                                                                 {"settle-default", defaultSettleText},
+                                                                 {"json-fields", fieldList}});
+}
+
+core::Text jsonFieldNames() {
+    core::Text names;
+    for (const core::Text& item : jsonFieldItems()) {
+        names += item;
+    }
+    return names;
+}
+
 core::Text usageText() {
-    const core::Text first = "usage: " + core::Text{program} + " ";
-    const core::Text indent(first.size(), ' ');
-    core::Text usage = first + "--check-all";
-    std::size_t lineStart = 0;
+    const core::Text first = core::Text{core::translated("usage: ")};
+    const core::Text indent(displayWidth(first), ' ');
+    const core::Text command = indent + core::Text{program} + " ";
+    // Without arguments the program opens its window.
+    core::Text usage = first + core::Text{program} + "\n" + command + "--check-all";
+    std::size_t lineStart = usage.rfind('\n') + 1;
     for (const OptionSpec& option : optionTable) {
         if (option.id == OptionId::checkAll || option.id == OptionId::help || option.id == OptionId::version) {
             continue;
         }
         core::Text part = "[" + core::Text{option.longName};
         if (!option.valueName.empty()) {
-            part += " " + core::Text{option.valueName};
+            part += " " + core::Text{core::translated(option.valueName)};
         }
         part += option.repeatable ? "]..." : "]";
-        if (usage.size() - lineStart + 1 + part.size() > usageWidth) {
+        if (displayWidth(std::string_view{usage}.substr(lineStart)) + 1 + displayWidth(part) > usageWidth) {
             usage += "\n";
             lineStart = usage.size();
-            usage += indent + part;
+            usage += core::Text(command.size(), ' ') + part;
         } else {
             usage += " " + part;
         }
     }
-    return usage + "\n       " + core::Text{program} + " --help | --version\n";
+    return usage + "\n" + command + "--help | --version\n";
 }
 
 core::Text helpText() {
-    core::Text help = usageText() +
-                      "\n"
-                      "Checks the enforcement-disclosure list pages of the regions, without a window, and\n"
-                      "tells which show an entry dated today.\n"
+    core::Text help = usageText() + "\n" +
+                      core::Text{core::translated(
+                          "Without arguments, csrc-monitor opens its window: it checks the head office's list page,\n"
+                          "then each region picked in the window's drop-down. With --check-all it checks the\n"
+                          "regions' enforcement-disclosure list pages without a window, and tells which show an\n"
+                          "entry dated today.\n")} +
                       "\n";
     const core::Text continuation(descriptionColumn, ' ');
     for (const OptionSpec& option : optionTable) {
         core::Text name = option.shortName.empty() ? "      " : "  " + core::Text{option.shortName} + ", ";
         name += core::Text{option.longName};
         if (!option.valueName.empty()) {
-            name += " " + core::Text{option.valueName};
+            name += " " + core::Text{core::translated(option.valueName)};
         }
-        core::Text description = replaced(core::Text{option.description}, "{jobs-max}", std::to_string(maximumJobs));
-        description = replaced(std::move(description), "{jobs-default}", std::to_string(defaultJobs));
-        description = replaced(std::move(description), "{settle-default}", defaultSettleText);
-        description = replaced(std::move(description), "\n", "\n" + continuation);
         // A name too long for its column puts its description on the next line.
-        help += name.size() + 2 > descriptionColumn ? name + "\n" + continuation
-                                                    : name + core::Text(descriptionColumn - name.size(), ' ');
-        help += description + "\n";
+        const std::size_t nameWidth = displayWidth(name);
+        help += nameWidth + 2 > descriptionColumn ? name + "\n" + continuation
+                                                  : name + core::Text(descriptionColumn - nameWidth, ' ');
+        help += helpDescription(option) + "\n";
     }
-    return help +
-           "\n"
-           "Exit status: " +
-           std::to_string(exit_status::nothingToReport) + " nothing to report, " +
-           std::to_string(exit_status::somethingToReport) + " an update today (with --new: a new entry),\n" +
-           std::to_string(exit_status::notEverythingDone) +
-           " a region could not be read, or the memory, the feed, the notification or the\n"
-           "command failed, " +
-           std::to_string(exit_status::usageError) + " a usage error, " + std::to_string(exit_status::noDisplay) +
-           " no display for the browser engine.\n";
+    return help + "\n" +
+           core::filledIn(core::translated("Exit status: 0 nothing to report, 1 an update today (with --new: a new "
+                                           "entry),\n3 a region could not be read, or the memory, the feed, the "
+                                           "notification or the\ncommand failed, {usage-error} a usage error, "
+                                           "{no-display} no display for the browser engine.\n"),
+                          {{"usage-error", std::to_string(exit_status::usageError)},
+                           {"no-display", std::to_string(exit_status::noDisplay)}});
 }
 
 }  // namespace csrc::sweep

@@ -45,7 +45,16 @@ struct ParsedCommand {
 // The arguments after the program's name.
 ParsedCommand parseCommand(std::span<const std::string_view> arguments);
 
-// "usage: csrc-monitor --check-all [--json] …", every line ending in a newline.
+// An option's description in the user's language, with the values of the
+// table's placeholders filled in and the JSON fields named by fieldList; "\n"
+// where the text breaks its lines.
+core::Text optionDescription(const OptionSpec& option, std::string_view fieldList);
+
+// The fields of a JSON line in one line: "index, region, …, newEntries (with --new)".
+core::Text jsonFieldNames();
+
+// "usage: csrc-monitor", then "csrc-monitor --check-all [--json] …" and
+// "csrc-monitor --help | --version", every line ending in a newline.
 core::Text usageText();
 
 // The usage, what a sweep does, every option and the exit statuses.

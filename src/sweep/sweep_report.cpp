@@ -198,9 +198,9 @@ std::optional<core::Text> commonFaultLine(std::span<const RegionCheck> checks) {
     if (!oneFault || !isThisMachinesFault(evidence)) {
         return std::nullopt;
     }
-    return core::Text{texts::everyRegionFailedBefore} + std::to_string(checks.size()) +
-           core::Text{texts::everyRegionFailedMiddle} + check::onOneLine(checks.front().outcome.reasonEnglish) +
-           core::Text{texts::everyRegionFailedAfter};
+    return core::filledIn(
+        core::translated(texts::everyRegionFailed),
+        {{"count", std::to_string(checks.size())}, {"why", check::onOneLine(checks.front().outcome.reasonEnglish)}});
 }
 
 int exitStatus(std::span<const RegionCheck> checks) {

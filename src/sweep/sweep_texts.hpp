@@ -3,8 +3,12 @@
 
 // Every text that only the sweep gives: its table, summary and notification,
 // what it tells of the seen entries, and its diagnostics on standard error.
+// The Chinese texts are shown as they are; the English ones are translated
+// where they are shown, their {names} filled in (core/translation.hpp).
 
 #include <string_view>
+
+#include "core/translation.hpp"
 
 namespace csrc::sweep::texts {
 
@@ -34,19 +38,15 @@ inline constexpr std::string_view sweepMoreAfter = " 条";
 // A row of a region checked twice says which attempt its result is: "（第 2 次尝试）".
 inline constexpr std::string_view sweepAttemptBefore = "（第 ";
 inline constexpr std::string_view sweepAttemptAfter = " 次尝试）";
-// The sweep's display went away before it ended: "csrc-monitor: the display
-// went away during the sweep; 12 of 37 regions were checked (above), the rest
-// were not".
-inline constexpr std::string_view sweepDisplayLostBefore = "csrc-monitor: the display went away during the sweep; ";
-inline constexpr std::string_view sweepDisplayLostOf = " of ";
-inline constexpr std::string_view sweepDisplayLostAfter = " regions were checked (above), the rest were not";
+// The sweep's display went away before it ended.
+inline constexpr std::string_view sweepDisplayLost = core::translatable(
+    "csrc-monitor: the display went away during the sweep; {checked} of {planned} regions were checked (above), the "
+    "rest were not");
 // Every region failed for one fault of this machine's, on standard error
-// after "csrc-monitor: ": "all 37 regions failed the same way: the page could
-// not be opened: Error resolving …; nothing was tried again".
-inline constexpr std::string_view everyRegionFailedBefore = "all ";
-inline constexpr std::string_view everyRegionFailedMiddle = " regions failed the same way: ";
-inline constexpr std::string_view everyRegionFailedAfter =
-    "; this machine may be offline or its name service down, so nothing was tried again";
+// after "csrc-monitor: "; {why} is the first region's reason.
+inline constexpr std::string_view everyRegionFailed = core::translatable(
+    "all {count} regions failed the same way: {why}; this machine may be offline or its name service down, so "
+    "nothing was tried again");
 // The notification's summary when no region is today but some could not be read.
 inline constexpr std::string_view sweepUnreadableSummary = "证监会处罚更新：有区域未能读取";
 
@@ -72,28 +72,30 @@ inline constexpr std::string_view newsRecordUnwritten = "未能保存记录，�
 // The Atom feed's title and its entries' author.
 inline constexpr std::string_view feedTitle = "证监会行政处罚信息（新条目）";
 inline constexpr std::string_view feedAuthor = "csrc-monitor";
-// Diagnostics on standard error, after "csrc-monitor: ".
-inline constexpr std::string_view seenEntriesSetAsideBefore = "the memory of seen entries could not be read (";
-inline constexpr std::string_view seenEntriesSetAsideMiddle = "); it was moved aside to ";
-inline constexpr std::string_view seenEntriesNotSetAside =
-    "the memory of seen entries could not be read and could not be moved aside, so it is left as it is: ";
+// Diagnostics on standard error, after "csrc-monitor: ". {why} is what the
+// system or the library said.
+inline constexpr std::string_view seenEntriesSetAside =
+    core::translatable("the memory of seen entries could not be read ({why}); it was moved aside to {path}");
+inline constexpr std::string_view seenEntriesNotSetAside = core::translatable(
+    "the memory of seen entries could not be read and could not be moved aside, so it is left as it is: {why}");
 // After a damaged record: what the run goes on from.
-inline constexpr std::string_view seenEntriesRecovered =
-    "the memory of seen entries was taken from its previous generation; an entry seen since may be reported again";
-inline constexpr std::string_view seenEntriesReportedSinceBefore =
-    "no earlier memory of seen entries could be read, so every entry dated ";
-inline constexpr std::string_view seenEntriesReportedSinceAfter = " or later is reported as new";
-inline constexpr std::string_view seenEntriesNotLocked = "could not take the memory of seen entries: ";
-inline constexpr std::string_view seenEntriesNotWritten = "could not write the memory of seen entries: ";
+inline constexpr std::string_view seenEntriesRecovered = core::translatable(
+    "the memory of seen entries was taken from its previous generation; an entry seen since may be reported again");
+inline constexpr std::string_view seenEntriesReportedSince = core::translatable(
+    "no earlier memory of seen entries could be read, so every entry dated {date} or later is reported as new");
+inline constexpr std::string_view seenEntriesNotLocked =
+    core::translatable("could not take the memory of seen entries: {why}");
+inline constexpr std::string_view seenEntriesNotWritten =
+    core::translatable("could not write the memory of seen entries: {why}");
 // A channel took its entries, and the record could not say so.
 inline constexpr std::string_view deliveredNotKept =
-    "could not note the delivered entries, so the next run delivers them again: ";
-inline constexpr std::string_view feedNotWritten = "could not write the Atom feed: ";
-inline constexpr std::string_view notificationFailed = "could not notify the desktop: ";
-inline constexpr std::string_view commandFailed = "the --exec command failed: ";
-inline constexpr std::string_view commandExited = "it exited with status ";
-inline constexpr std::string_view commandSignalled = "it was ended by signal ";
-inline constexpr std::string_view commandTimedOutBefore = "it did not end within ";
-inline constexpr std::string_view commandTimedOutAfter = " s, so it was stopped";
+    core::translatable("could not note the delivered entries, so the next run delivers them again: {why}");
+inline constexpr std::string_view feedNotWritten = core::translatable("could not write the Atom feed: {why}");
+inline constexpr std::string_view notificationFailed = core::translatable("could not notify the desktop: {why}");
+inline constexpr std::string_view commandFailed = core::translatable("the --exec command failed: {why}");
+inline constexpr std::string_view commandExited = core::translatable("it exited with status {status}");
+inline constexpr std::string_view commandSignalled = core::translatable("it was ended by signal {signal}");
+inline constexpr std::string_view commandTimedOut =
+    core::translatable("it did not end within {seconds} s, so it was stopped");
 
 }  // namespace csrc::sweep::texts

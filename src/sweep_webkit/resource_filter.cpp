@@ -73,6 +73,10 @@ ResourceFilter::ResourceFilter() {
     if (!filter_) {
         failure_ = compiled.failure;
     }
+    // The compiled filter is held in memory: its folder goes at once, so that
+    // a run that ends abruptly (its display gone) leaves none behind.
+    removeFolder(folder_);
+    folder_.clear();
 }
 
 ResourceFilter::~ResourceFilter() {

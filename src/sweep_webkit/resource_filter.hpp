@@ -18,7 +18,7 @@ namespace csrc::sweep_webkit {
 class ResourceFilter {
 public:
     // Compiles the filter, waiting on the main context until the engine has
-    // (it does so once a run, in a private folder removed with the filter).
+    // (it does so once a run, in a private folder removed as soon as it has).
     ResourceFilter();
     ResourceFilter(const ResourceFilter&) = delete;
     ResourceFilter& operator=(const ResourceFilter&) = delete;

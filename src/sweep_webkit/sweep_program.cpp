@@ -11,6 +11,7 @@
 
 #include "browser/webkit/webkit_component.hpp"
 #include "check/date_texts.hpp"
+#include "core/translation.hpp"
 #include "desktop/desktop_channels.hpp"
 #include "desktop/display_loss.hpp"
 #include "desktop/private_display.hpp"
@@ -85,7 +86,10 @@ std::vector<sweep::RegionCheck> runChecks(const sweep::SweepOptions& options, co
 
     const ResourceFilter filter;
     if (filter.failure()) {
-        writeOut(stderr, "csrc-monitor: pages load their images and style sheets too: " + *filter.failure() + "\n");
+        writeOut(stderr, core::filledIn(core::translated("csrc-monitor: pages load their images and style sheets "
+                                                         "too: {why}"),
+                                        {{"why", *filter.failure()}}) +
+                             "\n");
     }
     const std::size_t pageCount = std::min(static_cast<std::size_t>(options.jobs), options.regions.size());
     std::vector<std::unique_ptr<EnginePage>> pages;
@@ -118,9 +122,10 @@ std::vector<sweep::RegionCheck> runChecks(const sweep::SweepOptions& options, co
         progress.clear();
         const std::vector<sweep::RegionCheck> checked = sweep.results();
         writeResults(options, checked, {});
-        writeOut(stderr, core::Text{sweep::texts::sweepDisplayLostBefore} + std::to_string(checked.size()) +
-                             core::Text{sweep::texts::sweepDisplayLostOf} + std::to_string(options.regions.size()) +
-                             core::Text{sweep::texts::sweepDisplayLostAfter} + "\n");
+        writeOut(stderr, core::filledIn(core::translated(sweep::texts::sweepDisplayLost),
+                                        {{"checked", std::to_string(checked.size())},
+                                         {"planned", std::to_string(options.regions.size())}}) +
+                             "\n");
         // Not every region was read.
         return sweep::exit_status::notEverythingDone;
     }};
@@ -147,12 +152,23 @@ int runSweepProgram(std::span<const std::string_view> arguments, const core::Tex
         case sweep::ParsedCommand::Action::sweep:
             break;
     }
-    // A run outside any desktop session makes a display of its own.
+    // A run outside any desktop session makes a display of its own, and so
+    // does one whose session has gone and left its display named.
     core::Text privateFailure;
-    const std::unique_ptr<desktop::PrivateDisplay> privateDisplay =
-        desktop::environmentNamesDisplay() ? nullptr : desktop::PrivateDisplay::start(privateFailure);
+    core::Text stale;
+    std::unique_ptr<desktop::PrivateDisplay> privateDisplay;
+    if (desktop::environmentNamesDisplay() && !desktop::namedDisplayAnswers()) {
+        stale = desktop::namedDisplay();
+        desktop::forgetNamedDisplay();
+    }
+    if (!desktop::environmentNamesDisplay()) {
+        privateDisplay = desktop::PrivateDisplay::start(privateFailure);
+        if (privateDisplay && !stale.empty()) {
+            writeOut(stderr, desktop::staleDisplayMessage(stale));
+        }
+    }
     if (gtk_init_check(nullptr, nullptr) == FALSE) {
-        writeOut(stderr, desktop::noDisplayMessage(privateFailure));
+        writeOut(stderr, desktop::noDisplayMessage(privateFailure, stale));
         return sweep::exit_status::noDisplay;
     }
 

@@ -3,12 +3,15 @@
 leaves the tool as usable as before; the alert still comes when the page does
 show today's entry first."""
 
+import time
+
 import pytest
 
 from conftest import BEIJING, HEAD_OFFICE, PROGRAM, SHANGHAI, SITE_PORT as PORT
 from fault_site_fixture import fault_site  # noqa: F401  fault_site is the module's site
 from csrc_testing.fault_site import FaultSite
 from csrc_testing.accessibility import texts
+from csrc_testing.screen_reader import ScreenReader
 from csrc_testing.waits import holds_for, wait_until
 from notices import NOTICE_TITLE, SLOW_LIST_HINT, expect_notice, notice_line
 
@@ -74,6 +77,20 @@ def test_refused_connection_at_start_is_told_before_the_window_appears(app, toda
         expect_alert(app, CHECK_TIMEOUT, "上海")
     finally:
         up.stop()
+
+
+def test_a_page_that_cannot_be_loaded_gives_way_to_the_notices_reason_in_chinese(app):
+    """Nothing listens on the site's port: the page area reads what the notice says, with the
+    address, as a screen reader finds it; none of the engine's English error page."""
+    app.start()
+    expect_notice(app, START_TIMEOUT, "证监会总站", "网页打不开：网站拒绝连接")
+    app.wait_main_window(30)
+    with ScreenReader(app.desktop, app.pid, walk_every=0.5, meet_every=60) as reader:
+        time.sleep(3)  # a few walks of the page's objects
+        report = reader.stop()
+    address = PROGRAM.regions[0].address
+    assert report["page_walks"] > 0, report
+    assert set(report["page_texts"]) == {"网页打不开：网站拒绝连接", "网址：" + address}, report["page_texts"]
 
 
 def test_notice_at_start_keeps_the_window_hidden_until_dismissed(site, app):

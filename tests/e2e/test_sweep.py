@@ -22,7 +22,8 @@ from csrc_testing.waits import wait_until
 
 TIANJIN = "/tianjin/c103608/zfxxgk_zdgk.shtml?channelid=8dce98784326429e9c97515b634723fe"
 SWEEP_TIMEOUT = 120
-USAGE = "usage: csrc-monitor --check-all"
+# The window's line first: the program with no arguments opens it.
+USAGE = "usage: csrc-monitor\n       csrc-monitor --check-all"
 NOTICE = "证监会今日有处罚更新"
 SETTLE_MUST = "--settle must be a number of seconds that is not negative, such as 1, 0.5 or １.５"
 HEADINGS = ["序号", "区域", "最新日期", "今日条数", "结果", "今日第一条"]
@@ -290,7 +291,7 @@ def test_a_usage_error_exits_2_and_loads_no_page(desktop, program_path, site, ar
     assert run.returncode == 2
     first, *rest = run.stderr.splitlines()
     assert first == "csrc-monitor: " + message, run.stderr
-    assert rest and rest[0].startswith(USAGE)
+    assert "\n".join(rest).startswith(USAGE)
     assert run.stdout == ""
     time.sleep(1)
     assert site.requests == [], site.journal()
@@ -368,8 +369,9 @@ def test_without_a_display_it_makes_one_of_its_own_and_still_tells_the_desktop(d
 @pytest.mark.parametrize("changes, message", [
     pytest.param({"PATH": "/nonexistent"}, "no display to run the browser engine on, and Xvfb, which would make one, "
                  "is not installed (Debian: sudo apt install xvfb)", id="no-display-no-xvfb"),
-    pytest.param({"DISPLAY": ":97"}, "the display that DISPLAY or WAYLAND_DISPLAY names cannot be opened to run the "
-                 "browser engine on", id="display-named-but-gone"),
+    pytest.param({"DISPLAY": ":97", "PATH": "/nonexistent"}, "the display named by DISPLAY=:97 cannot be opened, and "
+                 "Xvfb, which would make one, is not installed (Debian: sudo apt install xvfb)",
+                 id="display-named-but-gone-no-xvfb"),
 ])
 def test_without_a_usable_display_it_says_what_is_missing_and_loads_no_page(desktop, program_path, site, tmp_path,
                                                                             changes, message):
@@ -378,6 +380,32 @@ def test_without_a_usable_display_it_says_what_is_missing_and_loads_no_page(desk
     assert run.returncode == 4, "no display is told apart from a usage error"
     assert run.stderr == f"csrc-monitor: {message}\n"
     assert run.stdout == "" and site.requests == []
+    assert list(tmp_path.glob("csrc-monitor-display-*")) == []
+
+
+@pytest.mark.parametrize("stale", [
+    pytest.param({"DISPLAY": ":97"}, id="display"),
+    pytest.param({"DISPLAY": ":97", "WAYLAND_DISPLAY": "wayland-97"}, id="display-and-wayland"),
+])
+def test_a_display_named_but_gone_is_like_none_it_makes_one_of_its_own(desktop, program_path, site, tmp_path, stale):
+    """A timer's run after the session ended, with the session's DISPLAY left behind."""
+    env = without_display(desktop, program_path, tmp_path, **stale)
+    proc = subprocess.Popen([program_path, "--check-all", "--region", "北京"], env=env, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    try:
+        servers = set()
+        while proc.poll() is None:
+            servers |= {pid for pid in descendants(proc.pid) if command_name(pid).endswith("Xvfb")}
+            time.sleep(0.1)
+        stdout, stderr = proc.communicate(timeout=10)
+    finally:
+        end_process(proc)
+    assert proc.returncode == 0, stderr
+    named = ", ".join(f"{name}={value}" for name, value in stale.items())
+    assert stderr.splitlines()[0] == (f"csrc-monitor: the display named by {named} cannot be opened; the sweep runs "
+                                      "on a virtual X server of its own (Xvfb)"), stderr
+    assert table_rows(stdout)["北京"][:2] == ["2", "北京"], stdout
+    assert len(servers) == 1 and not any(alive(pid) for pid in servers)
     assert list(tmp_path.glob("csrc-monitor-display-*")) == []
 
 

@@ -147,10 +147,14 @@ def test_the_table_says_which_result_came_from_a_second_attempt(desktop, program
     assert rows["上海"][4] == "无", run.stdout
 
 
-def test_a_sweep_whose_display_goes_away_reports_what_it_checked_and_exits_3(desktop, program_path, site, today):
+def test_a_sweep_whose_display_goes_away_reports_what_it_checked_and_exits_3(
+        desktop, program_path, site, today, tmp_path):
     expected = slow_site_with_mixed_lists(site, today)
-    proc = subprocess.Popen([program_path, "--check-all", "--jobs", "2"], env=App(desktop, program_path).env,
-                            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    scratch = tmp_path / "tmp"
+    scratch.mkdir()
+    proc = subprocess.Popen([program_path, "--check-all", "--jobs", "2"],
+                            env=dict(App(desktop, program_path).env, TMPDIR=str(scratch)), stdin=subprocess.DEVNULL,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
         assert site.wait_for(lambda asked, served: len(site.date_reads()) >= 4, SWEEP_TIMEOUT), site.journal()
         desktop.kill_x_server()
@@ -165,6 +169,7 @@ def test_a_sweep_whose_display_goes_away_reports_what_it_checked_and_exits_3(des
     assert message[0].startswith(f"csrc-monitor: the display went away during the sweep; {len(rows)} of 37 regions "
                                  "were checked"), message[0]
     assert stdout.splitlines()[-1].startswith(f"{len(rows)} 个区域："), stdout
+    assert list(scratch.iterdir()) == [], "ended at once, it leaves no folder of its own behind"
     # Each row is that region's real outcome.
     for name, cells in rows.items():
         date, is_today, error = expected[name]

@@ -2,6 +2,7 @@
 """MainWindow as a person meets it: where it stands, its frame, icon and controls."""
 
 import re
+from contextlib import contextmanager
 from pathlib import Path
 
 import pytest
@@ -57,25 +58,67 @@ def relative(node: dict, window: dict) -> tuple[int, int, int, int]:
     return x - window["x"], y - window["y"], w, h
 
 
+@contextmanager
+def top_panel(desktop, rows: int):
+    """A dock along the screen's top, as GNOME's top bar is: the window manager takes its rows
+    out of the work area (_NET_WORKAREA), which GTK reads. Nothing with rows=0."""
+    if rows == 0:
+        yield
+        return
+    from Xlib import X, Xatom, display as xdisplay  # Debian's python3-xlib
+
+    dpy = xdisplay.Display(desktop.display)
+    try:
+        screen = dpy.screen()
+        width = screen.width_in_pixels
+        dock = screen.root.create_window(0, 0, width, rows, 0, screen.root_depth, X.InputOutput, X.CopyFromParent)
+        dock.change_property(dpy.intern_atom("_NET_WM_WINDOW_TYPE"), Xatom.ATOM, 32,
+                             [dpy.intern_atom("_NET_WM_WINDOW_TYPE_DOCK")])
+        dock.change_property(dpy.intern_atom("_NET_WM_STRUT_PARTIAL"), Xatom.CARDINAL, 32,
+                             [0, 0, rows, 0, 0, 0, 0, 0, 0, width - 1, 0, 0])
+        dock.map()
+        dpy.sync()
+        wait_until(lambda: "= 0, %d, " % rows in desktop.run(["xprop", "-root", "_NET_WORKAREA"]).stdout,
+                   timeouts.SHORT, f"the work area to start below the {rows}-row panel")
+        yield
+    finally:
+        dpy.close()
+
+
 @pytest.mark.parametrize(
-    "screen, origin",
+    "screen, panel, origin",
     [
-        pytest.param((1920, 1080), (585, 148), id="1920x1080"),
-        # (768 - 783) / 2 truncates toward zero to -7: the caption bar starts above the screen.
-        pytest.param((1366, 768), (308, -7), id="1366x768-top-above-screen"),
+        pytest.param((1920, 1080), 0, (585, 148), id="1920x1080"),
+        # 783 rows do not fit 768: the top is the screen's, not (768 - 783) / 2 = -7 above it.
+        pytest.param((1366, 768), 0, (308, 0), id="1366x768-title-bar-at-the-top"),
+        pytest.param((1366, 768), 27, (308, 27), id="1366x768-below-a-top-panel"),
+        pytest.param((1920, 1080), 27, (585, 148), id="1920x1080-centred-below-a-top-panel"),
     ],
     indirect=["screen"],
 )
-def test_centred_once_for_outer_size_750_by_783(screen, site, app, origin):
-    app.start()
-    window = app.wait_main_window(START_TIMEOUT)
+def test_centred_once_where_it_fits_else_its_title_bar_and_controls_on_screen(screen, site, app, panel, origin):
+    with top_panel(app.desktop, panel):
+        app.start()
+        window = app.wait_main_window(START_TIMEOUT)
 
-    assert outer_origin(app, window) == origin
-    assert (window["width"], window["height"]) == CLIENT
-    # The program marks its position as chosen, so the window manager keeps it
-    # even when it lies partly off the screen.
-    assert "user specified location" in app.desktop.normal_hints(window["id"])
-    assert holds_for(lambda: outer_origin(app, current(app, window)) == origin, 1.0)
+        assert outer_origin(app, window) == origin
+        assert (window["width"], window["height"]) == CLIENT
+        # The program marks its position as chosen, so the window manager keeps it.
+        assert "user specified location" in app.desktop.normal_hints(window["id"])
+        assert holds_for(lambda: outer_origin(app, current(app, window)) == origin, 1.0)
+
+        # What a person sees: the whole title bar, and every control of the top row, on the
+        # screen and clear of the panel.
+        left, right, top, _ = app.desktop.frame_extents(window["id"])
+        assert window["y"] - top >= panel and window["x"] - left >= 0
+        assert window["x"] + window["width"] + right <= screen[0]
+        tree = wait_until(lambda: find_nodes(app.tree(), role="combo box", showing=True) and app.tree(), 30,
+                          "the controls in the accessibility tree")
+        controls = find_nodes(tree, role=("label", "combo box", "text"), showing=True)
+        assert len(controls) >= 5
+        for control in controls:
+            x, y, w, h = control["extents"]
+            assert 0 <= x and x + w <= screen[0] and panel <= y and y + h <= screen[1], control
 
 
 def drag(desktop, start: tuple[int, int], by: tuple[int, int], button: int = 1, holding: str = "") -> None:
@@ -215,6 +258,23 @@ def test_controls_in_place_with_their_texts(site, app):
     assert 24 <= height and top + height <= BROWSER[1], "the closed drop-down fits the row above the browser"
     assert combo["name"] == "证监会总站"
     assert [n["name"] for n in find_nodes(combo, role="menu item")] == REGIONS
+
+
+def test_the_seconds_box_is_named_by_the_sentence_it_stands_in(site, app):
+    """A screen reader says "网页加载后 秒后进行对比" for the box between those labels, not an unnamed
+    text field; the drop-down keeps its item as its name and is labelled by "区域选择："."""
+    app.start()
+    app.wait_main_window(START_TIMEOUT)
+    tree = wait_until(lambda: find_nodes(app.tree(), role="text", showing=True) and app.tree(), 30,
+                      "the controls in the accessibility tree")
+    (entry,) = find_nodes(tree, role="text")
+    assert entry["name"] == "网页加载后 秒后进行对比"
+    assert entry["labelledBy"] == ["网页加载后", "秒后进行对比"]
+    assert entry["text"] == "1", "what the box shows is unchanged"
+    (combo,) = find_nodes(tree, role="combo box")
+    assert combo["name"] == "证监会总站" and combo["labelledBy"] == ["区域选择："]
+    for label in ("网页加载后", "秒后进行对比", "区域选择："):
+        assert len(find_nodes(tree, role="label", name=label)) == 1, label
 
 
 def ink(grey: list[list[int]], rect: tuple[int, int, int, int]) -> tuple[int, int, int, int] | None:

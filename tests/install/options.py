@@ -34,15 +34,23 @@ def rendered(page: str) -> str:
     return done.stdout
 
 
-def page_options(page: str, heading: str) -> set[str]:
-    """The options a manual page describes: the tags of its section `heading`."""
+def section(page: str, heading: str) -> list[str]:
+    """The lines of a manual page's section `heading`, as `man` shows them."""
     lines = rendered(page).splitlines()
     starts = [i for i, line in enumerate(lines) if line.strip() == heading and not line.startswith(" ")]
     assert len(starts) == 1, f"{page}: no one section headed {heading!r}"
-    found = set()
+    body = []
     for line in lines[starts[0] + 1:]:
         if line and not line.startswith(" "):
             break  # the next section
+        body.append(line)
+    return body
+
+
+def page_options(page: str, heading: str) -> set[str]:
+    """The options a manual page describes: the tags of its section `heading`."""
+    found = set()
+    for line in section(page, heading):
         tag = re.match(r"^ {7}(" + TAG.pattern + ")", line)
         if tag:
             found.update(OPTION.findall(tag.group(1)))

@@ -70,7 +70,8 @@ def test_region_names_in_the_drop_downs_order(tmp_path):
     pytest.param("csrc-monitor --region=广", [r for r in REGIONS if r.startswith("广")], id="region-after-equals"),
     pytest.param("csrc-monitor -a --region 北京 --region 天", ["天津"], id="region-repeated"),
     pytest.param("csrc-monitor --region 纽约", [], id="no-such-region"),
-    pytest.param("csrc-monitor --jobs 3", ["3", "30", "31", "32", "33", "34", "35", "36", "37"], id="jobs"),
+    pytest.param("csrc-monitor --jobs ", ["1", "2", "3", "4", "5", "6"], id="jobs-the-range-the-program-takes"),
+    pytest.param("csrc-monitor --jobs 3", ["3"], id="jobs"),
     pytest.param("csrc-monitor --settle ", [], id="settle-text-is-the-users"),
     pytest.param("csrc-monitor --re", ["--region"], id="option-prefix"),
 ])

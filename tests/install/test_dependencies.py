@@ -5,7 +5,9 @@ need, and nothing that changes the user's desktop; the tests' packages come on t
 run.sh --dry-run says what it would install; CSRC_DPKG_ADMINDIR points it at a
 made-up dpkg database, so that a machine with exactly some packages is
 pretended without touching this one. Run as an ordinary user (nobody, when the
-tests run as root), as a user starts the script.
+tests run as root), as a user starts the script, from a copy of scripts/ that
+this user can read wherever the checkout is (a folder above it may be closed
+to other users).
 """
 
 import os
@@ -25,6 +27,18 @@ def package_set(name: str) -> list[str]:
     done = subprocess.run(["bash", str(SCRIPTS / "install-deps.sh"), "--list", name], capture_output=True,
                           text=True, check=True, timeout=30)
     return done.stdout.split()
+
+
+@pytest.fixture(scope="module")
+def scripts():
+    """A copy of scripts/ in a folder of its own that every user can read and enter."""
+    folder = Path(tempfile.mkdtemp(prefix="csrc-scripts-"))
+    os.chmod(folder, 0o755)
+    shutil.copytree(SCRIPTS, folder / "scripts")
+    for path in [folder / "scripts", *(folder / "scripts").rglob("*")]:
+        os.chmod(path, 0o755 if path.is_dir() else 0o644)
+    yield folder / "scripts"
+    shutil.rmtree(folder)
 
 
 @pytest.fixture
@@ -49,12 +63,12 @@ def as_user() -> list[str]:
     return ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
 
 
-def dry_run(admindir: Path, display: bool) -> list[str]:
+def dry_run(scripts: Path, admindir: Path, display: bool) -> list[str]:
     """The packages run.sh --dry-run would install; [] when it would install none."""
     env = {"PATH": os.environ.get("PATH", os.defpath), "HOME": "/nonexistent", "CSRC_DPKG_ADMINDIR": str(admindir)}
     if display:
         env["DISPLAY"] = ":99"
-    done = subprocess.run([*as_user(), "bash", str(SCRIPTS / "run.sh"), "--dry-run"], capture_output=True,
+    done = subprocess.run([*as_user(), "bash", str(scripts / "run.sh"), "--dry-run"], capture_output=True,
                           text=True, env=env, timeout=60)
     assert done.returncode == 0, done.stdout + done.stderr
     would = []
@@ -66,18 +80,18 @@ def dry_run(admindir: Path, display: bool) -> list[str]:
     return would
 
 
-def test_run_sh_on_a_machine_with_the_runtime_packages_installs_nothing_more(machine):
-    assert dry_run(machine(package_set("run")), display=True) == []
+def test_run_sh_on_a_machine_with_the_runtime_packages_installs_nothing_more(scripts, machine):
+    assert dry_run(scripts, machine(package_set("run")), display=True) == []
 
 
-def test_run_sh_on_a_bare_machine_installs_the_runtime_packages_alone(machine):
-    assert dry_run(machine([]), display=True) == package_set("run")
+def test_run_sh_on_a_bare_machine_installs_the_runtime_packages_alone(scripts, machine):
+    assert dry_run(scripts, machine([]), display=True) == package_set("run")
 
 
-def test_run_sh_without_a_display_adds_the_private_display_alone(machine):
+def test_run_sh_without_a_display_adds_the_private_display_alone(scripts, machine):
     run, headless = package_set("run"), package_set("headless")
-    assert dry_run(machine(run), display=False) == [p for p in headless if p not in run]
-    assert dry_run(machine(headless), display=False) == []
+    assert dry_run(scripts, machine(run), display=False) == [p for p in headless if p not in run]
+    assert dry_run(scripts, machine(headless), display=False) == []
 
 
 def test_the_test_set_holds_the_others_and_the_tests_own():
@@ -119,14 +133,14 @@ def test_runtime_packages_bring_no_notification_daemon_nor_window_manager(tmp_pa
                                                   for what in provided(["dunst", "openbox"]).values())
 
 
-def test_run_sh_will_not_start_the_program_as_root_on_a_desktop(machine):
+def test_run_sh_will_not_start_the_program_as_root_on_a_desktop(scripts, machine):
     """Started as root where a desktop is, it stops before installing or building anything."""
     if os.geteuid() != 0:
         pytest.skip("only root can be refused")
     # Every package counts as installed, so that a script that went on would install nothing.
     env = {"PATH": os.environ.get("PATH", os.defpath), "HOME": "/nonexistent", "DISPLAY": ":99",
            "CSRC_DPKG_ADMINDIR": str(machine(package_set("test")))}
-    done = subprocess.run(["bash", str(SCRIPTS / "run.sh")], capture_output=True, text=True, env=env, timeout=60)
+    done = subprocess.run(["bash", str(scripts / "run.sh")], capture_output=True, text=True, env=env, timeout=60)
     assert done.returncode == 1
     assert "not starting a desktop program as root" in done.stderr
     assert done.stdout == "" and "install-deps" not in done.stderr

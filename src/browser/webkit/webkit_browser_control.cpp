@@ -5,14 +5,32 @@
 
 #include "browser/webkit/connection_fault.hpp"
 #include "browser/webkit/data_requests.hpp"
+#include "browser/webkit/failure_page.hpp"
 #include "browser/webkit/page_dialogs.hpp"
 
 namespace csrc::browser::webkit {
 
+namespace {
+
+// The one web context of the process's views. It keeps its website data in
+// memory only: no cookies, cache, local storage or list of HTTPS sites
+// outlive the run, and nothing is written in the user's folders. It lives as
+// long as the process, as the engine's own default context does: released
+// from a static destructor, it would go after parts of the engine it needs.
+WebKitWebContext* ephemeralContext() {
+    static WebKitWebContext* const context = webkit_web_context_new_ephemeral();
+    return context;
+}
+
+}  // namespace
+
 WebKitBrowserControl::WebKitBrowserControl(LiveViews& liveViews, PopupWindows& popups, const core::Text& initialAddress,
-                                           EngineFailure engineFailed)
-    : liveViews_{liveViews}, popups_{popups}, engineFailed_{std::move(engineFailed)} {
-    GtkWidget* const created = webkit_web_view_new();
+                                           EngineFailure engineFailed, FailureReason failureReason)
+    : liveViews_{liveViews},
+      popups_{popups},
+      engineFailed_{std::move(engineFailed)},
+      failureReason_{std::move(failureReason)} {
+    GtkWidget* const created = webkit_web_view_new_with_context(ephemeralContext());
     if (created == nullptr || !WEBKIT_IS_WEB_VIEW(created)) {
         engineFailed_();
         return;
@@ -133,20 +151,31 @@ void WebKitBrowserControl::noteMainResponse() {
     report_.httpStatus = response != nullptr ? static_cast<int>(webkit_uri_response_get_status_code(response)) : 0;
 }
 
-gboolean WebKitBrowserControl::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer self) {
+gboolean WebKitBrowserControl::onLoadFailed(WebKitWebView* view, WebKitLoadEvent, gchar* failingUri, GError* error,
+                                            gpointer self) {
     auto* const control = static_cast<WebKitBrowserControl*>(self);
     // A cancelled load is one that a newer address replaced, and the
     // certificate's refusal has been told already.
     const bool cancelled =
         error != nullptr && g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED);
-    if (!control->load_.awaitingStart() && !cancelled &&
-        control->report_.failure != core::PageLoadReport::Failure::certificate) {
+    if (control->load_.awaitingStart() || cancelled) {
+        return FALSE;
+    }
+    if (control->report_.failure != core::PageLoadReport::Failure::certificate) {
         control->report_.failure = core::PageLoadReport::Failure::connection;
         control->report_.failureMessage = error != nullptr && error->message != nullptr ? error->message : "";
         control->report_.connectionFault = connectionFaultOf(error);
     }
-    // The engine's own error page is shown: the check then reads that.
-    return FALSE;
+    const std::optional<core::Text> reason =
+        control->failureReason_ ? control->failureReason_(control->report_) : std::nullopt;
+    if (!reason) {
+        return FALSE;  // the engine's own error page; the check reads the report either way
+    }
+    // In the failed page's place, under its address: the page area says in
+    // Chinese what the notice says, never the engine's English.
+    const core::Text address = failingUri != nullptr ? failingUri : control->currentAddress();
+    webkit_web_view_load_alternate_html(view, failurePageHtml(*reason, address).c_str(), address.c_str(), nullptr);
+    return TRUE;
 }
 
 gboolean WebKitBrowserControl::onLoadFailedWithTlsErrors(WebKitWebView*, gchar*, GTlsCertificate*, GTlsCertificateFlags,

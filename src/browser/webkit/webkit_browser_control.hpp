@@ -25,11 +25,12 @@ public:
     // Told when the engine cannot show pages at all; never from inside an
     // engine signal.
     using EngineFailure = std::function<void()>;
+    using FailureReason = PageFailureReason;
 
     // Creates the view and starts loading a non-empty initial address. With
     // no view (the engine could not make one) the control stays empty.
     WebKitBrowserControl(LiveViews& liveViews, PopupWindows& popups, const core::Text& initialAddress,
-                         EngineFailure engineFailed);
+                         EngineFailure engineFailed, FailureReason failureReason = {});
     WebKitBrowserControl(const WebKitBrowserControl&) = delete;
     WebKitBrowserControl& operator=(const WebKitBrowserControl&) = delete;
     ~WebKitBrowserControl() override;
@@ -68,6 +69,7 @@ private:
     LiveViews& liveViews_;
     PopupWindows& popups_;
     EngineFailure engineFailed_;
+    FailureReason failureReason_;
     platform::gtk::ObjectRef<WebKitWebView> view_;
     core::ViewHandle handle_ = 0;
     LoadTracker load_;

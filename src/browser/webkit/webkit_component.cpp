@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "browser/webkit/webkit_component.hpp"
 
+#include <glib.h>
+
+#include <utility>
+
 #include "browser/webkit/address_origin.hpp"
 #include "browser/webkit/live_views.hpp"
 #include "browser/webkit/offscreen_view.hpp"
@@ -14,8 +18,8 @@
 namespace csrc::browser::webkit {
 
 struct WebKitComponent::Parts {
-    Parts()
-        : noticeAfterScripts{gate.onScriptsEnded([this] {
+    explicit Parts(PageFailureReason reason)
+        : failureReason{std::move(reason)}, noticeAfterScripts{gate.onScriptsEnded([this] {
               if (noticeWaitsForScripts) {
                   noticeWaitsForScripts = false;
                   reportEngineFailure();
@@ -36,6 +40,7 @@ struct WebKitComponent::Parts {
                                       core::Text{core::texts::engineFailureTitle});
     }
 
+    const PageFailureReason failureReason;
     platform::gtk::ScriptGate gate;
     LiveViews liveViews;
     PopupWindows popups;
@@ -44,7 +49,14 @@ struct WebKitComponent::Parts {
     const platform::gtk::ScriptGate::Subscription noticeAfterScripts;
 };
 
-WebKitComponent::WebKitComponent() : parts_{std::make_unique<Parts>()} {}
+WebKitComponent::WebKitComponent(PageFailureReason failureReason)
+    : parts_{std::make_unique<Parts>(std::move(failureReason))} {
+    // The views keep nothing on disk (an ephemeral context); the engine's
+    // software rendering would still make Mesa's shader cache in ~/.cache,
+    // with nothing in it but its index. Before any view, so that the engine
+    // and its processes read it; a user's own setting stands.
+    g_setenv("MESA_SHADER_CACHE_DISABLE", "true", FALSE);
+}
 
 WebKitComponent::~WebKitComponent() { programEnds(); }
 
@@ -57,8 +69,9 @@ std::optional<core::Origin> WebKitComponent::originOf(const core::Text& address)
 }
 
 std::unique_ptr<WindowBrowserControl> WebKitComponent::createControl(const core::Text& initialAddress) {
-    return std::make_unique<WebKitBrowserControl>(parts_->liveViews, parts_->popups, initialAddress,
-                                                  [parts = parts_.get()] { parts->reportEngineFailure(); });
+    return std::make_unique<WebKitBrowserControl>(
+        parts_->liveViews, parts_->popups, initialAddress, [parts = parts_.get()] { parts->reportEngineFailure(); },
+        parts_->failureReason);
 }
 
 std::unique_ptr<OffscreenPage> WebKitComponent::createOffscreenPage(OffscreenPage::ViewSetup setup) {

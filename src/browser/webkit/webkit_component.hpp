@@ -9,6 +9,7 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,9 +28,14 @@ public:
     virtual void dropView() = 0;
 };
 
+// The reason to show in place of a page that could not be loaded; none
+// leaves the engine's own error page (a view never shown needs none).
+using PageFailureReason = std::function<std::optional<core::Text>(const core::PageLoadReport&)>;
+
 class WebKitComponent final : public core::BrowserComponent {
 public:
-    WebKitComponent();
+    // failureReason words a page that could not be loaded, for the page area.
+    explicit WebKitComponent(PageFailureReason failureReason = {});
     WebKitComponent(const WebKitComponent&) = delete;
     WebKitComponent& operator=(const WebKitComponent&) = delete;
     ~WebKitComponent() override;

@@ -17,6 +17,8 @@ class FixedLabel final : public Gtk::DrawingArea {
 public:
     FixedLabel(const core::ControlDescription& description);
 
+    const std::string& text() const { return text_; }
+
 private:
     bool on_draw(const Cairo::RefPtr<Cairo::Context>& context) override;
 

@@ -68,8 +68,10 @@ bool GtkWindowLayer::readyToCreateMainWindow(const core::MainWindowDescription& 
 
 bool GtkWindowLayer::createMainWindow(const core::MainWindowContent& content) {
     const ScreenSize screen = primaryScreenSize();
-    const core::WindowOrigin origin = core::centredOrigin(screen.width, screen.height, content.description.outerWidth,
-                                                          content.description.outerHeight);
+    const core::MainWindowDescription& description = content.description;
+    const core::WindowOrigin origin = core::originWithin(
+        core::centredOrigin(screen.width, screen.height, description.outerWidth, description.outerHeight),
+        primaryWorkArea(), description.outerWidth, description.outerHeight);
     mainWindow_ = std::make_unique<MainWindow>(
         content, browserComponent_, origin,
         MainWindow::Handlers{[this] { closeMainWindow(); }, [this] { selections_->post(); }});

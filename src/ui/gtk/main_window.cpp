@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <ranges>
+#include <string>
+#include <vector>
 
 #include "core/window_rules.hpp"
 #include "ui/gtk/app_icon.hpp"
@@ -47,6 +49,24 @@ void tagCellsWithLanguage(GtkCellLayout* layout) {
         if (GTK_IS_CELL_RENDERER_TEXT(cell->data)) {
             g_object_set(cell->data, "attributes", attributes.get(), nullptr);
         }
+    }
+}
+
+// A control named by labels: related to each of them both ways, and where it
+// has no accessible name of its own (the edit box's is empty; the
+// drop-down's is its item), named by their texts as they are read.
+void labelForAssistiveTechnology(GtkWidget* control, const std::vector<const FixedLabel*>& labels) {
+    AtkObject* const accessible = gtk_widget_get_accessible(control);
+    std::string name;
+    for (const FixedLabel* const label : labels) {
+        AtkObject* const labelAccessible = gtk_widget_get_accessible(GTK_WIDGET(label->gobj()));
+        atk_object_add_relationship(accessible, ATK_RELATION_LABELLED_BY, labelAccessible);
+        atk_object_add_relationship(labelAccessible, ATK_RELATION_LABEL_FOR, accessible);
+        name += (name.empty() ? "" : " ") + label->text();
+    }
+    const char* const own = atk_object_get_name(accessible);
+    if (own == nullptr || *own == '\0') {
+        atk_object_set_name(accessible, name.c_str());
     }
 }
 
@@ -91,6 +111,9 @@ MainWindow::MainWindow(const core::MainWindowContent& content, browser::webkit::
 
     for (const core::ControlDescription& control : description.controlsInStackingOrder | std::views::reverse) {
         addControl(control, content, browserComponent);
+    }
+    for (const core::ControlDescription& control : description.controlsInStackingOrder) {
+        labelControl(control);
     }
     area_->show();
 }
@@ -157,6 +180,24 @@ void MainWindow::addControl(const core::ControlDescription& control, const core:
             labels_.push_back(std::move(label));
             break;
         }
+    }
+}
+
+void MainWindow::labelControl(const core::ControlDescription& control) {
+    GtkWidget* const widget = control.kind == core::ControlKind::settleBox && settleBox_
+                                  ? GTK_WIDGET(settleBox_->gobj())
+                              : control.kind == core::ControlKind::dropDown && dropDown_ ? GTK_WIDGET(dropDown_->gobj())
+                                                                                         : nullptr;
+    std::vector<const FixedLabel*> labels;
+    for (const std::string_view name : control.labelledBy) {
+        const auto label = std::ranges::find_if(
+            labels_, [name](const std::unique_ptr<FixedLabel>& each) { return each->get_name().raw() == name; });
+        if (!name.empty() && label != labels_.end()) {
+            labels.push_back(label->get());
+        }
+    }
+    if (widget != nullptr && !labels.empty()) {
+        labelForAssistiveTechnology(widget, labels);
     }
 }
 

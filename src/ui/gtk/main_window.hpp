@@ -71,6 +71,7 @@ private:
                     browser::webkit::WebKitComponent& browserComponent);
     bool ownsEventWindow(const GdkEventKey& key) const;
     bool listIsOpen() const;
+    void labelControl(const core::ControlDescription& control);
     void moveFocus(int step);
     std::vector<GtkWidget*> focusOrder() const;
 

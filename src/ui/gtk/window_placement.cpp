@@ -6,15 +6,24 @@
 
 namespace csrc::ui::gtk {
 
-ScreenSize primaryScreenSize() {
+namespace {
+
+GdkMonitor* primaryMonitor() {
     GdkDisplay* const display = gdk_display_get_default();
     if (display == nullptr) {
-        return {0, 0};
+        return nullptr;
     }
     GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
     if (monitor == nullptr && gdk_display_get_n_monitors(display) > 0) {
         monitor = gdk_display_get_monitor(display, 0);  // no primary one is marked
     }
+    return monitor;
+}
+
+}  // namespace
+
+ScreenSize primaryScreenSize() {
+    GdkMonitor* const monitor = primaryMonitor();
     if (monitor == nullptr) {
         return {0, 0};
     }
@@ -23,12 +32,21 @@ ScreenSize primaryScreenSize() {
     return {geometry.width, geometry.height};
 }
 
+core::WorkArea primaryWorkArea() {
+    GdkMonitor* const monitor = primaryMonitor();
+    if (monitor == nullptr) {
+        return {};
+    }
+    GdkRectangle area{};
+    gdk_monitor_get_workarea(monitor, &area);
+    return {area.x, area.y, area.width, area.height};
+}
+
 void placeWindow(Gtk::Window& window, core::WindowOrigin origin) {
     window.set_gravity(Gdk::GRAVITY_NORTH_WEST);
     window.move(origin.left, origin.top);
-    // A position the program merely proposes is pulled onto the screen by
-    // window managers such as openbox; one marked as chosen is kept, so the
-    // rule's negative top survives.
+    // A position the program merely proposes is moved by window managers
+    // such as openbox to a place of their own; one marked as chosen is kept.
     GdkGeometry unused{};
     gtk_window_set_geometry_hints(window.gobj(), nullptr, &unused, GDK_HINT_USER_POS);
 }

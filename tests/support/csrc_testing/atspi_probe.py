@@ -6,7 +6,8 @@ Run with the session bus of the program's desktop in DBUS_SESSION_BUS_ADDRESS:
     atspi_probe.py --pid PID
 Prints `null` while no application of that process is registered. Each node:
 role, name, text (for text objects), states, extents [x, y, width, height] in
-screen coordinates, children. The inside of a web page is left out: an object
+screen coordinates, the names of the labels it is labelled by (labelledBy,
+where it has any), children. The inside of a web page is left out: an object
 that another process serves (the engine's web process serves the page's tree)
 is listed by its process id only and never asked anything, because the web
 process can crash when it answers about a page whose elements are changing.
@@ -45,6 +46,10 @@ def describe(accessible, depth: int, pid: int) -> dict:
         node["text"] = text.getText(0, text.characterCount)
     except NotImplementedError:
         pass
+    labels = [relation.getTarget(i).name for relation in accessible.getRelationSet()
+              if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY for i in range(relation.getNTargets())]
+    if labels:
+        node["labelledBy"] = labels
     if depth >= MAX_DEPTH:
         return node
     for index in range(accessible.childCount):

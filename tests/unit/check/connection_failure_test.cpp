@@ -39,6 +39,8 @@ TEST_P(ConnectionFailure, NoticeInChineseLogLineInTheEnginesWords) {
     const CheckOutcome outcome = classifyCheck(evidence, context);
     EXPECT_EQ(outcome.result, CheckResult::unreadable);
     EXPECT_EQ(noticeText("证监会总站", outcome), GetParam().notice);
+    // The page area shows the same reason in the failed page's place.
+    EXPECT_EQ(loadFailureReason(evidence.load), outcome.reason);
     EXPECT_EQ(checkLogLine("证监会总站", "https://www.csrc.gov.cn/csrc/", outcome),
               "check of 证监会总站 at https://www.csrc.gov.cn/csrc/: no date read: the page could not be opened: " +
                   GetParam().engineWords);
@@ -71,6 +73,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "证监会总站：未能读取最新日期（网页打不开：Peer failed to perform TLS handshake: The TLS connection "
                   "was non-properly terminated.）。"}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+// What the page area shows in place of a page that could not be loaded: the notice's reason,
+// also where the engine said nothing; nothing for a page that loaded, whatever it answered.
+TEST(LoadFailureReason, IsTheNoticesForAFailedLoadAndNoneForALoadedPage) {
+    PageLoadReport silent;
+    silent.failure = PageLoadReport::Failure::connection;
+    EXPECT_EQ(loadFailureReason(silent), "网页打不开");
+    PageLoadReport certificate;
+    certificate.failure = PageLoadReport::Failure::certificate;
+    EXPECT_EQ(loadFailureReason(certificate), "网站证书无效");
+    PageLoadReport notFound;
+    notFound.httpStatus = 404;
+    EXPECT_EQ(loadFailureReason(notFound), std::nullopt);
+    EXPECT_EQ(loadFailureReason(PageLoadReport{}), std::nullopt);
+}
 
 }  // namespace
 }  // namespace csrc::check

@@ -100,5 +100,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, CentredOrigin,
                                            OriginCase{751, 784, {0, 0}}, OriginCase{749, 782, {0, 0}},
                                            OriginCase{640, 480, {-55, -151}}, OriginCase{0, 0, {-375, -391}}));
 
+struct PlacementCase {
+    const char* name;
+    int screenWidth;
+    int screenHeight;
+    WorkArea area;
+    WindowOrigin origin;
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* out) { *out << c.name; }
+
+class PlacedWithinTheWorkArea : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(PlacedWithinTheWorkArea, CentredWhereItFitsElseItsTitleBarAndControlsOnScreen) {
+    const PlacementCase& c = GetParam();
+    EXPECT_EQ(originWithin(centredOrigin(c.screenWidth, c.screenHeight, 750, 783), c.area, 750, 783), c.origin);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlacedWithinTheWorkArea,
+    ::testing::Values(
+        PlacementCase{"full HD, the centred origin holds", 1920, 1080, {0, 0, 1920, 1080}, {585, 148}},
+        PlacementCase{"full HD under a top bar, still centred", 1920, 1080, {0, 32, 1920, 1048}, {585, 148}},
+        // The office laptop: 783 rows on a 768-row screen.
+        PlacementCase{"1366x768, top at the screen's top", 1366, 768, {0, 0, 1366, 768}, {308, 0}},
+        PlacementCase{"1366x768 under GNOME's top bar", 1366, 768, {0, 27, 1366, 741}, {308, 27}},
+        PlacementCase{"1366x768 above a task bar", 1366, 768, {0, 0, 1366, 728}, {308, 0}},
+        PlacementCase{"fits the screen, not beside a dock", 1024, 800, {200, 0, 824, 800}, {200, 8}},
+        PlacementCase{"fits, moved below a tall top panel", 1280, 1024, {0, 150, 1280, 874}, {265, 150}},
+        PlacementCase{"taller than the work area above a bottom panel", 1280, 800, {0, 0, 1280, 780}, {265, 0}},
+        PlacementCase{"smaller both ways: the work area's corner", 640, 480, {0, 0, 640, 480}, {0, 0}},
+        PlacementCase{"exactly the window's size", 750, 783, {0, 0, 750, 783}, {0, 0}},
+        PlacementCase{"no work area known: the centred origin", 1366, 768, {}, {308, -7}},
+        PlacementCase{"no screen at all", 0, 0, {}, {-375, -391}}));
+
 }  // namespace
 }  // namespace csrc::core

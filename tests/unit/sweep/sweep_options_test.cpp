@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sweep/display_width.hpp"
+#include "sweep/json_fields.hpp"
 #include "sweep/sweep_options.hpp"
 
 namespace csrc::sweep {
@@ -198,6 +200,25 @@ TEST(SweepCommand, UsageAndHelpNameEveryOptionOfTheTable) {
     for (std::size_t start = 0, end = usage.find('\n'); end != core::Text::npos;
          start = end + 1, end = usage.find('\n', start)) {
         EXPECT_LE(end - start, 100U) << usage.substr(start, end - start);
+    }
+}
+
+// The window mode comes first: the program with no arguments opens its window.
+TEST(SweepCommand, UsageShowsTheWindowFirstAndHelpNamesEveryJsonField) {
+    const core::Text usage = usageText();
+    EXPECT_TRUE(usage.starts_with("usage: csrc-monitor\n       csrc-monitor --check-all ")) << usage;
+    EXPECT_TRUE(usage.ends_with("\n       csrc-monitor --help | --version\n")) << usage;
+    const core::Text help = helpText();
+    const std::size_t json = help.find("\n      --json ");
+    const core::Text jsonLines = help.substr(json, help.find("\n      --settle", json) - json);
+    for (const JsonField& field : jsonFields) {
+        EXPECT_NE(jsonLines.find(" " + core::Text{field.name} + (field.newOnly ? " (with --new)" : ",")),
+                  core::Text::npos)
+            << field.name << " in " << jsonLines;
+    }
+    for (std::size_t start = 0, end = help.find('\n'); end != core::Text::npos;
+         start = end + 1, end = help.find('\n', start)) {
+        EXPECT_LE(displayWidth(help.substr(start, end - start)), 100U) << help.substr(start, end - start);
     }
 }
 

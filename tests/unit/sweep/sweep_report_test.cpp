@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <vector>
 
 #include "sweep/display_width.hpp"
+#include "sweep/json_fields.hpp"
 #include "sweep/sweep_report.hpp"
 
 namespace csrc::sweep {
@@ -162,6 +164,30 @@ TEST(JsonLine, ListsTheEntriesWithTheReaderAndTodaysCount) {
     EXPECT_NE(
         jsonLine(checked(9, "上海", withEntries({"甲"}, 1, check::DateReader::dateQuery))).find(R"("dateFrom":"span")"),
         core::Text::npos);
+}
+
+// The help and the manual pages describe the fields from their table.
+TEST(JsonLine, HasTheFieldsOfTheTableInItsOrder) {
+    const auto keys = [](const RegionCheck& check) {
+        const nlohmann::ordered_json line = nlohmann::ordered_json::parse(jsonLine(check));
+        std::vector<std::string> names;
+        for (const auto& [name, value] : line.items()) {
+            names.push_back(name);
+        }
+        return names;
+    };
+    std::vector<std::string> always;
+    std::vector<std::string> withNew;
+    for (const JsonField& field : jsonFields) {
+        withNew.emplace_back(field.name);
+        if (!field.newOnly) {
+            always.emplace_back(field.name);
+        }
+    }
+    RegionCheck check = checked(0, "证监会总站", withEntries({"甲"}, 1, check::DateReader::table));
+    EXPECT_EQ(keys(check), always);
+    check.newEntries = check.outcome.entries;
+    EXPECT_EQ(keys(check), withNew);
 }
 
 TEST(JsonLine, ReplacesBytesThatAreNotUtf8) {
