@@ -86,7 +86,9 @@ Outcome setPragma(sqlite3* db, const core::Text& pragma) {
 
 Outcome configure(sqlite3* db, const OpenOptions& options) {
     // WAL: readers never wait for the writer, and a sweep and a backfill can
-    // share the file. FULL: a committed transaction survives a power cut.
+    // share the file; where the file system cannot share memory between
+    // programs, SQLite keeps its rollback journal, which is slower with two
+    // at once but as safe. FULL: a committed transaction survives a power cut.
     for (const char* const pragma : {"journal_mode = WAL", "synchronous = FULL", "foreign_keys = ON"}) {
         if (Outcome failure = setPragma(db, pragma)) {
             return failure;
@@ -122,6 +124,9 @@ Result<SetAside> setAside(const core::Text& path, const core::Text& problem) {
 Result<Opened> Archive::open(const core::Text& path, const OpenOptions& options) {
     if (path.empty()) {
         return Failure{Failure::Kind::invalid, "the archive needs a file name"};
+    }
+    if (options.maxPages && *options.maxPages < 1) {
+        return Failure{Failure::Kind::invalid, "the archive's largest size is 1 page or more"};
     }
     if (Outcome failure = makeFolderOf(path)) {
         return std::move(*failure);

@@ -37,9 +37,9 @@ struct OpenOptions {
     // How long a write waits for another program's transaction to end; then
     // it fails with Failure::Kind::busy and changes nothing.
     std::chrono::milliseconds busyTimeout{30'000};
-    // The largest the database may grow, in pages of 4 KiB; a write beyond it
-    // fails as on a full disk (Failure::Kind::full). Nothing: only the disk
-    // bounds it.
+    // The largest the database may grow, in pages of 4 KiB (1 or more); a
+    // write beyond it fails as on a full disk (Failure::Kind::full). Nothing:
+    // only the disk bounds it.
     std::optional<std::int64_t> maxPages;
 };
 

@@ -21,6 +21,9 @@ struct Failure {
         full,
         // The file was written by a newer program; it is left as it is.
         tooNew,
+        // The file turned out damaged after it was opened; opening it again
+        // moves it aside (see Archive::open).
+        damaged,
         // An argument the archive does not take (a malformed date or time, an
         // unknown entry, a transaction already ended); nothing was written.
         invalid,

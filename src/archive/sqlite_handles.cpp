@@ -16,6 +16,10 @@ Failure failureOf(sqlite3* db, int code, std::string_view doing) {
         case SQLITE_FULL:
             kind = Failure::Kind::full;
             break;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            kind = Failure::Kind::damaged;
+            break;
         case SQLITE_CONSTRAINT:
         case SQLITE_RANGE:
         case SQLITE_TOOBIG:

@@ -274,6 +274,26 @@ TEST(ArchiveFaults, AFullDiskUndoesTheTransactionAndKeepsWhatWasThere) {
     EXPECT_EQ(valueOf(reopened.archive.regionFirstRun("上海")), morning);
 }
 
+TEST(ArchiveFaults, EachResultOfSqliteGivesTheKindTheCallerActsOn) {
+    const std::vector<std::pair<int, Failure::Kind>> cases{
+        {SQLITE_BUSY, Failure::Kind::busy},
+        {SQLITE_BUSY_SNAPSHOT, Failure::Kind::busy},
+        {SQLITE_LOCKED, Failure::Kind::busy},
+        {SQLITE_FULL, Failure::Kind::full},
+        {SQLITE_CORRUPT, Failure::Kind::damaged},
+        {SQLITE_NOTADB, Failure::Kind::damaged},
+        {SQLITE_CONSTRAINT_FOREIGNKEY, Failure::Kind::invalid},
+        {SQLITE_IOERR_WRITE, Failure::Kind::failed},
+        {SQLITE_READONLY, Failure::Kind::failed},
+        {SQLITE_CANTOPEN, Failure::Kind::failed},
+    };
+    for (const auto& [code, kind] : cases) {
+        const Failure failure = archive::failureOf(nullptr, code, "doing it");
+        EXPECT_EQ(failure.kind, kind) << sqlite3_errstr(code);
+        EXPECT_EQ(failure.why, std::string{"doing it: "} + sqlite3_errstr(code));
+    }
+}
+
 TEST(ArchiveFaults, AMoveAsideNeverReplacesAnotherFile) {
     const TemporaryFolder folder;
     const std::string path = folder.file("archive.sqlite3");
