@@ -5,7 +5,9 @@
 // (37 regions x 20 entries upserted in one transaction), of opening with
 // its check, and the database's size per entry.
 //
-//   archive_bench [--entries N] [--runs N] [--folder DIR]
+//   archive_bench [--entries N] [--runs N] [--folder DIR] [--keep]
+//
+// --keep leaves the database in the folder, to be looked into.
 //
 // Prints one line a case: its name, then the median, 95th percentile and
 // largest time in milliseconds, and the entries it found or wrote.
@@ -256,14 +258,23 @@ int main(int argc, char** argv) {
     int runs = 50;
     std::filesystem::path root =
         std::filesystem::temp_directory_path() / ("archive-bench-" + std::to_string(std::random_device{}()));
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool keep = false;
+    for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
+        if (option == "--keep") {
+            keep = true;
+            continue;
+        }
+        if (i + 1 == argc) {
+            break;
+        }
+        ++i;
         if (option == "--entries") {
-            entries = static_cast<std::size_t>(std::max(1L, std::atol(argv[i + 1])));
+            entries = static_cast<std::size_t>(std::max(1L, std::atol(argv[i])));
         } else if (option == "--runs") {
-            runs = std::max(1, std::atoi(argv[i + 1]));
+            runs = std::max(1, std::atoi(argv[i]));
         } else if (option == "--folder") {
-            root = argv[i + 1];
+            root = argv[i];
         }
     }
     std::filesystem::remove_all(root);
@@ -305,6 +316,8 @@ int main(int argc, char** argv) {
     const std::vector<double> oneNew =
         timed(runs, [&] { written = sweepRun(store, ++newest, "2026-12-18T15:30:00+08:00"); });
     print("sweep-37x20-one-new-each-region", oneNew, written);
-    std::filesystem::remove_all(root);
+    if (!keep) {
+        std::filesystem::remove_all(root);
+    }
     return 0;
 }
