@@ -47,8 +47,9 @@ struct OpenOptions {
 struct SetAside {
     core::Text why;      // one English line: what was wrong, where the file went, that a new one was made
     core::Text movedTo;  // the damaged file's new name; its -wal and -shm, where there were, beside it
-    // When the damaged file was last written: the entries found since then
-    // are new to the archive, and news the old one held may be among them.
+    // When the damaged file itself was last written (its log may be later):
+    // entries dated since then may be news the old archive held, so the
+    // caller reports them rather than take them silently for known.
     std::chrono::sys_seconds modified;
 };
 
@@ -58,8 +59,9 @@ class Archive {
 public:
     // Opens the database at `path`, making it (and its folder, 0700) when
     // missing; an empty file is taken for a database not yet begun. The
-    // database is checked (PRAGMA quick_check) and brought to this program's
-    // schema.
+    // database is checked (PRAGMA quick_check, which reads the whole file:
+    // about a quarter of a second for 100,000 entries) and brought to this
+    // program's schema.
     //
     // A file that is not a database or fails the check is renamed to
     // `path`.unreadable-<UTC time>[-n], never over another file, and a new
@@ -75,7 +77,8 @@ public:
     ~Archive();
 
     // Starts a write transaction, waiting up to the busy timeout for the
-    // write lock (then Failure::Kind::busy). One at a time per Archive.
+    // write lock (then Failure::Kind::busy). One at a time per Archive: a
+    // second while one is open is Failure::Kind::invalid.
     Result<WriteTransaction> beginWrite();
 
     // --- the entries

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "archive/archive_files.hpp"
 #include "archive/sqlite_handles.hpp"
@@ -234,6 +235,30 @@ TEST(ArchiveFaults, AWriteWaitsForAnotherProgramsTransactionThenFailsChangingNot
     EXPECT_EQ(valueOf(archive.count({})), 5U);
     EXPECT_EQ(namesIn(folder.path()),
               (std::vector<std::string>{"archive.sqlite3", "archive.sqlite3-shm", "archive.sqlite3-wal"}));
+}
+
+TEST(ArchiveFaults, TwoProgramsWritingAtOnceTakeTurns) {
+    const TemporaryFolder folder;
+    const std::string path = folder.file("archive.sqlite3");
+    Archive sweep = openArchive(path);
+    Archive backfill = openArchive(path);
+    WriteTransaction page = valueOf(backfill.beginWrite());
+    valueOf(backfill.upsertEntry(page, entry("上海", "backfilled", "旧的", "2020-01-02"), morning));
+    std::thread committer{[&] {
+        std::this_thread::sleep_for(300ms);
+        done(page.commit());
+    }};
+    const auto started = std::chrono::steady_clock::now();
+    inTransaction(sweep, [&](WriteTransaction& transaction) {
+        EXPECT_FALSE(
+            valueOf(sweep.upsertEntry(transaction, entry("上海", "backfilled", "旧的", "2020-01-02"), morning)).isNew);
+        EXPECT_TRUE(
+            valueOf(sweep.upsertEntry(transaction, entry("上海", "swept", "新的", "2026-12-18"), morning)).isNew);
+    });
+    const auto waited = std::chrono::steady_clock::now() - started;
+    committer.join();
+    EXPECT_GE(waited, 300ms);
+    EXPECT_EQ(valueOf(backfill.count({})), 2U);
 }
 
 TEST(ArchiveFaults, AFullDiskUndoesTheTransactionAndKeepsWhatWasThere) {
