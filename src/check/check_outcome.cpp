@@ -167,8 +167,9 @@ CheckOutcome classifyCheck(const PageEvidence& evidence, const CheckContext& con
     }
     CheckOutcome noDate = unreadable(core::Text{core::texts::reasonNoDate}, "no date was found on the page");
     // The page asked for data after the settle delay had begun: a longer
-    // delay would have waited for it.
-    noDate.listCameLate = load.data.started > evidence.listWait.dataStartedAtEnd;
+    // delay would have waited for it. Where the engine cannot tell, it may
+    // have.
+    noDate.listCameLate = !load.data.observed || load.data.started > evidence.listWait.dataStartedAtEnd;
     if (noDate.listCameLate) {
         noDate.reasonEnglish += "; the page asked for its data after the settle delay had begun";
     }

@@ -55,6 +55,9 @@ struct PageLoadReport {
     // answers (403, 429, 503, a web page where JSON was asked for, an empty
     // body), with the first such answer in English.
     struct DataRequests {
+        // The engine tells of the page's data requests at all; an engine that
+        // cannot leaves every count at 0.
+        bool observed = false;
         std::size_t started = 0;
         std::size_t answered = 0;
         std::size_t refused = 0;

@@ -59,6 +59,7 @@ inline bool listHasCome(const ScriptedPage& page, std::int64_t sinceLoad) {
 // ended (negative: still loading), its data request included.
 inline core::PageLoadReport reportOf(const ScriptedPage& page, std::int64_t sinceLoad) {
     core::PageLoadReport report = page.report;
+    report.data.observed = true;  // as the WebKitGTK engine tells
     if (page.listDataMilliseconds && sinceLoad >= 0) {
         report.data.started = 1;
         if (sinceLoad >= *page.listDataMilliseconds) {

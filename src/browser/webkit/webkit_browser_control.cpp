@@ -97,6 +97,7 @@ void WebKitBrowserControl::writeAddress(const core::Text& address) {
     }
     load_.addressWritten();
     report_ = {};
+    report_.data.observed = true;
     dataRequests_.clear();
     if (address.empty()) {
         webkit_web_view_load_html(view_.get(), " ", nullptr);

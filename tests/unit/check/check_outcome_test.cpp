@@ -53,6 +53,7 @@ PageEvidence showing(const ListPage& list, core::Text dateAnswer) {
     evidence.shownAddress = listPage;
     evidence.dateAnswer.text = std::move(dateAnswer);
     evidence.surveyAnswer.text = list.surveyAnswer();
+    evidence.load.data.observed = true;  // as the WebKitGTK engine tells
     return evidence;
 }
 
@@ -85,6 +86,7 @@ PageEvidence rawSurvey(core::Text dateAnswer, core::Text surveyAnswer, bool surv
 PageEvidence loaded(PageLoadReport report, core::Text text = today) {
     PageEvidence evidence = answering(std::move(text));
     evidence.load = std::move(report);
+    evidence.load.data.observed = true;
     return evidence;
 }
 
@@ -342,6 +344,11 @@ TEST(CheckOutcomeNotice, NamesTheRegionAndTheReasonAndHintsAtTheSettleDelayOnlyF
               "上海：未能读取最新日期（页面上没有找到日期）。\n网速慢或列表出现得晚时，请把等待秒数调大。");
     const CheckOutcome notFound = classified(loaded(status(404)));
     EXPECT_EQ(noticeText("北京", notFound), "北京：未能读取最新日期（网页返回 HTTP 404）。");
+    // An engine that cannot tell of the page's data requests: the list may have come late.
+    PageEvidence untold = answering("undefined");
+    untold.load.data.observed = false;
+    EXPECT_EQ(noticeText("上海", classified(untold)),
+              "上海：未能读取最新日期（页面上没有找到日期）。\n网速慢或列表出现得晚时，请把等待秒数调大。");
 }
 
 TEST(CheckOutcomeLog, IsOneEnglishLineWithRegionAddressOutcomeAndReader) {

@@ -19,6 +19,19 @@ bool isHide(std::string_view code) {
                std::string_view::npos;
 }
 
+// A JSON string of the text; the stand-in's dates are ASCII or GBK text
+// without quotes, so only a quote and a backslash need escaping.
+std::string quoted(std::string_view text) {
+    std::string written = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            written += '\\';
+        }
+        written += c;
+    }
+    return written + "\"";
+}
+
 }  // namespace
 
 ScriptAnswer answerScript(std::string_view body, const std::optional<std::string>& firstDate) {
@@ -34,10 +47,18 @@ ScriptAnswer answerScript(std::string_view body, const std::optional<std::string
         if (firstDate) return {code, *firstDate};
         return {code, "TypeError: Cannot read properties of undefined (reading 'innerText')"};
     }
+    if (code == csrc::check::listPresenceProbe) {
+        // The list is there as soon as the page is: ul#list, with its date where it has one.
+        return {"(list presence)", firstDate ? "list" : "waiting"};
+    }
     if (code == csrc::check::listSurveyScript) {
-        // A span list: one date element where the page has a first date, none where it has none.
+        // A span list: one entry with its date where the page has a first date, none where it has none.
+        const std::string entries =
+            firstDate ? R"([{"date":)" + quoted(*firstDate) + R"(,"title":"","href":"","url":"","number":""}])" : "[]";
         return {"(list survey)", std::string{R"({"spanList":true,"table":false,"spanDates":)"} +
-                                     (firstDate ? "1" : "0") + R"(,"tableDate":null,"channel":null,"entries":[]})"};
+                                     (firstDate ? "1" : "0") + R"(,"layout":"spanList","firstDate":)" +
+                                     (firstDate ? quoted(*firstDate) : "null") + R"(,"channel":null,"entries":)" +
+                                     entries + "}"};
     }
     return {code, "ReferenceError: " + code + " is not defined"};
 }
