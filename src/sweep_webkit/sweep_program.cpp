@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "archive_report/search_run.hpp"
 #include "browser/webkit/webkit_component.hpp"
 #include "check/date_texts.hpp"
 #include "core/translation.hpp"
@@ -16,6 +17,8 @@
 #include "desktop/display_loss.hpp"
 #include "desktop/private_display.hpp"
 #include "platform/gtk/local_clock.hpp"
+#include "platform/posix/terminal_width.hpp"
+#include "state_folder/archive_path.hpp"
 #include "state_folder/seen_entries_folder.hpp"
 #include "sweep/exit_status.hpp"
 #include "sweep/run_ending.hpp"
@@ -149,6 +152,15 @@ int runSweepProgram(std::span<const std::string_view> arguments, const core::Tex
         case sweep::ParsedCommand::Action::version:
             writeOut(stdout, "csrc-monitor " CSRC_VERSION_TEXT "\n");
             return 0;
+        case sweep::ParsedCommand::Action::search:
+            return archive_report::runSearch(
+                command.options,
+                archive_report::SearchRun{state_folder::archivePath(command.options),
+                                          platform::posix::terminalColumns(STDOUT_FILENO, 120),
+                                          [](const core::Text& text) { writeOut(stdout, text); }, sayOnStderr});
+        case sweep::ParsedCommand::Action::backfill:
+            writeOut(stderr, "csrc-monitor: --backfill is not built yet\n");
+            return sweep::exit_status::notEverythingDone;
         case sweep::ParsedCommand::Action::sweep:
             break;
     }

@@ -71,4 +71,7 @@ std::optional<FileFailure> makeFolders(const core::Text& path, mode_t mode);
 // known.
 std::optional<core::Text> userStateHome();
 
+// The same for $XDG_DATA_HOME and $HOME/.local/share.
+std::optional<core::Text> userDataHome();
+
 }  // namespace csrc::platform::posix

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+#include "archive_report/search_run.hpp"
+
+#include <variant>
+#include <vector>
+
+#include "archive/archive.hpp"
+#include "archive_report/search_csv.hpp"
+#include "archive_report/search_json.hpp"
+#include "archive_report/search_table.hpp"
+#include "check/region_directory.hpp"
+#include "core/translation.hpp"
+#include "sweep/exit_status.hpp"
+
+namespace csrc::archive_report {
+
+namespace {
+
+archive::SearchQuery queryOf(const sweep::SweepOptions& options) {
+    archive::SearchQuery query{options.searchText, {}, options.from, options.to, std::nullopt};
+    // Every region is named when none was: the query then needs no filter.
+    if (options.regions.size() < check::regionDirectory.size()) {
+        for (const std::size_t index : options.regions) {
+            query.regions.emplace_back(check::regionDisplayNames[index]);
+        }
+    }
+    return query;
+}
+
+}  // namespace
+
+int runSearch(const sweep::SweepOptions& options, const SearchRun& run) {
+    if (run.archivePath.empty()) {
+        run.say(
+            core::Text{core::translated("no home folder is known to keep the archive in; name one with --archive")});
+        return sweep::exit_status::notEverythingDone;
+    }
+    auto opened = archive::Archive::open(run.archivePath);
+    if (auto* const failure = std::get_if<archive::Failure>(&opened)) {
+        run.say(core::filledIn(core::translated("could not open the archive: {why}"), {{"why", failure->why}}));
+        return sweep::exit_status::notEverythingDone;
+    }
+    archive::Opened& archive = std::get<archive::Opened>(opened);
+    if (archive.setAside) {
+        // What it held is in the file set aside; this one starts empty.
+        run.say(archive.setAside->why);
+        return sweep::exit_status::notEverythingDone;
+    }
+    auto found = archive.archive.search(queryOf(options));
+    if (auto* const failure = std::get_if<archive::Failure>(&found)) {
+        run.say(core::filledIn(core::translated("could not search the archive: {why}"), {{"why", failure->why}}));
+        return sweep::exit_status::notEverythingDone;
+    }
+    const std::vector<archive::StoredEntry>& entries = std::get<std::vector<archive::StoredEntry>>(found);
+    if (options.csv) {
+        run.output(searchCsv(entries));
+    } else if (options.json) {
+        run.output(searchJsonLines(entries));
+    } else if (!entries.empty()) {
+        run.output(searchTable(entries, run.width));
+    }
+    if (entries.empty()) {
+        run.say(core::Text{core::translated("nothing in the archive matches")});
+        return sweep::exit_status::nothingFound;
+    }
+    return sweep::exit_status::nothingToReport;
+}
+
+}  // namespace csrc::archive_report
