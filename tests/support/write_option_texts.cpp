@@ -181,7 +181,7 @@ std::string valueCases() {
                 complete = "_filedir";
                 break;
             case sweep::ValueCompletion::date:
-                complete = R"(COMPREPLY=("$(date +%F)"))";  // today, to edit
+                complete = R"x(COMPREPLY=("$(date +%F)"))x";  // today, to edit
                 break;
             case sweep::ValueCompletion::none:
                 break;  // the value is the user's to type
