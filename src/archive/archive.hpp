@@ -94,6 +94,15 @@ public:
     // The region's entries, the most recently first seen first.
     Result<std::vector<StoredEntry>> regionEntries(std::string_view region);
 
+    // The region's entry of that identity; nothing when it holds none.
+    Result<std::optional<StoredEntry>> entryOf(std::string_view region, std::string_view identity);
+
+    // Whether the region holds any entry.
+    Result<bool> regionHasEntries(std::string_view region);
+
+    // The entries of every region first seen most recently, at most `limit`.
+    Result<std::vector<StoredEntry>> newestSeen(std::size_t limit);
+
     // When the region's entries were first recorded; nothing before that.
     Result<std::optional<core::Text>> regionFirstRun(std::string_view region);
 

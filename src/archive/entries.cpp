@@ -128,6 +128,50 @@ Result<std::vector<StoredEntry>> Archive::regionEntries(std::string_view region)
     return entriesOf(*use, "could not read the entries of " + core::Text{region});
 }
 
+Result<std::optional<StoredEntry>> Archive::entryOf(std::string_view region, std::string_view identity) {
+    auto lookup = database_->statement("SELECT " + core::Text{entryColumns} +
+                                       " FROM entries e JOIN regions r ON r.id = e.region_id WHERE r.name = ?1 "
+                                       "AND e.identity = ?2");
+    if (auto* const failure = std::get_if<Failure>(&lookup)) {
+        return std::move(*failure);
+    }
+    auto& use = std::get<StatementCache::Use>(lookup);
+    use->bind(1, region).bind(2, identity);
+    Result<std::vector<StoredEntry>> found = entriesOf(*use, "could not look up an entry of " + core::Text{region});
+    if (auto* const failure = std::get_if<Failure>(&found)) {
+        return std::move(*failure);
+    }
+    std::vector<StoredEntry>& entries = std::get<std::vector<StoredEntry>>(found);
+    return entries.empty() ? std::optional<StoredEntry>{} : std::optional<StoredEntry>{std::move(entries.front())};
+}
+
+Result<bool> Archive::regionHasEntries(std::string_view region) {
+    auto query = database_->statement(
+        "SELECT EXISTS (SELECT 1 FROM entries e JOIN regions r ON r.id = e.region_id WHERE r.name = ?1)");
+    if (auto* const failure = std::get_if<Failure>(&query)) {
+        return std::move(*failure);
+    }
+    auto& use = std::get<StatementCache::Use>(query);
+    use->bind(1, region);
+    const int code = use->step();
+    if (code != SQLITE_ROW) {
+        return use->failure(code, "could not tell whether the archive holds entries of " + core::Text{region});
+    }
+    return use->integer(0) != 0;
+}
+
+Result<std::vector<StoredEntry>> Archive::newestSeen(std::size_t limit) {
+    auto listing = database_->statement("SELECT " + core::Text{entryColumns} +
+                                        " FROM entries e JOIN regions r ON r.id = e.region_id "
+                                        "ORDER BY e.first_seen_utc DESC, e.id DESC LIMIT ?1");
+    if (auto* const failure = std::get_if<Failure>(&listing)) {
+        return std::move(*failure);
+    }
+    auto& use = std::get<StatementCache::Use>(listing);
+    use->bind(1, static_cast<std::int64_t>(limit));
+    return entriesOf(*use, "could not read the newest entries");
+}
+
 Result<std::optional<core::Text>> Archive::regionFirstRun(std::string_view region) {
     auto read = database_->statement("SELECT first_run FROM regions WHERE name = ?1");
     if (auto* const failure = std::get_if<Failure>(&read)) {

@@ -17,7 +17,7 @@ namespace {
 // into tables of its own keyed by entries.id; its text then joins the
 // full-text index by a step that drops entry_text and its triggers and
 // makes them anew with the added columns, then rebuilds it.
-constexpr std::array<Migration, 3> migrations{{
+constexpr std::array<Migration, 4> migrations{{
     {1, "the regions and their entries", R"sql(
 CREATE TABLE regions (
     id INTEGER PRIMARY KEY,
@@ -86,6 +86,9 @@ CREATE TABLE backfill (
     updated TEXT NOT NULL,
     updated_utc INTEGER NOT NULL
 );
+)sql"},
+    {4, "the order in which entries were first seen, for the feed", R"sql(
+CREATE INDEX entries_first_seen ON entries (first_seen_utc);
 )sql"},
 }};
 

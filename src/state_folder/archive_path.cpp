@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "platform/posix/state_files.hpp"
-#include "state_folder/seen_entries_folder.hpp"
 
 namespace csrc::state_folder {
 
@@ -20,7 +19,11 @@ core::Text archivePath(const sweep::SweepOptions& options) {
 }
 
 core::Text seenEntriesFolder(const sweep::SweepOptions& options) {
-    return options.stateDir.empty() ? defaultStateFolder() : options.stateDir;
+    if (!options.stateDir.empty()) {
+        return options.stateDir;
+    }
+    const std::optional<core::Text> state = platform::posix::userStateHome();
+    return state ? *state + "/csrc-monitor" : core::Text{};
 }
 
 }  // namespace csrc::state_folder

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "archive_report/search_run.hpp"
+#include "archive_store/archive_seen_entries.hpp"
 #include "browser/webkit/webkit_component.hpp"
 #include "check/date_texts.hpp"
 #include "core/translation.hpp"
@@ -19,7 +20,6 @@
 #include "platform/gtk/local_clock.hpp"
 #include "platform/posix/terminal_width.hpp"
 #include "state_folder/archive_path.hpp"
-#include "state_folder/seen_entries_folder.hpp"
 #include "sweep/exit_status.hpp"
 #include "sweep/run_ending.hpp"
 #include "sweep/sweep.hpp"
@@ -186,8 +186,6 @@ int runSweepProgram(std::span<const std::string_view> arguments, const core::Tex
 
     const sweep::SweepOptions& options = command.options;
     std::vector<sweep::RegionCheck> checks = runChecks(options, siteHost, loadBoundSeconds);
-    state_folder::SeenEntriesFolder store{
-        options.stateDir.empty() ? state_folder::defaultStateFolder() : options.stateDir, options.atomFile};
     sweep::RunEnd end{GlibClock{}.localTimestamp(), std::nullopt,
                       [&options](std::span<const sweep::RegionCheck> checked, const sweep::NewsKnown& known) {
                           writeResults(options, checked, known);
@@ -196,6 +194,8 @@ int runSweepProgram(std::span<const std::string_view> arguments, const core::Tex
     if (!options.atomFile.empty()) {
         end.feed = sweep::FeedSource{siteHost, "csrc-monitor " CSRC_VERSION_TEXT, end.now};
     }
+    archive_store::ArchiveSeenEntries store{archive_store::ArchivePlaces{
+        state_folder::archivePath(options), state_folder::seenEntriesFolder(options), options.atomFile, end.now}};
     desktop::DesktopChannels channels;
     return sweep::endRun(options, checks, store, channels, end);
 }

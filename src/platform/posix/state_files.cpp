@@ -82,8 +82,6 @@ std::variant<FileLock, FileFailure> FileLock::take(const core::Text& path, std::
     return FileLock{std::move(fd)};
 }
 
-namespace {
-
 core::Text localDayOf(time_t seconds) {
     struct tm parts {};
     if (::localtime_r(&seconds, &parts) == nullptr) {
@@ -95,8 +93,6 @@ core::Text localDayOf(time_t seconds) {
     }
     return day;
 }
-
-}  // namespace
 
 FileContent readWholeFile(const core::Text& path, std::size_t limit) {
     // Not blocking: opening a FIFO waits for a writer that may never come.
