@@ -145,7 +145,7 @@ void run(const Case& c, int runs, const std::filesystem::path& root) {
         const std::vector<sweep::RegionCheck> checks = checksOf(newest + c.newEachRun * (n + 1));
         const core::Text now = timeOfRun(n);
         archive_store::ArchiveSeenEntries store{
-            archive_store::ArchivePlaces{file.string(), "", (folder / "feed.xml").string(), now}};
+            archive_store::ArchivePlaces{file.string(), "", "", (folder / "feed.xml").string(), now}};
         const sweep::SeenEntriesRequest request{
             now, sweep::FeedSource{"https://www.csrc.gov.cn", "csrc-monitor", now}, {sweep::notificationChannel}};
 

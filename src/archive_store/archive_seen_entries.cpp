@@ -78,6 +78,14 @@ std::optional<sweep::StoreFailure> ArchiveSeenEntries::open() {
     if (places_.archivePath.empty()) {
         return sweep::StoreFailure{"no home folder is known to keep the archive in; name one with --archive"};
     }
+    if (!places_.ownFolder.empty()) {
+        // What the user follows is theirs alone: a folder left more open
+        // (0777, say) is closed now.
+        if (const std::optional<platform::posix::FileFailure> failure =
+                platform::posix::makeFolders(places_.ownFolder, 0700)) {
+            return sweep::StoreFailure{failure->why};
+        }
+    }
     auto opened = archive::Archive::open(places_.archivePath, options_);
     if (auto* const failure = std::get_if<archive::Failure>(&opened)) {
         return sweep::StoreFailure{failure->why};

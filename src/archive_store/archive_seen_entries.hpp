@@ -18,6 +18,7 @@ namespace csrc::archive_store {
 
 struct ArchivePlaces {
     core::Text archivePath;      // the database file; empty when no home is known
+    core::Text ownFolder;        // the folder to make, or close, 0700 first; empty: leave it be
     core::Text oldRecordFolder;  // where an earlier version kept seen-entries.json; empty: nowhere
     core::Text feedPath;         // the Atom feed; empty: none
     core::Text now;              // the run's local time, ISO 8601 with its offset

@@ -18,6 +18,14 @@ core::Text archivePath(const sweep::SweepOptions& options) {
     return data ? *data + "/csrc-monitor/" + core::Text{archiveFileName} : core::Text{};
 }
 
+core::Text ownArchiveFolder(const sweep::SweepOptions& options) {
+    if (!options.archiveFile.empty()) {
+        return {};
+    }
+    const core::Text path = archivePath(options);
+    return path.substr(0, path.empty() ? 0 : path.rfind('/'));
+}
+
 core::Text seenEntriesFolder(const sweep::SweepOptions& options) {
     if (!options.stateDir.empty()) {
         return options.stateDir;

@@ -16,6 +16,11 @@ inline constexpr std::string_view archiveFileName = "archive.sqlite3";
 // ~/.local/share/csrc-monitor/archive.sqlite3. Empty when no home is known.
 core::Text archivePath(const sweep::SweepOptions& options);
 
+// The folder the program keeps the archive in, and may close to others
+// (0700): the --state-dir folder or the user's data folder; empty when
+// --archive names the file, whose folder is the user's own business.
+core::Text ownArchiveFolder(const sweep::SweepOptions& options);
+
 // The folder of the seen-entries.json that earlier versions kept: the one
 // --state-dir names, else the user's state folder. Empty when none is known.
 core::Text seenEntriesFolder(const sweep::SweepOptions& options);

@@ -194,8 +194,9 @@ int runSweepProgram(std::span<const std::string_view> arguments, const core::Tex
     if (!options.atomFile.empty()) {
         end.feed = sweep::FeedSource{siteHost, "csrc-monitor " CSRC_VERSION_TEXT, end.now};
     }
-    archive_store::ArchiveSeenEntries store{archive_store::ArchivePlaces{
-        state_folder::archivePath(options), state_folder::seenEntriesFolder(options), options.atomFile, end.now}};
+    archive_store::ArchiveSeenEntries store{
+        archive_store::ArchivePlaces{state_folder::archivePath(options), state_folder::ownArchiveFolder(options),
+                                     state_folder::seenEntriesFolder(options), options.atomFile, end.now}};
     desktop::DesktopChannels channels;
     return sweep::endRun(options, checks, store, channels, end);
 }
