@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "archive_store/archive_seen_entries.hpp"
 
+#include <ranges>
 #include <unordered_set>
 #include <utility>
 
+#include "core/translation.hpp"
 #include "platform/posix/state_files.hpp"
 #include "state_folder/old_seen_entries.hpp"
+#include "sweep/sweep_texts.hpp"
 
 namespace csrc::archive_store {
 
@@ -126,7 +129,8 @@ std::optional<sweep::StoreFailure> ArchiveSeenEntries::importOldRecord(sweep::Kn
                 return failure;
             }
         }
-        for (const sweep::SeenEntry& entry : seen.entries) {
+        // Oldest first, so that the archive gives them back in the record's order.
+        for (const sweep::SeenEntry& entry : seen.entries | std::views::reverse) {
             const archive::EntryRecord record{
                 region, sweep::entryIdentity(entry), entry.title, entry.date, {}, entry.url, std::nullopt};
             // First seen then, last seen then: the archive keeps both.
@@ -172,6 +176,8 @@ std::variant<sweep::KnownEntries, sweep::StoreFailure> ArchiveSeenEntries::known
         known.failed = true;
         known.reportFrom =
             platform::posix::localDayOf(static_cast<time_t>(setAside_->modified.time_since_epoch().count()));
+        known.messages.push_back(
+            core::filledIn(core::translated(sweep::texts::seenEntriesReportedSince), {{"date", known.reportFrom}}));
         setAside_.reset();
     }
     if (!oldRecordRead_) {
@@ -234,7 +240,9 @@ std::optional<sweep::StoreFailure> ArchiveSeenEntries::record(const sweep::RunRe
         if (!run.news[at].remembered) {
             continue;
         }
-        for (const check::ListEntry& entry : check.outcome.entries) {
+        // From the list's foot up: among entries first seen together, the
+        // archive gives the latest added first, which is then the list's top.
+        for (const check::ListEntry& entry : check.outcome.entries | std::views::reverse) {
             if (auto failure =
                     failureOf(archive_->upsertEntry(*transaction_, recordOf(check.region, entry), run.now))) {
                 return failure;

@@ -4,6 +4,7 @@
 // damaged, locked or full archive.
 #include "archive_store/archive_seen_entries.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -182,19 +183,26 @@ TEST_F(ArchiveSeenEntriesTest, ADamagedArchiveIsSetAsideAndWhatCameSinceItWasWri
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(folder_ / "data");
-        // Yesterday's entries are known; the archive is then damaged.
-        run(morning, {check(9, "上海", {"https://x/s1"}, "2026-12-17")});
+        run(morning, {check(9, "上海", {"https://x/s1"}, "2026-11-20")});
         for (const char* suffix : {"-wal", "-shm"}) {
             fs::remove(archiveFile() + suffix);
         }
         c.damage(archiveFile());
-        const KeptSeenEntries after = run(noon, {check(9, "上海", {"https://x/s1"}, "2026-12-18")});
+        // Last written on 1 December: what is dated since then may be news.
+        const timespec times[2] = {{1796101200, 0}, {1796101200, 0}};  // 2026-12-01T05:00:00Z
+        ASSERT_EQ(::utimensat(AT_FDCWD, archiveFile().c_str(), times, 0), 0);
+        const KeptSeenEntries after = run(
+            noon, {check(9, "上海", {"https://x/s1"}, "2026-11-20"), check(1, "北京", {"https://x/b1"}, "2026-12-10")});
         EXPECT_TRUE(after.failed) << "the run says the archive was damaged";
         ASSERT_FALSE(after.messages.empty());
         EXPECT_NE(after.messages[0].find("unreadable"), core::Text::npos) << after.messages[0];
         // Dated since the damaged file was written: reported, never taken
         // silently for known.
-        EXPECT_EQ(newUrls(after), std::vector<core::Text>{"https://x/s1"});
+        EXPECT_EQ(newUrls(after), std::vector<core::Text>{"https://x/b1"});
+        EXPECT_NE(std::ranges::find(after.messages,
+                                    "no earlier memory of seen entries could be read, so every entry "
+                                    "dated 2026-12-01 or later is reported as new"),
+                  after.messages.end());
         std::size_t setAside = 0;
         for (const auto& item : fs::directory_iterator{folder_ / "data"}) {
             setAside += item.path().filename().string().starts_with("archive.sqlite3.unreadable-") ? 1 : 0;
