@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "archive_report/search_run.hpp"
 
+#include <filesystem>
+#include <system_error>
 #include <variant>
 #include <vector>
 
@@ -34,6 +36,13 @@ int runSearch(const sweep::SweepOptions& options, const SearchRun& run) {
         run.say(
             core::Text{core::translated("no home folder is known to keep the archive in; name one with --archive")});
         return sweep::exit_status::notEverythingDone;
+    }
+    // Opening would make it: a search leaves no file behind.
+    if (std::error_code unknown; !std::filesystem::exists(run.archivePath, unknown) && !unknown) {
+        run.say(core::filledIn(
+            core::translated("nothing is archived yet: {path} is made by a run with --new, --atom or --backfill"),
+            {{"path", run.archivePath}}));
+        return sweep::exit_status::nothingFound;
     }
     auto opened = archive::Archive::open(run.archivePath);
     if (auto* const failure = std::get_if<archive::Failure>(&opened)) {

@@ -92,3 +92,11 @@ def test_a_search_that_finds_nothing_says_so_and_exits_1(archived, program_path)
     assert run.returncode == 1, run.stderr
     assert run.stdout == ""
     assert run.stderr == "csrc-monitor: nothing in the archive matches\n"
+
+
+def test_a_search_before_anything_was_archived_finds_nothing_and_makes_no_file(program_path, tmp_path):
+    state = tmp_path / "state"
+    run = search(program_path, state, "证券")
+    assert run.returncode == 1, run.stderr
+    assert "nothing is archived yet" in run.stderr and str(state / "archive.sqlite3") in run.stderr, run.stderr
+    assert not state.exists()
