@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "archive_report/search_run.hpp"
@@ -29,6 +30,7 @@
 #include "sweep_webkit/engine_page.hpp"
 #include "sweep_webkit/glib_clock.hpp"
 #include "sweep_webkit/page_processes.hpp"
+#include "sweep_webkit/resource_filter.hpp"
 
 namespace csrc::sweep_webkit {
 
@@ -97,8 +99,9 @@ std::vector<sweep::RegionCheck> runChecks(const sweep::SweepOptions& options, co
     const std::size_t pageCount = std::min(static_cast<std::size_t>(options.jobs), options.regions.size());
     std::vector<std::unique_ptr<EnginePage>> pages;
     std::vector<sweep::SweepPage*> pageViews;
-    for (std::size_t i = 0; i < pageCount; ++i) {
-        pages.push_back(std::make_unique<EnginePage>(component, filter));
+    for (std::unique_ptr<browser::webkit::OffscreenPage>& page :
+         component.createOffscreenPages(pageCount, [&filter](WebKitWebView* view) { filter.applyTo(view); })) {
+        pages.push_back(std::make_unique<EnginePage>(std::move(page)));
         pageViews.push_back(pages.back().get());
     }
 
