@@ -73,7 +73,7 @@ struct BackfillNote {
     std::int64_t page = 1;
     std::optional<std::int64_t> lastPage;  // from the service's total, once known
     std::int64_t entries = 0;              // the region's entries in the archive now
-    core::Text why;                        // what was refused, or the archive's failure
+    core::Text why{};                      // what was refused, or the archive's failure
     std::int32_t waitMilliseconds = 0;     // refused: before the page is asked again
 };
 

@@ -63,7 +63,7 @@ inline constexpr std::string_view coverageCounted =
     core::translatable("archived {archived} of the {total} entries the list service reported");
 inline constexpr std::string_view coverageNoTotal =
     core::translatable("archived {archived}; the list service reported no total");
-inline constexpr std::string_view gapPages = core::translatable("pages {first}–{last} not read ({why})");
+inline constexpr std::string_view gapPages = core::translatable("pages {first}-{last} not read ({why})");
 inline constexpr std::string_view gapPage = core::translatable("page {first} not read ({why})");
 inline constexpr std::string_view gapPagesOn = core::translatable("pages from {first} on not read ({why})");
 inline constexpr std::string_view gapThrottled = core::translatable("throttled");
