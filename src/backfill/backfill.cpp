@@ -126,7 +126,7 @@ void Backfill::loadEnded(bool inTime) {
     ++generation_;
     // The page's own script asks its list service for the first page as it
     // loads: that request counts in the spacing too.
-    lastRequestAt_ = clock_.seconds();
+    lastRequestAt_ = clock_.seconds() + plan_.pace.ownRequestAfterLoadMilliseconds / 1000.0;
     const core::PageLoadReport report = page_.loadReport();
     const auto notLoaded = [this](core::Text why) {
         refuse(core::filledIn(core::translated(texts::pageNotLoaded), {{"why", why}}), true);

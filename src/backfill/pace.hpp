@@ -18,6 +18,10 @@ inline constexpr std::int64_t pageSize = 20;
 struct Pace {
     // The least time between the starts of two list requests.
     std::int32_t spacingMilliseconds = 2'000;
+    // The page's own list request goes out from its load event, which runs a
+    // little after the engine tells the load has ended: it is taken to start
+    // this much later.
+    std::int32_t ownRequestAfterLoadMilliseconds = 250;
     // The waits before each new try of a refused page, in turn.
     std::array<std::int32_t, 4> backoffMilliseconds{2'000, 4'000, 8'000, 16'000};
     // How many times a region whose page was refused through every wait is

@@ -80,11 +80,12 @@ struct BackfillRuns {
     }
 
     // The start of every list request: each request of the run, and the one
-    // the list page's own script makes as its load ends.
+    // the list page's own script makes from its load event, a little after
+    // the load has ended (its latest, as the pace takes it).
     std::vector<std::int64_t> listRequestTimes() const {
         std::vector<std::int64_t> times;
         for (const ServiceEvent& event : events) {
-            times.push_back(event.page == 0 ? event.at + 300 : event.at);
+            times.push_back(event.page == 0 ? event.at + 300 + Pace{}.ownRequestAfterLoadMilliseconds : event.at);
         }
         std::sort(times.begin(), times.end());
         return times;
