@@ -27,41 +27,16 @@
 #include "sweep/sweep_options.hpp"
 #include "sweep/sweep_report.hpp"
 #include "sweep/sweep_texts.hpp"
+#include "sweep_webkit/backfill_program.hpp"
 #include "sweep_webkit/engine_page.hpp"
 #include "sweep_webkit/glib_clock.hpp"
 #include "sweep_webkit/page_processes.hpp"
 #include "sweep_webkit/resource_filter.hpp"
+#include "sweep_webkit/terminal_output.hpp"
 
 namespace csrc::sweep_webkit {
 
 namespace {
-
-void writeOut(std::FILE* stream, std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
-    std::fflush(stream);
-}
-
-void sayOnStderr(const core::Text& line) { writeOut(stderr, "csrc-monitor: " + line + "\n"); }
-
-// One line on the terminal, rewritten as checks end.
-class ProgressLine {
-public:
-    ProgressLine() : shown_{isatty(STDERR_FILENO) == 1} {}
-    bool shown() const { return shown_; }
-    void update(const core::Text& line) const {
-        if (shown_) {
-            writeOut(stderr, "\r" + line + "\x1b[K");
-        }
-    }
-    void clear() const {
-        if (shown_) {
-            writeOut(stderr, "\r\x1b[K");
-        }
-    }
-
-private:
-    const bool shown_;
-};
 
 struct MainLoopUnref {
     void operator()(GMainLoop* loop) const { g_main_loop_unref(loop); }
@@ -141,6 +116,29 @@ std::vector<sweep::RegionCheck> runChecks(const sweep::SweepOptions& options, co
     return sweep.results();
 }
 
+// A run outside any desktop session makes a display of its own, and so does
+// one whose session has gone and left its display named. False, once it has
+// said why, when the toolkit has no display.
+bool openDisplay(std::unique_ptr<desktop::PrivateDisplay>& privateDisplay) {
+    core::Text privateFailure;
+    core::Text stale;
+    if (desktop::environmentNamesDisplay() && !desktop::namedDisplayAnswers()) {
+        stale = desktop::namedDisplay();
+        desktop::forgetNamedDisplay();
+    }
+    if (!desktop::environmentNamesDisplay()) {
+        privateDisplay = desktop::PrivateDisplay::start(privateFailure);
+        if (privateDisplay && !stale.empty()) {
+            writeOut(stderr, desktop::staleDisplayMessage(stale));
+        }
+    }
+    if (gtk_init_check(nullptr, nullptr) == FALSE) {
+        writeOut(stderr, desktop::noDisplayMessage(privateFailure, stale));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int runSweepProgram(std::span<const std::string_view> arguments, const core::Text& siteHost, int loadBoundSeconds) {
@@ -161,29 +159,18 @@ int runSweepProgram(std::span<const std::string_view> arguments, const core::Tex
                 archive_report::SearchRun{state_folder::archivePath(command.options),
                                           platform::posix::terminalColumns(STDOUT_FILENO, 120),
                                           [](const core::Text& text) { writeOut(stdout, text); }, sayOnStderr});
-        case sweep::ParsedCommand::Action::backfill:
-            writeOut(stderr, "csrc-monitor: --backfill is not built yet\n");
-            return sweep::exit_status::notEverythingDone;
+        case sweep::ParsedCommand::Action::backfill: {
+            std::unique_ptr<desktop::PrivateDisplay> privateDisplay;
+            if (!openDisplay(privateDisplay)) {
+                return sweep::exit_status::noDisplay;
+            }
+            return runBackfillProgram(command.options, siteHost, loadBoundSeconds);
+        }
         case sweep::ParsedCommand::Action::sweep:
             break;
     }
-    // A run outside any desktop session makes a display of its own, and so
-    // does one whose session has gone and left its display named.
-    core::Text privateFailure;
-    core::Text stale;
     std::unique_ptr<desktop::PrivateDisplay> privateDisplay;
-    if (desktop::environmentNamesDisplay() && !desktop::namedDisplayAnswers()) {
-        stale = desktop::namedDisplay();
-        desktop::forgetNamedDisplay();
-    }
-    if (!desktop::environmentNamesDisplay()) {
-        privateDisplay = desktop::PrivateDisplay::start(privateFailure);
-        if (privateDisplay && !stale.empty()) {
-            writeOut(stderr, desktop::staleDisplayMessage(stale));
-        }
-    }
-    if (gtk_init_check(nullptr, nullptr) == FALSE) {
-        writeOut(stderr, desktop::noDisplayMessage(privateFailure, stale));
+    if (!openDisplay(privateDisplay)) {
         return sweep::exit_status::noDisplay;
     }
 
