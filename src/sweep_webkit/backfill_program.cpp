@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "sweep_webkit/engine_page.hpp"
 #include "sweep_webkit/glib_clock.hpp"
 #include "sweep_webkit/page_processes.hpp"
+#include "sweep_webkit/resource_filter.hpp"
 #include "sweep_webkit/terminal_output.hpp"
 
 namespace csrc::sweep_webkit {
@@ -69,7 +71,8 @@ int runBackfillProgram(const sweep::SweepOptions& options, const core::Text& sit
     GlibClock clock;
     const std::unique_ptr<GMainLoop, MainLoopUnref> loop{g_main_loop_new(nullptr, FALSE)};
     const ResourceFilter filter;
-    EnginePage page{component, filter};
+    EnginePage page{
+        std::move(component.createOffscreenPages(1, [&filter](WebKitWebView* view) { filter.applyTo(view); }).front())};
 
     backfill::BackfillPlan plan;
     plan.regions = options.regions;

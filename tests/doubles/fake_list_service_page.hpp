@@ -45,6 +45,8 @@ public:
         : clock_{clock}, lists_{lists}, events_{events} {}
 
     void load(const core::Text& address, std::function<void()> finished) override;
+    // A backfill loads one page at a time and has no next load to prepare.
+    void prepareNextLoad() override {}
     core::PageLoadReport loadReport() const override;
     core::Text shownAddress() const override { return address_; }
     void runScript(const core::Text& code, std::chrono::milliseconds answerLimit,
