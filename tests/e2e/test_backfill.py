@@ -10,7 +10,7 @@ import subprocess
 import time
 import urllib.parse
 
-from conftest import BEIJING
+from conftest import BEIJING, SHANGHAI
 from csrc_testing.fixture_site import daily_dates
 from csrc_testing.processes import end_process
 from csrc_testing.program import App
@@ -126,3 +126,24 @@ def test_a_refused_page_is_waited_out_and_read_later_in_the_run(desktop, program
     assert "HTTP 403" in refused[0] and "a web page instead of its list" in refused[1], refused
     assert "cut short" in refused[2] and "a total of 0 where it had given 45" in refused[3], refused
     assert refused[4].endswith("coming back to it after the other regions"), refused
+
+
+def test_a_sweep_and_a_backfill_at_once_both_finish_and_the_archive_holds_what_each_read(
+        desktop, program_path, site, tmp_path):
+    site.set_page(BEIJING, dates=daily_dates("2024-06-30", ENTRIES), layout="table")
+    site.set_page(SHANGHAI, dates=["2026-12-10", "2026-11-02"])
+    archive = tmp_path / "archive.sqlite3"
+    env = App(desktop, program_path).env
+    runs = [subprocess.Popen([program_path, *arguments, "--archive", str(archive)], env=env, stdin=subprocess.DEVNULL,
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            for arguments in (["--backfill", "--region", REGION],
+                              ["--check-all", "--new", "--settle", "0.5", "--region", REGION, "--region", "上海"])]
+    outputs = [run.communicate(timeout=BACKFILL_TIMEOUT) for run in runs]
+    assert [run.returncode for run in runs] == [0, 0], outputs
+    assert outputs[0][0] == WHOLE
+    # The sweep's 20 entries of 北京 are the backfill's first 20: each is archived once.
+    assert archived(archive)[0] == ENTRIES
+    with contextlib.closing(sqlite3.connect(archive)) as db:
+        shanghai = db.execute("SELECT count(*) FROM entries e JOIN regions r ON r.id = e.region_id "
+                              "WHERE r.name = '上海'").fetchone()[0]
+    assert shanghai == 2
