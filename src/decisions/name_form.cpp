@@ -26,33 +26,34 @@ char32_t bracketOf(char32_t c) {
     }
 }
 
-std::u32string folded(std::string_view utf8Text) {
-    std::u32string form;
-    for (const char32_t c : decodeUtf8(utf8Text)) {
-        if (isSpace(c) || isLineBreak(c) || isControl(c)) continue;
-        form.push_back(bracketOf(foldWidth(c)));
-    }
+core::Text folded(std::string_view utf8Text) {
+    core::Text form;
+    form.reserve(utf8Text.size());
+    forEachCharacter(utf8Text, [&](char32_t c) {
+        if (!isSpace(c) && !isLineBreak(c) && !isControl(c)) appendUtf8(form, bracketOf(foldWidth(c)));
+    });
     return form;
 }
 
 }  // namespace
 
-core::Text foldForMatching(std::string_view utf8Text) { return encodeUtf8(folded(utf8Text)); }
+core::Text foldForMatching(std::string_view utf8Text) { return folded(utf8Text); }
 
 core::Text normaliseName(std::string_view utf8Text) {
-    static constexpr std::array<std::u32string_view, 5> suffixes = {U"股份有限公司", U"有限责任公司", U"有限公司",
-                                                                    U"(集团)", U"集团"};
-    std::u32string form = folded(utf8Text);
+    // As UTF-8: a suffix found at the end of well-formed UTF-8 is whole characters.
+    static constexpr std::array<std::string_view, 5> suffixes = {"股份有限公司", "有限责任公司", "有限公司", "(集团)",
+                                                                 "集团"};
+    core::Text form = folded(utf8Text);
     for (bool dropped = true; dropped;) {
         dropped = false;
-        for (const std::u32string_view suffix : suffixes) {
-            if (std::u32string_view{form}.ends_with(suffix)) {
+        for (const std::string_view suffix : suffixes) {
+            if (form.ends_with(suffix)) {
                 form.resize(form.size() - suffix.size());
                 dropped = true;
             }
         }
     }
-    return encodeUtf8(form);
+    return form;
 }
 
 }  // namespace csrc::decisions

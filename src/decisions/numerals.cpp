@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "decisions/numerals.hpp"
 
-#include <array>
-
 #include "decisions/characters.hpp"
 
 namespace csrc::decisions {
@@ -111,12 +109,44 @@ bool isDashLike(char32_t c) { return c == U'-'; }
 }  // namespace
 
 int chineseDigit(char32_t c) {
-    static constexpr std::array<std::u32string_view, 10> forms = {U"零〇", U"一壹",   U"二贰两貳", U"三叁參", U"四肆",
-                                                                  U"五伍", U"六陆陸", U"七柒",     U"八捌",   U"九玖"};
-    for (std::size_t digit = 0; digit < forms.size(); ++digit) {
-        if (forms[digit].find(c) != std::u32string_view::npos) return static_cast<int>(digit);
+    switch (c) {
+        case U'零':
+        case U'〇':
+            return 0;
+        case U'一':
+        case U'壹':
+            return 1;
+        case U'二':
+        case U'贰':
+        case U'貳':
+        case U'两':
+            return 2;
+        case U'三':
+        case U'叁':
+        case U'參':
+            return 3;
+        case U'四':
+        case U'肆':
+            return 4;
+        case U'五':
+        case U'伍':
+            return 5;
+        case U'六':
+        case U'陆':
+        case U'陸':
+            return 6;
+        case U'七':
+        case U'柒':
+            return 7;
+        case U'八':
+        case U'捌':
+            return 8;
+        case U'九':
+        case U'玖':
+            return 9;
+        default:
+            return -1;
     }
-    return -1;
 }
 
 bool isChineseNumeral(char32_t c) { return chineseDigit(c) >= 0 || unitOf(c) > 0 || isBigUnit(c); }

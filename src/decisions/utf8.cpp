@@ -2,16 +2,8 @@
 #include "decisions/utf8.hpp"
 
 namespace csrc::decisions {
-namespace {
 
-// The length of the well-formed sequence at `at` and its character, or a
-// length of 0 when it is not one.
-struct Sequence {
-    std::size_t length;
-    char32_t character;
-};
-
-Sequence sequenceAt(std::string_view bytes, std::size_t at) {
+Utf8Sequence utf8SequenceAt(std::string_view bytes, std::size_t at) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     const unsigned char lead = byte(at);
     if (lead < 0x80) return {1, lead};
@@ -37,27 +29,16 @@ Sequence sequenceAt(std::string_view bytes, std::size_t at) {
     return {length, value};
 }
 
-}  // namespace
-
 std::u32string decodeUtf8(std::string_view bytes) {
     std::u32string text;
     text.reserve(bytes.size());
-    for (std::size_t at = 0; at < bytes.size();) {
-        const Sequence sequence = sequenceAt(bytes, at);
-        if (sequence.length == 0) {
-            text.push_back(replacementCharacter);
-            ++at;
-        } else {
-            text.push_back(sequence.character);
-            at += sequence.length;
-        }
-    }
+    forEachCharacter(bytes, [&](char32_t c) { text.push_back(c); });
     return text;
 }
 
 std::optional<std::size_t> firstInvalidUtf8(std::string_view bytes) {
     for (std::size_t at = 0; at < bytes.size();) {
-        const Sequence sequence = sequenceAt(bytes, at);
+        const Utf8Sequence sequence = utf8SequenceAt(bytes, at);
         if (sequence.length == 0) return at;
         at += sequence.length;
     }
