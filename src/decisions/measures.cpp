@@ -295,9 +295,9 @@ private:
         for (std::size_t start = from; start < to;) {
             std::size_t end = start;
             while (end < to && text_[end] != U',') ++end;
-            const auto token = std::find_if(tokens_.begin(), tokens_.end(),
-                                            [&](const Token& t) { return t.start >= start && t.end <= end; });
-            if (token != tokens_.end()) {
+            const auto token = std::lower_bound(tokens_.begin(), tokens_.end(), start,
+                                                [](const Token& t, std::size_t value) { return t.start < value; });
+            if (token != tokens_.end() && token->end <= end) {
                 std::size_t roleStart = start;
                 if (text_.hasAt(roleStart, U"作为")) roleStart += 2;
                 std::size_t roleEnd = token->start;
