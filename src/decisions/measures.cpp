@@ -231,7 +231,17 @@ private:
             return;
         }
         if (combining) {
+            // A total on the decision as a whole sums its one party's items; with
+            // several parties the text does not say whose items it sums.
             if (owner == wholeDecision && partyCount_ == 1) foldInto(result_.parties[0], measure);
+            if (owner == wholeDecision && partyCount_ > 1) {
+                const bool itemsOnParties =
+                    std::any_of(result_.parties.begin(), result_.parties.end(), [&](const std::vector<Measure>& items) {
+                        return std::any_of(items.begin(), items.end(),
+                                           [&](const Measure& item) { return item.kind == measure.kind; });
+                    });
+                if (itemsOnParties) markUncounted(measure.kind);
+            }
             foldInto(list, measure);
         }
         const MeasureKind kind = measure.kind;
@@ -446,7 +456,7 @@ private:
                 at = after;
                 continue;
             }
-            if (text_.hasAt(at, U"罚款") && !(at > 0 && text_[at - 1] == U'没')) {
+            if (text_.hasAt(at, U"罚款")) {
                 std::vector<const Token*> amounts = amountsBefore(at);
                 std::size_t next = at + 2;
                 if (amounts.empty()) {

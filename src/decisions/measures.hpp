@@ -10,7 +10,9 @@
 // - "其中作为…罚款30万元，作为…罚款60万元" are parts of the fine before
 //   it, never fines of their own;
 // - a sentence with 综合上述 (综上, 合并处以) gives a party's total: its
-//   fines (and confiscations) before become the parts of that total.
+//   fines (and confiscations) before become the parts of that total; a
+//   total on no party by name sums the items of a decision with one party,
+//   and with several it cannot be told whose, so no total is made.
 
 #include <vector>
 
@@ -25,8 +27,9 @@ struct MeasuresRead {
     std::vector<std::vector<Measure>> parties;  // in the order of the parties given
     std::vector<Measure> decision;              // on the decision as a whole
     // A fine or confiscation laid on each of parties the text does not name
-    // one by one ("对上述当事人分别处以…"): its amount is known, how many
-    // times it counts is not, so no total can be made of it.
+    // one by one ("对上述当事人分别处以…"), or a combined total that may or
+    // may not sum fines laid on parties: its amount is known, how it adds up
+    // with the others is not, so no total can be made.
     bool finesUncounted = false;
     bool confiscationsUncounted = false;
 };

@@ -147,6 +147,19 @@ std::vector<DecisionCase> decisionCases() {
          "当事人：甲，男，1970年出生。\n乙，女，1971年出生。\n依据规定，我会决定：对上述当事人分别处以10万元罚款。",
          fields({person("甲", 1970, std::nullopt, {}), person("乙", 1971, std::nullopt, {})}, {fine(100'000)},
                 std::nullopt, std::nullopt, std::nullopt, std::nullopt)},
+        {"a combined total on the one party's items, named as 当事人, replaces them", nullptr,
+         "当事人：甲，男，1970年出生。\n依据规定，我会决定：一、对甲处以十万元罚款；二、对甲处以十万元罚款；综合上述两"
+         "项，对当事"
+         "人给予警告，并处以二十万元罚款。",
+         fields({person("甲", 1970, std::nullopt, {})},
+                {warning(), fine(200'000, {part(std::nullopt, 100'000), part(std::nullopt, 100'000)})}, yuan(200'000),
+                std::nullopt, std::nullopt, std::nullopt)},
+        {"a combined total named as 当事人 among several parties cannot be told whose items it sums", nullptr,
+         "当事人：甲，男，1970年出生。\n乙，女，1971年出生。\n依据规定，我会决定：一、对甲处以十万元罚款；二、对乙给予"
+         "警告；"
+         "综合上述两项，对当事人处以二十万元罚款。",
+         fields({person("甲", 1970, std::nullopt, {fine(100'000)}), person("乙", 1971, std::nullopt, {warning()})},
+                {fine(200'000)}, std::nullopt, std::nullopt, std::nullopt, std::nullopt)},
         {"a name among the targets that is no party leaves the sentence to the decision as a whole", nullptr,
          "当事人：甲，男，1970年出生。\n依据规定，我会决定：对甲、丙给予警告，并分别处以10万元罚款。",
          fields({person("甲", 1970, std::nullopt, {})}, {warning(), fine(100'000)}, std::nullopt, std::nullopt,
