@@ -59,6 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "当事人：赵六，男，1975年出生，时任甲公司董事；乙公司监事，住址：北京市。\n钱七，男，1976年出生，"
                     "住址：北京市。\n依据规定，我局决定：",
                     {person("赵六", 1975, "甲公司董事"), person("钱七", 1976)}},
+        PartiesCase{"numbered labels and items; Latin names keep their spaces",
+                    "当事人一：JOHN A SMITH，男，1970年出生，美国国籍，时任星河远航董事。\n当事人二：Northwind Capital "
+                    "Limited（以下简称Northwind），住所：香港。\n（三）付某庆，1985年出生。\n依据规定，我会决定：",
+                    {person("JOHN A SMITH", 1970, "星河远航董事"), company("Northwind Capital Limited", {"Northwind"}),
+                     person("付某庆", 1985)}},
         PartiesCase{"a title naming parties and a body sentence are not parties", body, {}},
         PartiesCase{"a 当事人 in the body labels no one", "经查，当事人告知了有关情况，住所不明。", {}}));
 
