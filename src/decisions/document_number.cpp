@@ -20,6 +20,7 @@ struct Found {
     std::size_t end;    // after 号
 };
 
+// A number whose opening bracket is at `at`.
 std::optional<Found> readAt(const ReadingText& text, std::size_t at) {
     if (!opens(text[at])) return std::nullopt;
     std::size_t i = at + 1;
@@ -50,12 +51,6 @@ std::optional<Found> readAt(const ReadingText& text, std::size_t at) {
 }  // namespace
 
 core::Text DocumentNumber::text() const { return prefix + "〔" + std::to_string(year) + "〕" + serial + "号"; }
-
-std::optional<DocumentNumber> readDocumentNumberAt(const ReadingText& text, std::size_t at) {
-    const std::optional<Found> found = readAt(text, at);
-    if (!found) return std::nullopt;
-    return found->number;
-}
 
 std::optional<DocumentNumber> parseDocumentNumber(std::string_view utf8Text) {
     const ReadingText text{utf8Text};

@@ -25,9 +25,6 @@ struct DocumentNumber {
     friend bool operator==(const DocumentNumber&, const DocumentNumber&) = default;
 };
 
-// A number whose opening bracket is at `at`.
-std::optional<DocumentNumber> readDocumentNumberAt(const ReadingText& text, std::size_t at);
-
 // A text that is one number and nothing else (as a list's number column
 // holds it).
 std::optional<DocumentNumber> parseDocumentNumber(std::string_view utf8Text);
