@@ -2,14 +2,20 @@
 #include "archive_report/search_run.hpp"
 
 #include <filesystem>
+#include <optional>
+#include <span>
 #include <system_error>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "archive/archive.hpp"
+#include "archive_report/screening_output.hpp"
 #include "archive_report/search_csv.hpp"
 #include "archive_report/search_json.hpp"
 #include "archive_report/search_table.hpp"
+#include "archive_report/watch_file.hpp"
+#include "archive_report/watch_screening.hpp"
 #include "check/region_directory.hpp"
 #include "core/translation.hpp"
 #include "sweep/exit_status.hpp"
@@ -29,9 +35,33 @@ archive::SearchQuery queryOf(const sweep::SweepOptions& options) {
     return query;
 }
 
+// The screening's results in the form asked for; 0 when any name was found.
+int reportScreening(const sweep::SweepOptions& options, const SearchRun& run, const decisions::WatchList& list,
+                    std::span<const archive::StoredEntry> entries) {
+    const std::vector<ScreenedName> screened = screenEntries(list, entries);
+    run.output(options.csv    ? screeningCsv(screened)
+               : options.json ? screeningJsonLines(screened)
+                              : screeningTable(screened, run.width));
+    if (!anyFound(screened)) {
+        run.say(core::Text{core::translated("no name of the watch list is in the archive")});
+        return sweep::exit_status::nothingFound;
+    }
+    return sweep::exit_status::nothingToReport;
+}
+
 }  // namespace
 
 int runSearch(const sweep::SweepOptions& options, const SearchRun& run) {
+    // A list that cannot be used is the command's fault, whatever the archive holds.
+    std::optional<decisions::WatchList> watchList;
+    if (!options.watchFile.empty()) {
+        decisions::WatchListReading reading = readWatchFile(options.watchFile);
+        if (!reading.list) {
+            run.say(reading.error);
+            return sweep::exit_status::usageError;
+        }
+        watchList = std::move(reading.list);
+    }
     if (run.archivePath.empty()) {
         run.say(
             core::Text{core::translated("no home folder is known to keep the archive in; name one with --archive")});
@@ -61,6 +91,9 @@ int runSearch(const sweep::SweepOptions& options, const SearchRun& run) {
         return sweep::exit_status::notEverythingDone;
     }
     const std::vector<archive::StoredEntry>& entries = std::get<std::vector<archive::StoredEntry>>(found);
+    if (watchList) {
+        return reportScreening(options, run, *watchList, entries);
+    }
     if (options.csv) {
         run.output(searchCsv(entries));
     } else if (options.json) {

@@ -2,7 +2,8 @@
 #pragma once
 
 // A run with --search: the archive's entries that match, newest first, as a
-// table at the terminal's width, JSON lines or CSV.
+// table at the terminal's width, JSON lines or CSV; with --watch, the
+// archive screened against a watch list's names.
 
 #include <cstddef>
 #include <functional>
@@ -19,8 +20,9 @@ struct SearchRun {
     std::function<void(const core::Text&)> say;     // one line for standard error, without a newline
 };
 
-// 0 when something matched, 1 when nothing did (and it says so on standard
-// error), 3 when the archive could not be searched (and it says why).
+// 0 when something matched (with --watch: any name), 1 when nothing did (and
+// it says so on standard error), 2 when the watch list cannot be used and 3
+// when the archive could not be searched (and it says why).
 int runSearch(const sweep::SweepOptions& options, const SearchRun& run);
 
 }  // namespace csrc::archive_report

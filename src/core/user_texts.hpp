@@ -91,5 +91,10 @@ inline constexpr std::string_view archiveHeadingRegion = "区域";
 inline constexpr std::string_view archiveHeadingNumber = "文号";
 inline constexpr std::string_view archiveHeadingTitle = "标题";
 inline constexpr std::string_view archiveHeadingLink = "链接";
+// A screening of the archive against a watch list (--watch): the heading of
+// the watched name's column, and what stands in the date's column of a name
+// the archive has no entry for.
+inline constexpr std::string_view archiveHeadingWatchedName = "关注名称";
+inline constexpr std::string_view archiveNoneFound = "未找到";
 
 }  // namespace csrc::core::texts

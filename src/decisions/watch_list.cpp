@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/translation.hpp"
 #include "decisions/characters.hpp"
 #include "decisions/name_form.hpp"
 #include "decisions/utf8.hpp"
@@ -31,8 +32,8 @@ WatchListReading readWatchList(std::string_view fileText) {
         const std::string_view before = fileText.substr(0, *bad);
         const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
         const std::size_t lineStart = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
-        return failed("the watch list is not UTF-8 (line " + std::to_string(line) + ", byte " +
-                      std::to_string(*bad - lineStart + 1) + ")");
+        return failed(core::filledIn(core::translated("the watch list is not UTF-8 (line {line}, byte {byte})"),
+                                     {{"line", std::to_string(line)}, {"byte", std::to_string(*bad - lineStart + 1)}}));
     }
     WatchList list;
     const std::u32string text = decodeUtf8(fileText);
@@ -47,12 +48,16 @@ WatchListReading readWatchList(std::string_view fileText) {
         const core::Text written = encodeUtf8(name);
         core::Text normalised = normaliseName(written);
         if (normalised.empty()) {
-            return failed("line " + std::to_string(lineNumber) +
-                          " of the watch list names no one but a suffix: " + written);
+            return failed(
+                core::filledIn(core::translated("line {line} of the watch list names no one but a suffix: {name}"),
+                               {{"line", std::to_string(lineNumber)}, {"name", written}}));
         }
         list.names.push_back(WatchedName{written, std::move(normalised), lineNumber});
     }
-    if (list.names.empty()) return failed("the watch list holds no name (one name a line, # starts a comment)");
+    if (list.names.empty()) {
+        return failed(
+            core::Text{core::translated("the watch list holds no name (one name a line, # starts a comment)")});
+    }
     return WatchListReading{std::move(list), {}};
 }
 

@@ -22,6 +22,7 @@ enum class OptionId {
     search,
     json,
     csv,
+    watch,
     settle,
     jobs,
     region,
@@ -76,7 +77,7 @@ inline constexpr int connectionsPerSite = 6;
 // And never more pages than regions.
 inline constexpr int maximumJobs = std::min(connectionsPerSite, static_cast<int>(check::regionDirectory.size()));
 
-inline constexpr std::array<OptionSpec, 19> optionTable{{
+inline constexpr std::array<OptionSpec, 20> optionTable{{
     {OptionId::checkAll, "-a", "--check-all", "", core::translatable("check every region (or those named by --region)"),
      false, ValueCompletion::none, sweepRun},
     {OptionId::backfill, "", "--backfill", "",
@@ -123,6 +124,11 @@ inline constexpr std::array<OptionSpec, 19> optionTable{{
      sweepRun},
     {OptionId::csv, "", "--csv", "", core::translatable("the results as CSV (RFC 4180, UTF-8 with a byte-order mark)"),
      false, ValueCompletion::none, searchRun},
+    {OptionId::watch, "", "--watch", core::translatable("FILE"),
+     core::translatable("with --search '': for each name of FILE (one a line, UTF-8, #\n"
+                        "starts a comment), the entries whose titles name it, or that\n"
+                        "none was found"),
+     false, ValueCompletion::file, searchRun},
     {OptionId::since, "", "--since", core::translatable("DATE"),
      core::translatable("stop reading a region's list at entries dated before DATE\n"
                         "(YYYY-MM-DD)"),

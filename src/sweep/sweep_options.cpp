@@ -267,7 +267,8 @@ ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
             case OptionId::stateDir:
             case OptionId::archive:
             case OptionId::exec:
-            case OptionId::atom: {
+            case OptionId::atom:
+            case OptionId::watch: {
                 if (value->empty()) {
                     return usageError(core::filledIn(
                         core::translated("option {option} needs a value that is not empty"), {{"option", shown}}));
@@ -275,7 +276,8 @@ ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
                 core::Text& target = option->id == OptionId::stateDir  ? options.stateDir
                                      : option->id == OptionId::archive ? options.archiveFile
                                      : option->id == OptionId::exec    ? options.execCommand
-                                                                       : options.atomFile;
+                                     : option->id == OptionId::atom    ? options.atomFile
+                                                                       : options.watchFile;
                 target = core::Text{*value};
                 break;
             }
@@ -309,6 +311,10 @@ ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
     }
     if (options.json && options.csv) {
         return usageError(core::Text{core::translated("--json and --csv are two forms of the results: give one")});
+    }
+    if (!options.watchFile.empty() && !options.searchText.empty()) {
+        return usageError(core::Text{
+            core::translated("--watch screens the whole archive against its names: give it with --search ''")});
     }
     if (!options.from.empty() && !options.to.empty() && options.from > options.to) {
         return usageError(core::filledIn(core::translated("--from {from} is after --to {to}"),

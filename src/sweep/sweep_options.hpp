@@ -43,6 +43,9 @@ struct SweepOptions {
     core::Text from;
     core::Text to;
     bool csv = false;
+    // --search '' --watch: the watch list to screen the archive against
+    // (empty: none).
+    core::Text watchFile;
     // Whether this sweep reads and writes the seen entries.
     bool keepsSeenEntries() const { return newOnly || !atomFile.empty(); }
 };

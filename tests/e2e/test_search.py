@@ -100,3 +100,22 @@ def test_a_search_before_anything_was_archived_finds_nothing_and_makes_no_file(p
     assert run.returncode == 1, run.stderr
     assert "nothing is archived yet" in run.stderr and str(state / "archive.sqlite3") in run.stderr, run.stderr
     assert not state.exists()
+
+
+def test_a_watch_list_screens_the_archive_for_each_name(archived, program_path, site, tmp_path):
+    watch = tmp_path / "客户名单.txt"
+    # Other suffixes than the titles' and a full-width space: still the same names.
+    watch.write_text("# 客户\n某某投资管理股份有限公司\n北京某某证券　有限公司  # 交易对手\n张三丰\n", encoding="utf-8")
+    requests = len(site.requests)
+    exported = search(program_path, archived, "", "--watch", str(watch), "--csv", text=False)
+    assert exported.returncode == 0, exported.stderr
+    assert exported.stdout.startswith(b"\xef\xbb\xbf"), "a byte-order mark, for a spreadsheet on Windows"
+    rows = list(csv.reader(io.StringIO(exported.stdout.decode("utf-8-sig"), newline="")))
+    shanghai, beijing = SHANGHAI_ENTRIES[1], BEIJING_ENTRIES[0]
+    assert rows == [
+        ["日期", "区域", "文号", "关注名称"],
+        [shanghai["date"], "上海", shanghai["number"], "某某投资管理股份有限公司"],
+        [beijing["date"], "北京", beijing["number"], "北京某某证券　有限公司"],
+        ["未找到", "", "", "张三丰"],
+    ]
+    assert len(site.requests) == requests, "a screening asks nothing of the site"

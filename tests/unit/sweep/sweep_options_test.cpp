@@ -146,6 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{{"--search", "x", "--from", "2026-12-19", "--to", "2026-01-01"},
                      "--from 2026-12-19 is after --to 2026-01-01"},
         RejectedCase{{"--search"}, "--search needs a value"},
+        // A watch list screens the whole archive, for a search alone.
+        RejectedCase{{"--search", "x", "--watch", "w.txt"}, "--watch screens the whole archive"},
+        RejectedCase{{"-a", "--watch", "w.txt"}, "option --watch is not for --check-all"},
+        RejectedCase{{"--search", "", "--watch="}, "--watch needs a value that is not empty"},
         RejectedCase{{"--backfill", "--archive", ""}, "--archive needs a value that is not empty"},
         RejectedCase{{"-a", "--archive", "a.sqlite3"}, "--archive is for the memory of --new and --atom"}));
 
@@ -166,6 +170,13 @@ TEST(ArchiveRuns, ReadTheirOwnOptions) {
     EXPECT_EQ(search.options.to, "2024-02-29");
     EXPECT_EQ(search.options.archiveFile, "/a b.sqlite3");
     EXPECT_EQ(search.options.regions, allRegions());
+    EXPECT_EQ(search.options.watchFile, "") << "no watch list unless one is named";
+
+    const ParsedCommand screening =
+        parseCommand(std::vector<std::string_view>{"--search", "", "--watch", "客户 名单.txt", "--json"});
+    ASSERT_EQ(screening.action, Action::search) << screening.error;
+    EXPECT_EQ(screening.options.watchFile, "客户 名单.txt");
+    EXPECT_TRUE(screening.options.json);
 
     const ParsedCommand sweep =
         parseCommand(std::vector<std::string_view>{"-a", "--new", "--archive", "a.sqlite3", "--json"});
@@ -187,6 +198,7 @@ TEST(ArchiveRuns, HaveAUsageLineEachWithTheirOptions) {
     EXPECT_EQ(backfill.find("--notify"), core::Text::npos) << backfill;
     const core::Text search = lineOf("--search TEXT");
     EXPECT_NE(search.find("[--csv]"), core::Text::npos) << search;
+    EXPECT_NE(search.find("[--watch FILE]"), core::Text::npos) << search;
     EXPECT_NE(search.find("[--region NAME]..."), core::Text::npos) << search;
     EXPECT_EQ(lineOf("--check-all").find("--since"), core::Text::npos);
 }
