@@ -26,10 +26,18 @@ core::Text unreadPages(std::int64_t first, std::optional<std::int64_t> total, st
                           {{"first", firstText}, {"last", std::to_string(last)}, {"why", why}});
 }
 
+// The list service's total as the region's progress holds it. A reference to
+// it, or to none: a copy made by a conditional is read by GCC's optimizer as
+// maybe never set.
+const std::optional<std::int64_t>& reportedTotal(const RegionRun& run) {
+    static const std::optional<std::int64_t> none;
+    return run.progress ? run.progress->reportedTotal : none;
+}
+
 // What the run left of the region's list, or how its reading ended; empty
 // for a list read to its end.
 core::Text gapOf(const RegionRun& run, std::string_view since) {
-    const std::optional<std::int64_t> total = run.progress ? run.progress->reportedTotal : std::nullopt;
+    const std::optional<std::int64_t>& total = reportedTotal(run);
     switch (run.end) {
         case RegionRun::End::listEnd:
             return {};
@@ -71,7 +79,7 @@ core::Text coverageReport(std::span<const RegionRun> regions, std::span<const ar
                 archived = known.archived;
             }
         }
-        const std::optional<std::int64_t> total = run.progress ? run.progress->reportedTotal : std::nullopt;
+        const std::optional<std::int64_t>& total = reportedTotal(run);
         core::Text line = sweep::padToWidth(run.region, nameWidth + 2);
         line +=
             total ? core::filledIn(core::translated(texts::coverageCounted),
