@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-// What keeping the seen entries adds to a sweep: the whole visit a
-// run makes after its checks (lock, read, parse, record, write and sync the
-// seen entries, write and sync the feed), over the real files of a state folder,
-// for 37 regions of 20 entries each.
+// What keeping the seen entries adds to a sweep: the whole visit a run
+// makes after its checks (open and check the archive, take its write lock,
+// read what it knows of 37 regions' 20 entries each, archive them, note what
+// is pending, write and sync the feed, commit), over a real archive file.
 //
 //   seen_entries_bench [--runs N] [--folder DIR]
 //
 // Prints, for each case, the median, 95th percentile and largest time of a
-// visit, and the size of the seen entries' file.
+// visit, and the size of the archive's file.
 
 #include <unistd.h>
 
@@ -20,18 +20,19 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/archive.hpp"
+#include "archive_store/archive_seen_entries.hpp"
 #include "check/region_directory.hpp"
-#include "state_folder/seen_entries_folder.hpp"
 #include "sweep/keep_seen_entries.hpp"
 #include "sweep/seen_entries.hpp"
-#include "sweep/seen_entries_file.hpp"
 
 namespace {
 
 namespace core = csrc::core;
 namespace check = csrc::check;
 namespace sweep = csrc::sweep;
-namespace state_folder = csrc::state_folder;
+namespace archive = csrc::archive;
+namespace archive_store = csrc::archive_store;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t regionCount = 37;
@@ -73,22 +74,34 @@ std::vector<sweep::RegionCheck> checksOf(long newest) {
     return checks;
 }
 
-// A record of seen entries as a year of runs leaves it: each region's list plus `extra`
-// entries that have left it.
-sweep::SeenEntries grownSeenEntries(long newest, long extra) {
-    sweep::SeenEntries seen;
+// An archive as runs leave it: each region's list plus `extra` entries that
+// have left it, all first recorded a year before.
+void seedArchive(const std::filesystem::path& file, long newest, long extra) {
+    auto opened = archive::Archive::open(file.string());
+    if (std::holds_alternative<archive::Failure>(opened)) {
+        std::fprintf(stderr, "seen_entries_bench: %s\n", std::get<archive::Failure>(opened).why.c_str());
+        std::exit(1);
+    }
+    archive::Archive& store = std::get<archive::Opened>(opened).archive;
+    auto begun = store.beginWrite();
+    archive::WriteTransaction& transaction = std::get<archive::WriteTransaction>(begun);
     for (std::size_t region = 0; region < regionCount; ++region) {
-        sweep::SeenRegion& seenRegion = seen[core::Text{check::regionDirectory[region].displayName}];
-        seenRegion.firstRun = "2025-12-18T09:30:00+08:00";
+        const core::Text name{check::regionDirectory[region].displayName};
+        store.markRegionFirstRun(transaction, name, "2025-12-18T09:30:00+08:00");
         for (long serial = newest; serial > newest - static_cast<long>(entriesEach) - extra; --serial) {
-            seenRegion.entries.push_back(
-                sweep::SeenEntry{urlOf(region, serial),
-                                 "中国证监会监管局行政处罚决定书〔2026〕" + std::to_string(serial) +
-                                     "号（关于某某股份有限公司及相关责任人员）",
-                                 "2026-06-01", "2026-06-01T09:30:00+08:00", "2026-12-01T09:30:00+08:00"});
+            const core::Text url = urlOf(region, serial);
+            store.upsertEntry(transaction,
+                              archive::EntryRecord{name, sweep::entryIdentity(url),
+                                                   "中国证监会监管局行政处罚决定书〔2026〕" + std::to_string(serial) +
+                                                       "号（关于某某股份有限公司及相关责任人员）",
+                                                   "2026-06-01", "", url, std::nullopt},
+                              "2026-06-01T09:30:00+08:00");
         }
     }
-    return seen;
+    if (const archive::Outcome failure = transaction.commit()) {
+        std::fprintf(stderr, "seen_entries_bench: %s\n", failure->why.c_str());
+        std::exit(1);
+    }
 }
 
 struct Figures {
@@ -114,24 +127,27 @@ void run(const Case& c, int runs, const std::filesystem::path& root) {
     const std::filesystem::path folder = root / c.name;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    const core::Text seenEntriesPath = (folder / state_folder::seenEntriesFileName).string();
+    const std::filesystem::path file = folder / "archive.sqlite3";
     std::vector<double> times;
     std::uintmax_t size = 0;
     const long newest = 10'000;
+    if (!c.startsEmpty) {
+        seedArchive(file, newest, c.extraEntries);
+    }
     for (int n = 0; n < runs; ++n) {
-        // Each run meets the same seen entries, so that every run measures the case.
         if (c.startsEmpty) {
-            std::filesystem::remove(seenEntriesPath);
-        } else {
-            state_folder::SeenEntriesFolder seed{folder.string(), ""};
-            const auto hold = seed.hold();
-            seed.writeSeenEntries(
-                sweep::seenRecordText(sweep::SeenRecord{grownSeenEntries(newest, c.extraEntries), {}}));
+            // Each run a baseline of its own.
+            for (const char* const suffix : {"", "-wal", "-shm"}) {
+                std::filesystem::remove(file.string() + suffix);
+            }
         }
-        const std::vector<sweep::RegionCheck> checks = checksOf(newest + c.newEachRun);
-        state_folder::SeenEntriesFolder store{folder.string(), (folder / "feed.xml").string()};
+        // New entries on top each run, so that every run finds them.
+        const std::vector<sweep::RegionCheck> checks = checksOf(newest + c.newEachRun * (n + 1));
         const core::Text now = timeOfRun(n);
-        const sweep::SeenEntriesRequest request{now, sweep::FeedSource{"https://www.csrc.gov.cn", "csrc-monitor", now}};
+        archive_store::ArchiveSeenEntries store{
+            archive_store::ArchivePlaces{file.string(), "", "", (folder / "feed.xml").string(), now}};
+        const sweep::SeenEntriesRequest request{
+            now, sweep::FeedSource{"https://www.csrc.gov.cn", "csrc-monitor", now}, {sweep::notificationChannel}};
 
         const auto started = Clock::now();
         const sweep::KeptSeenEntries kept = sweep::keepSeenEntries(store, checks, request);
@@ -141,7 +157,7 @@ void run(const Case& c, int runs, const std::filesystem::path& root) {
                          kept.messages.empty() ? "failed" : kept.messages[0].c_str());
             std::exit(1);
         }
-        size = std::filesystem::file_size(seenEntriesPath);
+        size = std::filesystem::file_size(file);
         if (!c.startsEmpty && c.newEachRun > 0 &&
             kept.news[0].newEntries.size() != static_cast<std::size_t>(c.newEachRun)) {
             std::fprintf(stderr, "seen_entries_bench: %s found %zu new entries, not %ld\n", c.name,
@@ -166,14 +182,16 @@ int main(int argc, char** argv) {
             root = argv[i + 1];
         }
     }
-    std::printf("keeping the memory for 37 regions x 20 entries, %d runs each, in %s\n", runs, root.c_str());
-    std::printf("%-34s %8s %8s %8s %10s\n", "case", "median", "p95", "max", "file");
+    std::printf("keeping the memory for 37 regions x 20 entries in the archive, %d runs each, in %s\n", runs,
+                root.c_str());
+    std::printf("%-34s %8s %8s %8s %10s\n", "case", "median", "p95", "max", "archive");
     std::printf("%-34s %8s %8s %8s %10s\n", "", "ms", "ms", "ms", "bytes");
     const Case cases[] = {
         {"first-run-baseline", 0, 0, true},
         {"steady-nothing-new", 0, 0, false},
         {"steady-one-new-each-region", 0, 1, false},
         {"a-year-grown-6000-entries", 142, 1, false},
+        {"an-archive-of-100000-entries", 2683, 1, false},
     };
     for (const Case& c : cases) {
         run(c, runs, root);

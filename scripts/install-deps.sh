@@ -26,6 +26,7 @@ run_packages=(
     libgtkmm-3.0-dev libwebkit2gtk-4.1-dev
     nlohmann-json3-dev  # the JSON of the list survey and of the sweep's output
     gettext  # msgfmt compiles the command line's catalogues of po/
+    libsqlite3-dev  # the archive of every entry read: SQLite with its full-text index (FTS5)
     # run: Chinese text, software rendering, certificates for the regulator's HTTPS site
     fonts-noto-cjk libgl1-mesa-dri ca-certificates
     # run.sh's one request to see whether the site can be reached; the offline demo's site

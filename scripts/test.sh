@@ -6,15 +6,16 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer (unit tests and the
 # end-to-end tests of closing, settle texts, nesting, unfinished loads and
 # engine faults); between them the unit tests of core, the check and the
-# Monitor run under valgrind and the settle-text conversion and the list
-# reading are fuzzed. Each end-to-end test starts its own X server, window manager and
+# Monitor run under valgrind and the settle-text conversion, the list reading
+# and the reading of decision texts are fuzzed. Each end-to-end test starts its own X server, window manager and
 # session bus in a network namespace of its own (root, or user namespaces),
 # so no display is needed and the tests run side by side. A test that fails
 # fails the run; nothing is retried.
 #
 # CSRC_TEST_JOBS: tests and compilers run at once (default: the CPUs);
 # CSRC_FUZZ_SECONDS: how long the settle-text fuzzer runs (default 30);
-# CSRC_FUZZ_SURVEY_SECONDS: how long the list-survey fuzzer runs (default 20).
+# CSRC_FUZZ_SURVEY_SECONDS: how long the list-survey fuzzer runs (default 20);
+# CSRC_FUZZ_DECISIONS_SECONDS: how long the decision-text fuzzer runs (default 20).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -95,6 +96,8 @@ echo "== fuzz: the settle-text conversion for ${CSRC_FUZZ_SECONDS:-30} s"
 fuzz settle_delay "${CSRC_FUZZ_SECONDS:-30}" 12000
 echo "== fuzz: the reading of the list survey's answer for ${CSRC_FUZZ_SURVEY_SECONDS:-20} s"
 fuzz list_survey "${CSRC_FUZZ_SURVEY_SECONDS:-20}" 4000
+echo "== fuzz: the reading of decision texts for ${CSRC_FUZZ_DECISIONS_SECONDS:-20} s"
+fuzz decision_fields "${CSRC_FUZZ_DECISIONS_SECONDS:-20}" 8000
 echo "== test-sanitize: tests"
 ctest --test-dir "$build_root/test-sanitize" --output-on-failure -j"$jobs"
 CSRC_TEST_BUILD_ROOT="$build_root" CSRC_TEST_JOBS="$jobs" bash "$root/scripts/package-test.sh"  # the Debian package, installed and run, then removed

@@ -18,11 +18,12 @@ CheckStep CheckSequence::next(std::int64_t elapsedMilliseconds, std::int32_t set
             listWait_.listShown = listLook_ == "list";
             listWaitEnds(data);
         } else if (lookAnswered_) {
-            // A pause before the next look, or before the quiet is believed:
-            // a script may ask for more once an answer has come.
+            // A pause before the next look: a short one while data is still
+            // to come, the quiet's once it has all come.
             phase_ = Phase::pausing;
-            return {CheckStep::Kind::wait, {}, {}, listLookMilliseconds};
-        } else if (startedAtLook_ && data.allAnswered() && data.started == *startedAtLook_) {
+            quietPause_ = data.allAnswered();
+            return {CheckStep::Kind::wait, {}, {}, quietPause_ ? listQuietMilliseconds : listLookMilliseconds};
+        } else if (quietPause_ && startedAtLook_ && data.allAnswered() && data.started == *startedAtLook_) {
             listWaitEnds(data);
         } else if (deadline_.loadBoundPassed(elapsedMilliseconds)) {
             listWait_.bounded = true;
@@ -41,7 +42,7 @@ CheckStep CheckSequence::next(std::int64_t elapsedMilliseconds, std::int32_t set
                                                  settleMilliseconds)};
         case Phase::awaitingList:
         case Phase::pausing:
-            return {CheckStep::Kind::wait, {}, {}, listLookMilliseconds};
+            return {CheckStep::Kind::wait, {}, {}, quietPause_ ? listQuietMilliseconds : listLookMilliseconds};
         case Phase::settling:
             return {CheckStep::Kind::wait, {}, {}, settleMilliseconds};
         case Phase::reading:

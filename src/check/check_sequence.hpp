@@ -69,8 +69,13 @@ public:
     explicit CheckSequence(const CheckDeadline& deadline, Attempt attempt = Attempt::first)
         : deadline_{deadline}, attempt_{attempt} {}
 
-    // How often the list is looked for while the page's data is awaited.
-    static constexpr std::int32_t listLookMilliseconds = 200;
+    // How often the list is looked for while a data request of the page is
+    // unanswered, so that the settle delay starts soon after the list's data.
+    static constexpr std::int32_t listLookMilliseconds = 50;
+    // How long every data request must stay answered, and no other start,
+    // before a list that shows no entry is taken as the page leaves it: a
+    // script may ask for more once an answer has come.
+    static constexpr std::int32_t listQuietMilliseconds = 200;
 
     // The step to carry out now. settleMilliseconds is the settle delay as
     // the check reads it at this moment; a statement's limit leaves room for
@@ -108,6 +113,9 @@ private:
     core::Text listLook_;
     bool lookAnswered_ = false;
     bool lookUnanswered_ = false;
+    // The pause after the last look waited for the quiet: every data request
+    // had been answered when the look was taken.
+    bool quietPause_ = false;
     std::optional<std::size_t> startedAtLook_;
     std::size_t statement_ = 0;  // the clean-up statement or reading script next
     std::array<core::ScriptResult, readingScripts.size()> answers_{};

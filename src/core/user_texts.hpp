@@ -84,4 +84,17 @@ inline constexpr std::string_view libraryMissingTitle = "错误";
 inline constexpr std::string_view functionMissingText = "命令未找到,请使用发布时配套或更高版本的node.dll";
 inline constexpr std::string_view functionMissingTitle = "请使用配套的node.dll";
 
+// The archive's search results: the table's headings (each entry's link is
+// on a line of its own below it) and the CSV's header row.
+inline constexpr std::string_view archiveHeadingDate = "日期";
+inline constexpr std::string_view archiveHeadingRegion = "区域";
+inline constexpr std::string_view archiveHeadingNumber = "文号";
+inline constexpr std::string_view archiveHeadingTitle = "标题";
+inline constexpr std::string_view archiveHeadingLink = "链接";
+// A screening of the archive against a watch list (--watch): the heading of
+// the watched name's column, and what stands in the date's column of a name
+// the archive has no entry for.
+inline constexpr std::string_view archiveHeadingWatchedName = "关注名称";
+inline constexpr std::string_view archiveNoneFound = "未找到";
+
 }  // namespace csrc::core::texts

@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// A run's visits to its record of seen entries. The first, after the
-// checks: under the store's hold, read the record (an unreadable one set
-// aside, and recovered from the previous generation, or else its news told
-// from the day it was last written), record what the checks read, add the
-// new entries to every channel's pending ones, write the record back whole,
-// and write the feed from it. Then one visit a channel that took its entries:
-// they are forgotten for it. An entry is so delivered at least once: until a
-// channel has taken it, every run delivers it again. Holding the store from
-// a visit's read to its last write keeps two runs at once from losing each
-// other's entries.
+// A run's visits to its store of seen entries. The first, after the checks:
+// under the store's hold, read what it knows of the regions checked, record
+// what the checks read, add the new entries to every channel's pending ones,
+// write the feed, and keep it all at once. Then one visit a channel that took
+// its entries: they are forgotten for it. An entry is so delivered at least
+// once: until a channel has taken it, every run delivers it again. Holding the
+// store from a visit's read to its keeping keeps two runs at once from losing
+// each other's entries.
 
 #include <functional>
 #include <map>
@@ -41,8 +39,8 @@ struct KeptSeenEntries {
     std::map<core::Text, std::vector<PendingEntry>, std::less<>> deliveries;
     std::vector<core::Text> messages;  // for standard error, one line each, in order
     bool failed = false;               // the record or the feed could not be kept as it was
-    bool unread = false;               // the record could not be used at all: nothing is known to be new
-    bool unwritten = false;            // the record could not be written: this run's news comes again
+    bool unread = false;               // the store could not be used at all: nothing is known to be new
+    bool unwritten = false;            // the store could not keep this run: its news comes again
 };
 
 KeptSeenEntries keepSeenEntries(SeenEntriesStore& store, std::span<const RegionCheck> checks,

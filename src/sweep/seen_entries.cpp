@@ -105,9 +105,8 @@ std::vector<RegionNews> rememberChecks(SeenEntries& seen, std::span<const Region
             continue;
         }
         news.remembered = true;
-        // Entries are only ever pruned from a list read now, which leaves the
-        // entries it read: a region without entries has never been read.
-        news.firstRun = region.entries.empty();
+        news.firstRun = !region.everRead && region.entries.empty();
+        region.everRead = true;
         const core::Text baselineFrom = std::min(firstDay, region.firstRun.substr(0, 10));
 
         std::unordered_map<core::Text, std::size_t> known;

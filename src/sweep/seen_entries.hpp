@@ -39,6 +39,10 @@ struct SeenEntry {
 struct SeenRegion {
     core::Text firstRun;             // when the region was first checked, read or not
     std::vector<SeenEntry> entries;  // the most recently first seen first
+    // A list of it has been read, so its first read took the baseline, even
+    // when none of its entries is given here: a store may give only those a
+    // run asks about. A region with entries has been read in any case.
+    bool everRead = false;
     bool operator==(const SeenRegion&) const = default;
 };
 

@@ -80,7 +80,7 @@ SeenEntries seenEntriesFrom(const Json& document) {
         if (!value.is_object()) {
             throw ShapeFault{where + " is not an object"};
         }
-        SeenRegion region{textMember(value, "firstRun", where), {}};
+        SeenRegion region{textMember(value, "firstRun", where), {}, false};
         const Json& entries = member(value, "entries", where);
         if (!entries.is_array()) {
             throw ShapeFault{where + ".entries is not an array"};

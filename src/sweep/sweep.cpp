@@ -86,6 +86,11 @@ void Sweep::begin(Slot& slot, Attempt attempt) {
     slot.sequence.emplace(deadline_, attempt.number == 1 ? check::CheckSequence::Attempt::first
                                                          : check::CheckSequence::Attempt::onceMore);
     advance(slot);
+    // Its load has started: the next one, when a region waits for it, need
+    // not wait for the engine to start a page's process.
+    if (!waiting_.empty()) {
+        slot.page->prepareNextLoad();
+    }
 }
 
 void Sweep::advance(Slot& slot) {

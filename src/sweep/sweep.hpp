@@ -7,7 +7,10 @@
 // one check a page runs at once, and checks start no faster than one every
 // startSpacingMilliseconds; a region whose outcome looks like the site's
 // throttling, or whose page's process crashed, is checked once more at the
-// end, after a pause. Results are kept in the order of the list.
+// end, after a pause. Once a check's load has started and a region still
+// waits, the pages prepare the next load, so that it need not wait for the
+// engine to start its page's process. Results are kept in the order of the
+// list.
 
 #include <cstddef>
 #include <cstdint>

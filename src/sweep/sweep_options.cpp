@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -79,6 +80,26 @@ std::optional<std::int32_t> settleFrom(std::string_view text) {
     return milliseconds;
 }
 
+// YYYY-MM-DD, a day of the calendar.
+bool isCalendarDate(std::string_view text) {
+    const auto number = [text](std::size_t from, std::size_t length) -> std::optional<unsigned> {
+        unsigned value = 0;
+        const char* const begin = text.data() + from;
+        const auto [end, failure] = std::from_chars(begin, begin + length, value);
+        return failure == std::errc{} && end == begin + length ? std::optional{value} : std::nullopt;
+    };
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+        return false;
+    }
+    const std::optional<unsigned> year = number(0, 4);
+    const std::optional<unsigned> month = number(5, 2);
+    const std::optional<unsigned> day = number(8, 2);
+    return year && month && day &&
+           std::chrono::year_month_day{std::chrono::year{static_cast<int>(*year)}, std::chrono::month{*month},
+                                       std::chrono::day{*day}}
+               .ok();
+}
+
 std::optional<std::size_t> regionIndexOf(std::string_view name) {
     const auto& names = check::regionDisplayNames;
     const auto found = std::find(names.begin(), names.end(), name);
@@ -135,7 +156,8 @@ core::Text helpDescription(const OptionSpec& option) {
 }  // namespace
 
 ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
-    bool checkAll = false;
+    std::vector<const OptionSpec*> runsNamed;  // --check-all, --backfill, --search as given
+    std::vector<const OptionSpec*> given;      // every other option given but --help and --version
     bool help = false;
     bool version = false;
     ParsedCommand parsed;
@@ -166,10 +188,35 @@ ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
             }
             value = arguments[++i];
         }
+        if (option->modes != 0 && !namesARun(option->id)) {
+            given.push_back(option);
+        }
         switch (option->id) {
             case OptionId::checkAll:
-                checkAll = true;
+            case OptionId::backfill:
+                runsNamed.push_back(option);
                 break;
+            case OptionId::search:
+                runsNamed.push_back(option);
+                options.searchText = core::Text{*value};
+                break;
+            case OptionId::csv:
+                options.csv = true;
+                break;
+            case OptionId::since:
+            case OptionId::from:
+            case OptionId::to: {
+                if (!isCalendarDate(*value)) {
+                    return usageError(
+                        core::filledIn(core::translated("{option} must be a date, YYYY-MM-DD, not \"{value}\""),
+                                       {{"option", shown}, {"value", *value}}));
+                }
+                core::Text& target = option->id == OptionId::since  ? options.since
+                                     : option->id == OptionId::from ? options.from
+                                                                    : options.to;
+                target = core::Text{*value};
+                break;
+            }
             case OptionId::json:
                 options.json = true;
                 break;
@@ -218,15 +265,19 @@ ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
                 break;
             }
             case OptionId::stateDir:
+            case OptionId::archive:
             case OptionId::exec:
-            case OptionId::atom: {
+            case OptionId::atom:
+            case OptionId::watch: {
                 if (value->empty()) {
                     return usageError(core::filledIn(
                         core::translated("option {option} needs a value that is not empty"), {{"option", shown}}));
                 }
-                core::Text& target = option->id == OptionId::stateDir ? options.stateDir
-                                     : option->id == OptionId::exec   ? options.execCommand
-                                                                      : options.atomFile;
+                core::Text& target = option->id == OptionId::stateDir  ? options.stateDir
+                                     : option->id == OptionId::archive ? options.archiveFile
+                                     : option->id == OptionId::exec    ? options.execCommand
+                                     : option->id == OptionId::atom    ? options.atomFile
+                                                                       : options.watchFile;
                 target = core::Text{*value};
                 break;
             }
@@ -241,19 +292,52 @@ ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
         parsed.action = ParsedCommand::Action::version;
         return parsed;
     }
-    if (!checkAll) {
-        return usageError(core::Text{core::translated("nothing to do: the options need --check-all")});
-    }
-    if (!options.stateDir.empty() && !options.keepsSeenEntries()) {
+    if (runsNamed.empty()) {
         return usageError(
-            core::Text{core::translated("--state-dir is for the memory of --new and --atom, and neither was given")});
+            core::Text{core::translated("nothing to do: the options need --check-all, --backfill or --search")});
+    }
+    const OptionSpec* const run = runsNamed.front();
+    for (const OptionSpec* const other : runsNamed) {
+        if (other->id != run->id) {
+            return usageError(core::filledIn(core::translated("{first} and {second} are runs of their own: give one"),
+                                             {{"first", run->longName}, {"second", other->longName}}));
+        }
+    }
+    for (const OptionSpec* const option : given) {
+        if ((option->modes & run->modes) == 0) {
+            return usageError(core::filledIn(core::translated("option {option} is not for {run}"),
+                                             {{"option", option->longName}, {"run", run->longName}}));
+        }
+    }
+    if (options.json && options.csv) {
+        return usageError(core::Text{core::translated("--json and --csv are two forms of the results: give one")});
+    }
+    if (!options.watchFile.empty() && !options.searchText.empty()) {
+        return usageError(core::Text{
+            core::translated("--watch screens the whole archive against its names: give it with --search ''")});
+    }
+    if (!options.from.empty() && !options.to.empty() && options.from > options.to) {
+        return usageError(core::filledIn(core::translated("--from {from} is after --to {to}"),
+                                         {{"from", options.from}, {"to", options.to}}));
+    }
+    if (run->id == OptionId::checkAll && !options.keepsSeenEntries()) {
+        if (!options.stateDir.empty()) {
+            return usageError(core::Text{
+                core::translated("--state-dir is for the memory of --new and --atom, and neither was given")});
+        }
+        if (!options.archiveFile.empty()) {
+            return usageError(
+                core::Text{core::translated("--archive is for the memory of --new and --atom, and neither was given")});
+        }
     }
     for (std::size_t index = 0; index < named.size(); ++index) {
         if (named[index] || !anyNamed) {
             options.regions.push_back(index);
         }
     }
-    parsed.action = ParsedCommand::Action::sweep;
+    parsed.action = run->id == OptionId::backfill ? ParsedCommand::Action::backfill
+                    : run->id == OptionId::search ? ParsedCommand::Action::search
+                                                  : ParsedCommand::Action::sweep;
     return parsed;
 }
 
@@ -276,27 +360,35 @@ core::Text usageText() {
     const core::Text first = core::Text{core::translated("usage: ")};
     const core::Text indent(displayWidth(first), ' ');
     const core::Text command = indent + core::Text{program} + " ";
-    // Without arguments the program opens its window.
-    core::Text usage = first + core::Text{program} + "\n" + command + "--check-all";
-    std::size_t lineStart = usage.rfind('\n') + 1;
-    for (const OptionSpec& option : optionTable) {
-        if (option.id == OptionId::checkAll || option.id == OptionId::help || option.id == OptionId::version) {
+    const auto shown = [](const OptionSpec& option) {
+        return option.valueName.empty()
+                   ? core::Text{option.longName}
+                   : core::Text{option.longName} + " " + core::Text{core::translated(option.valueName)};
+    };
+    // Without arguments the program opens its window; then a line a run.
+    core::Text usage = first + core::Text{program} + "\n";
+    for (const OptionSpec& leader : optionTable) {
+        if (!namesARun(leader.id)) {
             continue;
         }
-        core::Text part = "[" + core::Text{option.longName};
-        if (!option.valueName.empty()) {
-            part += " " + core::Text{core::translated(option.valueName)};
+        usage += command + shown(leader);
+        std::size_t lineStart = usage.rfind('\n') + 1;
+        for (const OptionSpec& option : optionTable) {
+            if (namesARun(option.id) || (option.modes & leader.modes) == 0) {
+                continue;
+            }
+            const core::Text part = "[" + shown(option) + (option.repeatable ? "]..." : "]");
+            if (displayWidth(std::string_view{usage}.substr(lineStart)) + 1 + displayWidth(part) > usageWidth) {
+                usage += "\n";
+                lineStart = usage.size();
+                usage += core::Text(command.size(), ' ') + part;
+            } else {
+                usage += " " + part;
+            }
         }
-        part += option.repeatable ? "]..." : "]";
-        if (displayWidth(std::string_view{usage}.substr(lineStart)) + 1 + displayWidth(part) > usageWidth) {
-            usage += "\n";
-            lineStart = usage.size();
-            usage += core::Text(command.size(), ' ') + part;
-        } else {
-            usage += " " + part;
-        }
+        usage += "\n";
     }
-    return usage + "\n" + command + "--help | --version\n";
+    return usage + command + "--help | --version\n";
 }
 
 core::Text helpText() {
@@ -305,7 +397,8 @@ core::Text helpText() {
                           "Without arguments, csrc-monitor opens its window: it checks the head office's list page,\n"
                           "then each region picked in the window's drop-down. With --check-all it checks the\n"
                           "regions' enforcement-disclosure list pages without a window, and tells which show an\n"
-                          "entry dated today.\n")} +
+                          "entry dated today. With --backfill it reads each region's whole list into the archive,\n"
+                          "and with --search it searches the archive.\n")} +
                       "\n";
     const core::Text continuation(descriptionColumn, ' ');
     for (const OptionSpec& option : optionTable) {
@@ -322,9 +415,10 @@ core::Text helpText() {
     }
     return help + "\n" +
            core::filledIn(core::translated("Exit status: 0 nothing to report, 1 an update today (with --new: a new "
-                                           "entry),\n3 a region could not be read, or the memory, the feed, the "
-                                           "notification or the\ncommand failed, {usage-error} a usage error, "
-                                           "{no-display} no display for the browser engine.\n"),
+                                           "entry; with\n--search: nothing found), 3 a region could not be read, or "
+                                           "the memory, the archive,\nthe feed, the notification or the command "
+                                           "failed, {usage-error} a usage error, {no-display} no\ndisplay for the "
+                                           "browser engine.\n"),
                           {{"usage-error", std::to_string(exit_status::usageError)},
                            {"no-display", std::to_string(exit_status::noDisplay)}});
 }

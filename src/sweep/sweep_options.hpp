@@ -28,15 +28,30 @@ struct SweepOptions {
     std::vector<std::size_t> regions;
     // Report the entries no run has seen before instead of those dated today.
     bool newOnly = false;
-    core::Text stateDir;     // where the seen entries are kept; empty: the user's state folder
     core::Text execCommand;  // run when something is reported; empty: none
     core::Text atomFile;     // the feed to write; empty: none
-    // Whether this run reads and writes the seen entries.
+    // Where the archive is: the file --archive names, else archive.sqlite3 in
+    // the folder --state-dir names, else in the user's data folder (empty:
+    // not named).
+    core::Text stateDir;
+    core::Text archiveFile;
+    // --backfill: stop at entries dated before this day (YYYY-MM-DD; empty: none).
+    core::Text since;
+    // --search: the text, the dates it spans (YYYY-MM-DD, each end
+    // included; empty: open) and CSV instead of the table.
+    core::Text searchText;
+    core::Text from;
+    core::Text to;
+    bool csv = false;
+    // --search '' --watch: the watch list to screen the archive against
+    // (empty: none).
+    core::Text watchFile;
+    // Whether this sweep reads and writes the seen entries.
     bool keepsSeenEntries() const { return newOnly || !atomFile.empty(); }
 };
 
 struct ParsedCommand {
-    enum class Action { sweep, help, version, usageError };
+    enum class Action { sweep, backfill, search, help, version, usageError };
     Action action = Action::usageError;
     SweepOptions options;
     core::Text error;  // usageError only: one line naming the problem, no newline

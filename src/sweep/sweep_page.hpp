@@ -24,6 +24,11 @@ public:
     // pending one, whose call is then never made.
     virtual void load(const core::Text& address, std::function<void()> finished) = 0;
 
+    // Another load is coming soon, of this page or of another of the
+    // sweep's: the page may make ready now what that load needs (the
+    // engine's web process), while the page shown now stays.
+    virtual void prepareNextLoad() = 0;
+
     // What the engine could tell of the page last loaded.
     virtual core::PageLoadReport loadReport() const = 0;
 

@@ -5,22 +5,21 @@
 // views load only what a check reads.
 
 #include <memory>
+#include <utility>
 
 #include "browser/webkit/offscreen_page.hpp"
-#include "browser/webkit/webkit_component.hpp"
 #include "sweep/sweep_page.hpp"
-#include "sweep_webkit/resource_filter.hpp"
 
 namespace csrc::sweep_webkit {
 
 class EnginePage final : public sweep::SweepPage {
 public:
-    // The filter is the sweep's own, shared by its pages.
-    EnginePage(browser::webkit::WebKitComponent& component, const ResourceFilter& filter);
+    explicit EnginePage(std::unique_ptr<browser::webkit::OffscreenPage> page) : page_{std::move(page)} {}
 
     void load(const core::Text& address, std::function<void()> finished) override {
         page_->load(address, std::move(finished));
     }
+    void prepareNextLoad() override { page_->prepareNextLoad(); }
     core::PageLoadReport loadReport() const override { return page_->loadReport(); }
     core::Text shownAddress() const override { return page_->shownAddress(); }
     void runScript(const core::Text& code, std::chrono::milliseconds answerLimit,

@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "archive_report/search_run.hpp"
+#include "archive_store/archive_seen_entries.hpp"
 #include "browser/webkit/webkit_component.hpp"
 #include "check/date_texts.hpp"
 #include "core/translation.hpp"
@@ -16,47 +19,24 @@
 #include "desktop/display_loss.hpp"
 #include "desktop/private_display.hpp"
 #include "platform/gtk/local_clock.hpp"
-#include "state_folder/seen_entries_folder.hpp"
+#include "platform/posix/terminal_width.hpp"
+#include "state_folder/archive_path.hpp"
 #include "sweep/exit_status.hpp"
 #include "sweep/run_ending.hpp"
 #include "sweep/sweep.hpp"
 #include "sweep/sweep_options.hpp"
 #include "sweep/sweep_report.hpp"
 #include "sweep/sweep_texts.hpp"
+#include "sweep_webkit/backfill_program.hpp"
 #include "sweep_webkit/engine_page.hpp"
 #include "sweep_webkit/glib_clock.hpp"
 #include "sweep_webkit/page_processes.hpp"
+#include "sweep_webkit/resource_filter.hpp"
+#include "sweep_webkit/terminal_output.hpp"
 
 namespace csrc::sweep_webkit {
 
 namespace {
-
-void writeOut(std::FILE* stream, std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
-    std::fflush(stream);
-}
-
-void sayOnStderr(const core::Text& line) { writeOut(stderr, "csrc-monitor: " + line + "\n"); }
-
-// One line on the terminal, rewritten as checks end.
-class ProgressLine {
-public:
-    ProgressLine() : shown_{isatty(STDERR_FILENO) == 1} {}
-    bool shown() const { return shown_; }
-    void update(const core::Text& line) const {
-        if (shown_) {
-            writeOut(stderr, "\r" + line + "\x1b[K");
-        }
-    }
-    void clear() const {
-        if (shown_) {
-            writeOut(stderr, "\r\x1b[K");
-        }
-    }
-
-private:
-    const bool shown_;
-};
 
 struct MainLoopUnref {
     void operator()(GMainLoop* loop) const { g_main_loop_unref(loop); }
@@ -94,8 +74,9 @@ std::vector<sweep::RegionCheck> runChecks(const sweep::SweepOptions& options, co
     const std::size_t pageCount = std::min(static_cast<std::size_t>(options.jobs), options.regions.size());
     std::vector<std::unique_ptr<EnginePage>> pages;
     std::vector<sweep::SweepPage*> pageViews;
-    for (std::size_t i = 0; i < pageCount; ++i) {
-        pages.push_back(std::make_unique<EnginePage>(component, filter));
+    for (std::unique_ptr<browser::webkit::OffscreenPage>& page :
+         component.createOffscreenPages(pageCount, [&filter](WebKitWebView* view) { filter.applyTo(view); })) {
+        pages.push_back(std::make_unique<EnginePage>(std::move(page)));
         pageViews.push_back(pages.back().get());
     }
 
@@ -135,6 +116,29 @@ std::vector<sweep::RegionCheck> runChecks(const sweep::SweepOptions& options, co
     return sweep.results();
 }
 
+// A run outside any desktop session makes a display of its own, and so does
+// one whose session has gone and left its display named. False, once it has
+// said why, when the toolkit has no display.
+bool openDisplay(std::unique_ptr<desktop::PrivateDisplay>& privateDisplay) {
+    core::Text privateFailure;
+    core::Text stale;
+    if (desktop::environmentNamesDisplay() && !desktop::namedDisplayAnswers()) {
+        stale = desktop::namedDisplay();
+        desktop::forgetNamedDisplay();
+    }
+    if (!desktop::environmentNamesDisplay()) {
+        privateDisplay = desktop::PrivateDisplay::start(privateFailure);
+        if (privateDisplay && !stale.empty()) {
+            writeOut(stderr, desktop::staleDisplayMessage(stale));
+        }
+    }
+    if (gtk_init_check(nullptr, nullptr) == FALSE) {
+        writeOut(stderr, desktop::noDisplayMessage(privateFailure, stale));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int runSweepProgram(std::span<const std::string_view> arguments, const core::Text& siteHost, int loadBoundSeconds) {
@@ -149,33 +153,29 @@ int runSweepProgram(std::span<const std::string_view> arguments, const core::Tex
         case sweep::ParsedCommand::Action::version:
             writeOut(stdout, "csrc-monitor " CSRC_VERSION_TEXT "\n");
             return 0;
+        case sweep::ParsedCommand::Action::search:
+            return archive_report::runSearch(
+                command.options,
+                archive_report::SearchRun{state_folder::archivePath(command.options),
+                                          platform::posix::terminalColumns(STDOUT_FILENO, 120),
+                                          [](const core::Text& text) { writeOut(stdout, text); }, sayOnStderr});
+        case sweep::ParsedCommand::Action::backfill: {
+            std::unique_ptr<desktop::PrivateDisplay> privateDisplay;
+            if (!openDisplay(privateDisplay)) {
+                return sweep::exit_status::noDisplay;
+            }
+            return runBackfillProgram(command.options, siteHost, loadBoundSeconds);
+        }
         case sweep::ParsedCommand::Action::sweep:
             break;
     }
-    // A run outside any desktop session makes a display of its own, and so
-    // does one whose session has gone and left its display named.
-    core::Text privateFailure;
-    core::Text stale;
     std::unique_ptr<desktop::PrivateDisplay> privateDisplay;
-    if (desktop::environmentNamesDisplay() && !desktop::namedDisplayAnswers()) {
-        stale = desktop::namedDisplay();
-        desktop::forgetNamedDisplay();
-    }
-    if (!desktop::environmentNamesDisplay()) {
-        privateDisplay = desktop::PrivateDisplay::start(privateFailure);
-        if (privateDisplay && !stale.empty()) {
-            writeOut(stderr, desktop::staleDisplayMessage(stale));
-        }
-    }
-    if (gtk_init_check(nullptr, nullptr) == FALSE) {
-        writeOut(stderr, desktop::noDisplayMessage(privateFailure, stale));
+    if (!openDisplay(privateDisplay)) {
         return sweep::exit_status::noDisplay;
     }
 
     const sweep::SweepOptions& options = command.options;
     std::vector<sweep::RegionCheck> checks = runChecks(options, siteHost, loadBoundSeconds);
-    state_folder::SeenEntriesFolder store{
-        options.stateDir.empty() ? state_folder::defaultStateFolder() : options.stateDir, options.atomFile};
     sweep::RunEnd end{GlibClock{}.localTimestamp(), std::nullopt,
                       [&options](std::span<const sweep::RegionCheck> checked, const sweep::NewsKnown& known) {
                           writeResults(options, checked, known);
@@ -184,6 +184,9 @@ int runSweepProgram(std::span<const std::string_view> arguments, const core::Tex
     if (!options.atomFile.empty()) {
         end.feed = sweep::FeedSource{siteHost, "csrc-monitor " CSRC_VERSION_TEXT, end.now};
     }
+    archive_store::ArchiveSeenEntries store{
+        archive_store::ArchivePlaces{state_folder::archivePath(options), state_folder::ownArchiveFolder(options),
+                                     state_folder::seenEntriesFolder(options), options.atomFile, end.now}};
     desktop::DesktopChannels channels;
     return sweep::endRun(options, checks, store, channels, end);
 }

@@ -39,12 +39,17 @@ public:
         : id_{id}, clock_{clock}, pages_{pages}, events_{events} {}
 
     void load(const core::Text& address, std::function<void()> finished) override;
+    // Kept apart from the events, whose order the tests read by position.
+    void prepareNextLoad() override { preparedAt_.push_back(clock_.now()); }
     core::PageLoadReport loadReport() const override;
     core::Text shownAddress() const override {
         return processEnded_ || crashed_ ? core::Text{} : current().shownAt.value_or(address_);
     }
     void runScript(const core::Text& code, std::chrono::milliseconds answerLimit,
                    std::function<void(core::ScriptResult)> answered) override;
+
+    // When the sweep asked the page to prepare its next load.
+    const std::vector<std::int64_t>& preparedAt() const { return preparedAt_; }
 
 private:
     const ScriptedPage& current() const;
@@ -63,6 +68,7 @@ private:
     std::map<core::Text, std::size_t> loadsOf_;
     bool processEnded_ = false;
     bool crashed_ = false;
+    std::vector<std::int64_t> preparedAt_;
 };
 
 }  // namespace csrc::testing

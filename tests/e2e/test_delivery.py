@@ -16,6 +16,7 @@ import pytest
 
 from conftest import BEIJING, SHANGHAI
 from csrc_testing import timeouts
+from csrc_testing.archive_file import ARCHIVE_NAME, archived_titles, files_beside
 from csrc_testing.processes import end_process
 from csrc_testing.program import App
 from csrc_testing.waits import read_line, wait_until
@@ -165,23 +166,33 @@ def since_date(stderr: str) -> str:
     return found.group(1)
 
 
-def damage(kind: str, memory: Path, tmp_path: Path) -> None:
-    memory.unlink()
+def earlier_record(site) -> str:
+    """上海's list as the earlier version kept it in seen-entries.json, first read on 1 December."""
+    first = "2026-12-01T09:30:00+08:00"
+    return json.dumps({"format": 1, "regions": {"上海": {"firstRun": first, "entries": [
+        {"url": site.base_url + e["url"], "title": e["title"], "date": e["date"], "firstSeen": first,
+         "lastSeen": first} for e in SHANGHAI_LIST]}}}, ensure_ascii=False)
+
+
+def damage(kind: str, damaged: Path, tmp_path: Path) -> None:
+    damaged.unlink(missing_ok=True)
     if kind == "fifo":
         fifo = tmp_path / "fifo"
         os.mkfifo(fifo)
-        memory.symlink_to(fifo)
+        damaged.symlink_to(fifo)
     elif kind == "huge":
-        with open(memory, "wb") as huge:
+        with open(damaged, "wb") as huge:
             huge.truncate(65 * 1024 * 1024)
     else:
-        memory.write_bytes(kind.encode())
+        damaged.write_bytes(kind.encode())
     # Last written on 1 November: what is dated since then may be news.
     moment = datetime.datetime(2026, 11, 1, 12, 0).timestamp()
-    os.utime(memory, (moment, moment))
+    os.utime(damaged, (moment, moment))
 
 
-DAMAGES = {
+# The earlier version's record, found damaged when it is taken into the archive: (damage, whether a
+# readable previous generation lies beside it).
+OLD_RECORD_DAMAGES = {
     "truncated": ('{"format":1,"regions":{"上海":', False),
     "NUL bytes": ('{"format":1,\0\0\0', True),
     "an empty list": ("[]", True),
@@ -191,20 +202,16 @@ DAMAGES = {
 }
 
 
-@pytest.mark.parametrize("damaged", DAMAGES, ids=list(DAMAGES))
-def test_a_damaged_memory_is_recovered_or_reports_everything_since_it_was_written_and_exits_3(
+@pytest.mark.parametrize("damaged", OLD_RECORD_DAMAGES, ids=list(OLD_RECORD_DAMAGES))
+def test_a_damaged_earlier_record_is_recovered_or_reports_everything_since_it_was_written_and_exits_3(
         desktop, program_path, site, tmp_path, today, damaged):
-    kind, with_previous = DAMAGES[damaged]
+    kind, with_previous = OLD_RECORD_DAMAGES[damaged]
     state = tmp_path / "state"
-    memory = state / "seen-entries.json"
-    site.set_page(SHANGHAI, entries=SHANGHAI_LIST)
-    assert run_new(desktop, program_path, state, "--region", "上海").returncode == 0
+    state.mkdir()
+    record = state / "seen-entries.json"
     if with_previous:
-        # A second write keeps the first as the previous generation.
-        assert run_new(desktop, program_path, state, "--region", "上海").returncode == 0
-    else:
-        (state / "seen-entries.json.previous").unlink(missing_ok=True)
-    damage(kind, memory, tmp_path)
+        (state / "seen-entries.json.previous").write_text(earlier_record(site), encoding="utf-8")
+    damage(kind, record, tmp_path)
 
     site.set_page(SHANGHAI, entries=[entry(today, NEW, "s4")] + SHANGHAI_LIST)
     run = run_new(desktop, program_path, state, "--json", "--region", "上海")
@@ -220,10 +227,62 @@ def test_a_damaged_memory_is_recovered_or_reports_everything_since_it_was_writte
         assert news == [NEW, "沪〔2026〕3号", "沪〔2026〕2号"]
     assert "首次运行" not in run.stderr
 
-    # The memory is whole again: the next run has nothing new and says so.
+    # The archive holds it all: the next run has nothing new and says so.
     again = run_new(desktop, program_path, state, "--region", "上海")
     assert again.returncode == 0, again.stderr
     assert again.stdout.splitlines()[-1] == "没有新条目"
+
+
+# What becomes of the archive's bytes.
+ARCHIVE_DAMAGES = {"truncated": lambda kept: kept[:8192], "garbage": lambda kept: b"not a database at all"}
+
+
+@pytest.mark.parametrize("damaged", ARCHIVE_DAMAGES, ids=list(ARCHIVE_DAMAGES))
+def test_a_damaged_archive_is_moved_aside_and_reports_everything_since_it_was_written_and_exits_3(
+        desktop, program_path, site, tmp_path, today, damaged):
+    state = tmp_path / "state"
+    archive = state / ARCHIVE_NAME
+    site.set_page(SHANGHAI, entries=SHANGHAI_LIST)
+    assert run_new(desktop, program_path, state, "--region", "上海").returncode == 0
+    for passing in ("-wal", "-shm"):
+        assert not archive.with_name(archive.name + passing).exists(), "the run left its log written back"
+    damaged_bytes = ARCHIVE_DAMAGES[damaged](archive.read_bytes())
+    archive.write_bytes(damaged_bytes)
+    moment = datetime.datetime(2026, 11, 1, 12, 0).timestamp()
+    os.utime(archive, (moment, moment))
+
+    site.set_page(SHANGHAI, entries=[entry(today, NEW, "s4")] + SHANGHAI_LIST)
+    run = run_new(desktop, program_path, state, "--json", "--region", "上海")
+    assert run.returncode == 3, run.stderr
+    (aside,) = [state / name for name in files_beside(state) if name.startswith(ARCHIVE_NAME + ".unreadable-")]
+    assert aside.read_bytes() == damaged_bytes, "the damaged file is kept as it was"
+    assert any(str(aside) in line and "moved aside" in line for line in run.stderr.splitlines()), run.stderr
+    assert since_date(run.stderr) == "2026-11-01"
+    (line,) = json_lines(run)
+    assert [e["title"] for e in line["newEntries"]] == [NEW, "沪〔2026〕3号", "沪〔2026〕2号"]
+
+    again = run_new(desktop, program_path, state, "--region", "上海")
+    assert again.returncode == 0, again.stderr
+    assert again.stdout.splitlines()[-1] == "没有新条目"
+
+
+def test_the_earlier_record_is_taken_in_once_and_nothing_is_reported_twice(
+        desktop, program_path, site, tmp_path, today):
+    state = tmp_path / "state"
+    state.mkdir()
+    (state / "seen-entries.json").write_text(earlier_record(site), encoding="utf-8")
+    site.set_page(SHANGHAI, entries=[entry(today, NEW, "s4")] + SHANGHAI_LIST)
+    first = run_new(desktop, program_path, state, "--json", "--region", "上海")
+    assert first.returncode == 1, first.stderr
+    assert [[e["title"] for e in line["newEntries"]] for line in json_lines(first)] == [[NEW]]
+    assert "首次运行" not in first.stderr
+    (retired,) = [p for p in state.iterdir() if p.name.startswith("seen-entries.json.")]
+    assert retired.name.startswith("seen-entries.json.imported-") and not (state / "seen-entries.json").exists()
+    assert archived_titles(state / ARCHIVE_NAME) == {"上海": [NEW, "沪〔2026〕3号", "沪〔2026〕2号", "沪〔2026〕1号"]}
+
+    again = run_new(desktop, program_path, state, "--json", "--region", "上海")
+    assert again.returncode == 0, again.stderr
+    assert [line["newEntries"] for line in json_lines(again)] == [[]]
 
 
 def test_a_run_that_cannot_use_its_memory_or_read_any_region_says_it_could_not_tell(

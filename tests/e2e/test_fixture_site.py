@@ -98,3 +98,37 @@ def test_a_page_with_assets_refers_to_an_image_a_font_and_a_video(site):
     assert all(part in page for part in ('src="/img/', 'url("/fonts/', '<video', 'src="/media/'))
     site.set_page(HEAD_OFFICE[1])
     assert "/img/" not in fetch(site, HEAD_OFFICE[1])[1]
+
+
+def test_the_list_service_pages_its_list_and_refuses_the_pages_it_is_told_to(site):
+    from csrc_testing.fixture_site import daily_dates
+
+    site.set_page(HEAD_OFFICE[1], dates=daily_dates("2024-06-30", 45),
+                  page_answers={2: [dict(status=403), dict(body="zero"), dict(body="truncated")]})
+    first = list_url(fetch(site, HEAD_OFFICE[1])[1])
+    assert first.endswith("&_pageSize=20&_template=index&page=1")
+
+    def asked(page: int, size: int = 20) -> tuple[int, str]:
+        return fetch(site, re.sub(r"_pageSize=\d+&_template=index&page=1$",
+                                  f"_pageSize={size}&_template=index&page={page}", first))[:2]
+
+    pages = {}
+    for page in (1, 3, 4):
+        status, answer = asked(page)
+        data = json.loads(answer)["data"]
+        assert status == 200 and data["total"] == 45
+        pages[page] = [r["publishedTimeStr"][:10] for r in data["results"]]
+    assert [len(pages[n]) for n in (1, 3, 4)] == [20, 5, 0]
+    assert pages[1][0] == "2024-06-30" and pages[3][-1] == daily_dates("2024-06-30", 45)[-1]
+    assert len(json.loads(asked(1, size=50)[1])["data"]["results"]) == 20, "a page holds 20 at most"
+    # Page 2's first three requests are refused, each its own way; then it is served.
+    assert asked(2)[0] == 403
+    assert json.loads(asked(2)[1])["data"] == {"results": [], "total": 0}
+    with pytest.raises(ValueError):
+        json.loads(asked(2)[1])
+    status, answer = asked(2)
+    assert status == 200 and len(json.loads(answer)["data"]["results"]) == 20
+    times = [at for at, _ in site.list_requests()]
+    assert len(times) == 8 and times == sorted(times)
+    with pytest.raises(ValueError):
+        site.set_page(HEAD_OFFICE[1], page_answers={2: [dict(body="xml")]})

@@ -37,11 +37,10 @@ def test_a_window_run_leaves_no_file_in_the_users_folders(site, app, today):
 
 @pytest.mark.parametrize("arguments, kept", [
     pytest.param([], set(), id="plain"),
-    pytest.param(["--new"], {".local", ".local/state", ".local/state/csrc-monitor",
-                             ".local/state/csrc-monitor/seen-entries.json",
-                             ".local/state/csrc-monitor/seen-entries.lock"}, id="with-its-memory"),
+    pytest.param(["--new"], {".local", ".local/share", ".local/share/csrc-monitor",
+                             ".local/share/csrc-monitor/archive.sqlite3"}, id="with-its-archive"),
 ])
-def test_a_sweep_keeps_only_its_memory(desktop, program_path, site, arguments, kept):
+def test_a_sweep_keeps_only_its_archive(desktop, program_path, site, arguments, kept):
     home = desktop.home
     before = files_under(home)
     run = subprocess.run([program_path, "--check-all", "--region", "北京", "--region", "上海", *arguments],

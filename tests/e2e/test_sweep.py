@@ -271,7 +271,7 @@ def test_region_twice_checks_exactly_those_two_pages(desktop, program_path, site
     pytest.param(["--check-all", "--jobs", "7"], '--jobs must be a whole number from 1 to 6, not "7"', id="jobs-7"),
     pytest.param(["--check-all", "--region", "火星"], 'unknown region: "火星" (names as in the drop-down, e.g. 上海)',
                  id="unknown-region"),
-    pytest.param(["--json"], "nothing to do: the options need --check-all", id="no-check-all"),
+    pytest.param(["--json"], "nothing to do: the options need --check-all, --backfill or --search", id="no-check-all"),
     # A bad value of any option is told, not read as something else.
     pytest.param(["--check-all", "--settle", "abc"], SETTLE_MUST + ', not "abc"', id="settle-letters"),
     pytest.param(["--check-all", "--settle=-3"], SETTLE_MUST + ', not "-3"', id="settle-negative"),

@@ -15,6 +15,7 @@ import pytest
 
 from conftest import BEIJING, SHANGHAI
 from csrc_testing import timeouts
+from csrc_testing.archive_file import ARCHIVE_NAME, archived_titles, files_beside
 from csrc_testing.processes import end_process
 from csrc_testing.program import App
 from csrc_testing.waits import read_line, wait_until
@@ -64,18 +65,17 @@ def into_the_next_second() -> None:
 
 
 def remembered(state: Path) -> dict[str, list[str]]:
-    """Each region's remembered titles, as the memory file holds them."""
-    memory = json.loads((state / "seen-entries.json").read_text(encoding="utf-8"))
-    return {region: [e["title"] for e in kept["entries"]] for region, kept in memory["regions"].items()}
+    """Each region's remembered titles, as the archive in the state folder holds them."""
+    return archived_titles(state / ARCHIVE_NAME)
 
 
-def test_the_first_run_records_a_baseline_in_the_users_state_folder_and_reports_only_todays_entries(
+def test_the_first_run_records_a_baseline_in_the_users_data_folder_and_reports_only_todays_entries(
         desktop, program_path, site, today, notification_server):  # noqa: F811  pytest passes the imported fixture
-    # Where the desktop's user keeps state: $XDG_STATE_HOME is not set, so ~/.local/state; made
+    # Where the desktop's user keeps data: $XDG_DATA_HOME is not set, so ~/.local/share; made
     # beforehand open to everyone, it is closed to the user.
-    state = desktop.home / ".local/state/csrc-monitor"
-    state.mkdir(parents=True)
-    state.chmod(0o777)
+    data = desktop.home / ".local/share/csrc-monitor"
+    data.mkdir(parents=True)
+    data.chmod(0o777)
     # Dated today: the baseline still tells of it; what is older it absorbs.
     site.set_page(SHANGHAI, entries=[entry(today, "沪〔2026〕4号", "s4")] + SHANGHAI_LIST)
     run = sweep(desktop, program_path, "--check-all", "--new", "--notify", "--region", "上海", *QUICK)
@@ -85,8 +85,8 @@ def test_the_first_run_records_a_baseline_in_the_users_state_folder_and_reports_
     wait_until(lambda: notification_server(), 10, "the notification to arrive")
     assert [notice["body"] for notice in notification_server()] == [
         f'上海：<a href="{site.base_url}/decisions/s4.shtml">沪〔2026〕4号</a>']
-    assert remembered(state) == {"上海": ["沪〔2026〕4号", "沪〔2026〕3号", "沪〔2026〕2号", "沪〔2026〕1号"]}
-    assert state.stat().st_mode & 0o777 == 0o700
+    assert remembered(data) == {"上海": ["沪〔2026〕4号", "沪〔2026〕3号", "沪〔2026〕2号", "沪〔2026〕1号"]}
+    assert data.stat().st_mode & 0o777 == 0o700
 
 
 def test_a_run_after_one_entry_was_added_reports_exactly_that_entry_and_the_next_run_nothing(
@@ -183,8 +183,7 @@ def test_two_sweeps_started_together_both_finish_and_the_memory_holds_every_entr
         assert run.returncode == 0
     assert remembered(state) == {"上海": ["沪〔2026〕3号", "沪〔2026〕2号", "沪〔2026〕1号"],
                                  "北京": ["京〔2026〕9号"]}
-    assert sorted(p.name for p in state.iterdir()) == ["seen-entries.json", "seen-entries.json.previous",
-                                                       "seen-entries.lock"]
+    assert files_beside(state) == [ARCHIVE_NAME]
 
 
 def test_exec_gets_the_runs_json_lines_only_when_something_is_new_and_a_failing_command_exits_3(

@@ -57,7 +57,7 @@ def test_help_in_chinese(chinese):
     pytest.param(["-a", "--bogus"], "未知选项：--bogus", id="unknown-option"),
     pytest.param(["-a", "--region", "{example}"], "未知地区：“{example}”（名称与下拉框中相同，例如 上海）",
                  id="region-as-typed"),
-    pytest.param(["--json"], "没有要做的事：这些选项需要 --check-all", id="no-check-all"),
+    pytest.param(["--json"], "没有要做的事：这些选项需要 --check-all、--backfill 或 --search", id="no-check-all"),
 ])
 def test_a_usage_error_in_chinese(chinese, arguments, message):
     done = run(chinese, *arguments)

@@ -90,19 +90,28 @@ std::string roffText(std::string_view text, std::string_view valueName = {}) {
     return marked.starts_with('.') || marked.starts_with('\'') ? "\\&" + marked : marked;
 }
 
+// The window's line, then a line a run: the option that names it, then
+// every option of that run.
 std::string synopsis() {
-    std::string lines =
-        ".B " + std::string{program} + "\n.br\n.B " + std::string{program} + "\n.B " + dashes("--check-all") + "\n";
-    for (const sweep::OptionSpec& option : sweep::optionTable) {
-        using Id = sweep::OptionId;
-        if (option.id == Id::checkAll || option.id == Id::help || option.id == Id::version) {
+    const auto named = [](const sweep::OptionSpec& option, bool optional) {
+        const std::string open = optional ? "[ " : "";
+        const std::string close = optional ? (option.repeatable ? " ]..." : " ]") : "";
+        if (option.valueName.empty()) {
+            return (optional ? ".RB " + open : ".B ") + dashes(option.longName) + close + "\n";
+        }
+        return (optional ? ".RB " + open : ".B ") + dashes(option.longName) + "\n.IR " +
+               std::string{core::translated(option.valueName)} + close + "\n";
+    };
+    std::string lines = ".B " + std::string{program} + "\n";
+    for (const sweep::OptionSpec& leader : sweep::optionTable) {
+        if (!sweep::namesARun(leader.id)) {
             continue;
         }
-        if (option.valueName.empty()) {
-            lines += ".RB [ " + dashes(option.longName) + " ]\n";
-        } else {
-            lines += ".RB [ " + dashes(option.longName) + "\n.IR " + std::string{core::translated(option.valueName)} +
-                     (option.repeatable ? " ]...\n" : " ]\n");
+        lines += ".br\n.B " + std::string{program} + "\n" + named(leader, false);
+        for (const sweep::OptionSpec& option : sweep::optionTable) {
+            if (!sweep::namesARun(option.id) && (option.modes & leader.modes) != 0) {
+                lines += named(option, true);
+            }
         }
     }
     return lines + ".br\n.B " + std::string{program} + "\n.BR " + dashes("--help") + " \" | \" " + dashes("--version") +
@@ -170,6 +179,9 @@ std::string valueCases() {
                 break;
             case sweep::ValueCompletion::file:
                 complete = "_filedir";
+                break;
+            case sweep::ValueCompletion::date:
+                complete = R"x(COMPREPLY=("$(date +%F)"))x";  // today, to edit
                 break;
             case sweep::ValueCompletion::none:
                 break;  // the value is the user's to type

@@ -30,6 +30,12 @@ public:
     // the pending one, whose call is then never made.
     virtual void load(const core::Text& address, std::function<void()> finished) = 0;
 
+    // Another load is coming, of this page or of one made together with it:
+    // makes a view ready for it now and starts its web process on an empty
+    // page, so that the load does not wait for the process to start. The
+    // next load of any of these pages takes it; the pages shown stay.
+    virtual void prepareNextLoad() = 0;
+
     // What the engine could tell of the page last loaded.
     virtual core::PageLoadReport loadReport() const = 0;
 

@@ -2,7 +2,8 @@
 #pragma once
 
 // The offscreen page over the browser control's view, in a window that is
-// never shown.
+// never shown: each load takes a view of its own from the views of the
+// pages made with it, and the view before goes.
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -11,11 +12,9 @@
 #include <memory>
 #include <optional>
 
-#include "browser/webkit/live_views.hpp"
 #include "browser/webkit/offscreen_page.hpp"
 #include "browser/webkit/page_script_call.hpp"
-#include "browser/webkit/popup_windows.hpp"
-#include "browser/webkit/webkit_browser_control.hpp"
+#include "browser/webkit/ready_views.hpp"
 #include "platform/gtk/glib_ownership.hpp"
 #include "platform/gtk/scheduled_call.hpp"
 
@@ -23,13 +22,14 @@ namespace csrc::browser::webkit {
 
 class OffscreenView final : public OffscreenPage {
 public:
-    // The registry and the popups are the component's, shared by its views.
-    OffscreenView(LiveViews& registry, PopupWindows& popups, ViewSetup setup);
+    // The views are shared with the pages made together with this one.
+    explicit OffscreenView(std::shared_ptr<ReadyViews> views);
     OffscreenView(const OffscreenView&) = delete;
     OffscreenView& operator=(const OffscreenView&) = delete;
     ~OffscreenView() override;
 
     void load(const core::Text& address, std::function<void()> finished) override;
+    void prepareNextLoad() override { views_->prepare(); }
     core::PageLoadReport loadReport() const override;
     core::Text shownAddress() const override;
     void runScript(const core::Text& code, std::chrono::milliseconds answerLimit,
@@ -38,22 +38,17 @@ public:
 private:
     static void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
     static void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self);
-    void makeView();
+    // Whether the page has a view: one was taken, and the engine has not failed.
+    bool hasView() const { return view_ && view_->control->widget() != nullptr; }
     void dropView();
     void reportFinishedIfCompleted();
     void answerScript(core::ScriptResult result);
     void engineFailed();
 
-    struct WindowDestroy {
-        void operator()(GtkWidget* window) const { gtk_widget_destroy(window); }
-    };
-    LiveViews& registry_;
-    PopupWindows& popups_;
-    const ViewSetup setup_;
-    std::unique_ptr<GtkWidget, WindowDestroy> window_;
-    std::unique_ptr<WebKitBrowserControl> control_;
+    const std::shared_ptr<ReadyViews> views_;
+    // The view of the last load; none before the first.
+    std::unique_ptr<WindowedView> view_;
     std::function<void()> finished_;
-    std::size_t loadsStarted_ = 0;
     platform::gtk::SignalConnection loadChanged_;
     platform::gtk::SignalConnection terminated_;
     // A page without a view reports each load as ended, from the main loop.

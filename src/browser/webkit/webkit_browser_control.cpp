@@ -96,6 +96,7 @@ void WebKitBrowserControl::writeAddress(const core::Text& address) {
         return;
     }
     load_.addressWritten();
+    processStarting_ = false;
     report_ = {};
     report_.data.observed = true;
     dataRequests_.clear();
@@ -104,6 +105,18 @@ void WebKitBrowserControl::writeAddress(const core::Text& address) {
     } else {
         webkit_web_view_load_uri(view_.get(), address.c_str());
     }
+}
+
+void WebKitBrowserControl::startProcess() {
+    // A view that shows or loads a page has its process already.
+    if (!view_ || processStarting_ || pageEverCommitted_ || !load_.completed()) {
+        return;
+    }
+    // The engine keeps a process that has shown only an empty page for the
+    // next address, whatever its site. The load tracker is not told: nothing
+    // was written, so a poll still finds nothing loading.
+    processStarting_ = true;
+    webkit_web_view_load_html(view_.get(), " ", nullptr);
 }
 
 bool WebKitBrowserControl::isLoadingCompleted() const { return view_ && load_.completed(); }
@@ -130,6 +143,9 @@ void WebKitBrowserControl::onLoadChanged(WebKitWebView* view, WebKitLoadEvent ev
             control->load_.loadStarted();
             break;
         case WEBKIT_LOAD_COMMITTED:
+            if (control->processStarting_) {
+                break;
+            }
             control->pageEverCommitted_ = true;
             control->noteMainResponse();
             break;

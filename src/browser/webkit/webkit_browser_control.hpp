@@ -36,6 +36,11 @@ public:
     ~WebKitBrowserControl() override;
 
     void writeAddress(const core::Text& address) override;
+    // Starts the web process of a view that has shown nothing yet, on an
+    // empty page, so that the address written next does not wait for the
+    // process to start. The empty page is not one the engine has shown: a
+    // process that dies before the written page commits could not start it.
+    void startProcess();
     core::ViewHandle getViewHandle() const override { return handle_; }
     bool isLoadingCompleted() const override;
     core::Text currentAddress() const override;
@@ -78,6 +83,9 @@ private:
     // Whether the engine has ever shown a page: a process that dies before
     // that could not start at all.
     bool pageEverCommitted_ = false;
+    // The empty page of startProcess is loading or shown, and no address has
+    // been written since.
+    bool processStarting_ = false;
     platform::gtk::SignalConnection loadChanged_;
     platform::gtk::SignalConnection loadFailed_;
     platform::gtk::SignalConnection tlsFailed_;

@@ -9,6 +9,7 @@
 #include "browser/webkit/live_views.hpp"
 #include "browser/webkit/offscreen_view.hpp"
 #include "browser/webkit/popup_windows.hpp"
+#include "browser/webkit/ready_views.hpp"
 #include "browser/webkit/webkit_browser_control.hpp"
 #include "browser/webkit/webkit_script_runner.hpp"
 #include "core/user_texts.hpp"
@@ -74,8 +75,14 @@ std::unique_ptr<WindowBrowserControl> WebKitComponent::createControl(const core:
         parts_->failureReason);
 }
 
-std::unique_ptr<OffscreenPage> WebKitComponent::createOffscreenPage(OffscreenPage::ViewSetup setup) {
-    return std::make_unique<OffscreenView>(parts_->liveViews, parts_->popups, std::move(setup));
+std::vector<std::unique_ptr<OffscreenPage>> WebKitComponent::createOffscreenPages(std::size_t count,
+                                                                                  OffscreenPage::ViewSetup setup) {
+    const auto views = std::make_shared<ReadyViews>(parts_->liveViews, parts_->popups, std::move(setup));
+    std::vector<std::unique_ptr<OffscreenPage>> pages;
+    for (std::size_t n = 0; n < count; ++n) {
+        pages.push_back(std::make_unique<OffscreenView>(views));
+    }
+    return pages;
 }
 
 platform::gtk::ScriptGate& WebKitComponent::scriptGate() { return parts_->gate; }

@@ -9,9 +9,11 @@
 
 #include <gtk/gtk.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "browser/webkit/offscreen_page.hpp"
 #include "core/browser_component.hpp"
@@ -47,9 +49,10 @@ public:
     // Needs the toolkit started. When the engine cannot show pages at all,
     // the user is told once, from the main loop, never while a script runs.
     std::unique_ptr<WindowBrowserControl> createControl(const core::Text& initialAddress);
-    // Needs the toolkit started. A page without an engine reports each load
+    // Needs the toolkit started. Pages made together share the view made
+    // ready for their next load. A page without an engine reports each load
     // as failed; nobody is told otherwise.
-    std::unique_ptr<OffscreenPage> createOffscreenPage(OffscreenPage::ViewSetup setup);
+    std::vector<std::unique_ptr<OffscreenPage>> createOffscreenPages(std::size_t count, OffscreenPage::ViewSetup setup);
 
     platform::gtk::ScriptGate& scriptGate();
 

@@ -82,8 +82,6 @@ std::variant<FileLock, FileFailure> FileLock::take(const core::Text& path, std::
     return FileLock{std::move(fd)};
 }
 
-namespace {
-
 core::Text localDayOf(time_t seconds) {
     struct tm parts {};
     if (::localtime_r(&seconds, &parts) == nullptr) {
@@ -95,8 +93,6 @@ core::Text localDayOf(time_t seconds) {
     }
     return day;
 }
-
-}  // namespace
 
 FileContent readWholeFile(const core::Text& path, std::size_t limit) {
     // Not blocking: opening a FIFO waits for a writer that may never come.
@@ -252,9 +248,13 @@ std::optional<FileFailure> makeFolders(const core::Text& path, mode_t mode) {
     return std::nullopt;
 }
 
-std::optional<core::Text> userStateHome() {
-    if (const char* const state = std::getenv("XDG_STATE_HOME"); state != nullptr && state[0] == '/') {
-        return core::Text{state};
+namespace {
+
+// The XDG folder the variable names when it is an absolute path, else the
+// one under the user's home.
+std::optional<core::Text> userFolder(const char* variable, std::string_view underHome) {
+    if (const char* const named = std::getenv(variable); named != nullptr && named[0] == '/') {
+        return core::Text{named};
     }
     core::Text home;
     if (const char* const fromEnvironment = std::getenv("HOME"); fromEnvironment != nullptr && fromEnvironment[0]) {
@@ -271,7 +271,13 @@ std::optional<core::Text> userStateHome() {
     if (home.empty()) {
         return std::nullopt;
     }
-    return home + "/.local/state";
+    return home + "/" + core::Text{underHome};
 }
+
+}  // namespace
+
+std::optional<core::Text> userStateHome() { return userFolder("XDG_STATE_HOME", ".local/state"); }
+
+std::optional<core::Text> userDataHome() { return userFolder("XDG_DATA_HOME", ".local/share"); }
 
 }  // namespace csrc::platform::posix

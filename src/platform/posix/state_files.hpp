@@ -66,9 +66,15 @@ std::variant<core::Text, FileFailure> renameAside(const core::Text& path, const 
 // and the folder itself, made now or before, gets it too when this user owns it.
 std::optional<FileFailure> makeFolders(const core::Text& path, mode_t mode);
 
+// The local day of a moment, YYYY-MM-DD; empty when it cannot be told.
+core::Text localDayOf(time_t seconds);
+
 // $XDG_STATE_HOME when it is an absolute path, else $HOME/.local/state (the
 // home from the user database when HOME is not set); nothing when no home is
 // known.
 std::optional<core::Text> userStateHome();
+
+// The same for $XDG_DATA_HOME and $HOME/.local/share.
+std::optional<core::Text> userDataHome();
 
 }  // namespace csrc::platform::posix

@@ -130,7 +130,78 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{{"-a", "--settle", "1.2.3"}, "not \"1.2.3\""},
         RejectedCase{{"-a", "--settle", "1e1"}, "not \"1e1\""}, RejectedCase{{"-a", "--settle", "."}, "not \".\""},
         RejectedCase{{"-a", "--settle", "+1"}, "not \"+1\""}, RejectedCase{{"-a", "--settle", "－１"}, "not \"－１\""},
-        RejectedCase{{"-a", "--settle", "2147484"}, "not \"2147484\""}));
+        RejectedCase{{"-a", "--settle", "2147484"}, "not \"2147484\""},
+        // The archive's runs: one run a command, each option with its run, real dates.
+        RejectedCase{{"-a", "--backfill"}, "--check-all and --backfill are runs of their own"},
+        RejectedCase{{"--search", "x", "--backfill"}, "--search and --backfill are runs of their own"},
+        RejectedCase{{"--backfill", "--notify"}, "option --notify is not for --backfill"},
+        RejectedCase{{"--search", "", "--jobs", "2"}, "option --jobs is not for --search"},
+        RejectedCase{{"-a", "--csv"}, "option --csv is not for --check-all"},
+        RejectedCase{{"-a", "--since", "2026-01-01"}, "option --since is not for --check-all"},
+        RejectedCase{{"--backfill", "--from", "2026-01-01"}, "option --from is not for --backfill"},
+        RejectedCase{{"--search", "x", "--json", "--csv"}, "--json and --csv"},
+        RejectedCase{{"--backfill", "--since", "2026-02-30"}, "--since must be a date, YYYY-MM-DD, not \"2026-02-30\""},
+        RejectedCase{{"--search", "x", "--from", "2026-1-5"}, "not \"2026-1-5\""},
+        RejectedCase{{"--search", "x", "--to", "２０２６-01-05"}, "--to must be a date"},
+        RejectedCase{{"--search", "x", "--from", "2026-12-19", "--to", "2026-01-01"},
+                     "--from 2026-12-19 is after --to 2026-01-01"},
+        RejectedCase{{"--search"}, "--search needs a value"},
+        // A watch list screens the whole archive, for a search alone.
+        RejectedCase{{"--search", "x", "--watch", "w.txt"}, "--watch screens the whole archive"},
+        RejectedCase{{"-a", "--watch", "w.txt"}, "option --watch is not for --check-all"},
+        RejectedCase{{"--search", "", "--watch="}, "--watch needs a value that is not empty"},
+        RejectedCase{{"--backfill", "--archive", ""}, "--archive needs a value that is not empty"},
+        RejectedCase{{"-a", "--archive", "a.sqlite3"}, "--archive is for the memory of --new and --atom"}));
+
+TEST(ArchiveRuns, ReadTheirOwnOptions) {
+    const ParsedCommand backfill = parseCommand(std::vector<std::string_view>{
+        "--backfill", "--region", "上海", "--since", "2025-01-01", "--state-dir", "/srv/s"});
+    ASSERT_EQ(backfill.action, Action::backfill) << backfill.error;
+    EXPECT_EQ(backfill.options.regions, std::vector<std::size_t>{9});
+    EXPECT_EQ(backfill.options.since, "2025-01-01");
+    EXPECT_EQ(backfill.options.stateDir, "/srv/s");
+
+    const ParsedCommand search = parseCommand(std::vector<std::string_view>{
+        "--search", "", "--csv", "--from", "2024-02-29", "--to=2024-02-29", "--archive", "/a b.sqlite3"});
+    ASSERT_EQ(search.action, Action::search) << search.error;
+    EXPECT_EQ(search.options.searchText, "") << "an empty text lists everything the filters let through";
+    EXPECT_TRUE(search.options.csv);
+    EXPECT_EQ(search.options.from, "2024-02-29");
+    EXPECT_EQ(search.options.to, "2024-02-29");
+    EXPECT_EQ(search.options.archiveFile, "/a b.sqlite3");
+    EXPECT_EQ(search.options.regions, allRegions());
+    EXPECT_EQ(search.options.watchFile, "") << "no watch list unless one is named";
+
+    const ParsedCommand screening =
+        parseCommand(std::vector<std::string_view>{"--search", "", "--watch", "客户 名单.txt", "--json"});
+    ASSERT_EQ(screening.action, Action::search) << screening.error;
+    EXPECT_EQ(screening.options.watchFile, "客户 名单.txt");
+    EXPECT_TRUE(screening.options.json);
+
+    const ParsedCommand sweep =
+        parseCommand(std::vector<std::string_view>{"-a", "--new", "--archive", "a.sqlite3", "--json"});
+    ASSERT_EQ(sweep.action, Action::sweep) << sweep.error;
+    EXPECT_EQ(sweep.options.archiveFile, "a.sqlite3");
+}
+
+TEST(ArchiveRuns, HaveAUsageLineEachWithTheirOptions) {
+    const core::Text usage = usageText();
+    const auto lineOf = [&usage](std::string_view run) {
+        const std::size_t at = usage.find("csrc-monitor " + core::Text{run});
+        EXPECT_NE(at, core::Text::npos) << usage;
+        // A run's line goes on until the next run's.
+        const std::size_t next = usage.find("csrc-monitor -", at + 1);
+        return usage.substr(at, next - at);
+    };
+    const core::Text backfill = lineOf("--backfill");
+    EXPECT_NE(backfill.find("[--since DATE]"), core::Text::npos) << backfill;
+    EXPECT_EQ(backfill.find("--notify"), core::Text::npos) << backfill;
+    const core::Text search = lineOf("--search TEXT");
+    EXPECT_NE(search.find("[--csv]"), core::Text::npos) << search;
+    EXPECT_NE(search.find("[--watch FILE]"), core::Text::npos) << search;
+    EXPECT_NE(search.find("[--region NAME]..."), core::Text::npos) << search;
+    EXPECT_EQ(lineOf("--check-all").find("--since"), core::Text::npos);
+}
 
 struct SeenEntriesOptionsCase {
     std::vector<std::string_view> arguments;

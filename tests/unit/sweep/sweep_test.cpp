@@ -190,6 +190,16 @@ TEST(Sweep, RunsAsManyChecksAtOnceAsItHasPagesOneAPageAndStartsThemApart) {
     EXPECT_EQ(loads, 37U);
 }
 
+TEST(Sweep, PreparesTheNextLoadOnceALoadHasStartedWhileARegionWaits) {
+    SweepRun sweep{{3, 4, 5}, 2};
+    sweep.run();
+    // The first page starts at once with two regions waiting, the second
+    // 300 ms later with one; the third region starts on the first page free,
+    // the first, when no region waits any more.
+    EXPECT_EQ(sweep.pages[0]->preparedAt(), (std::vector<std::int64_t>{0}));
+    EXPECT_EQ(sweep.pages[1]->preparedAt(), (std::vector<std::int64_t>{300}));
+}
+
 TEST(Sweep, EndsTheLoadingWaitAtTheBoundAndIgnoresALateFinish) {
     SweepRun sweep{{0}, 1};
     // The page itself answered; something it loads (an image) never ends.

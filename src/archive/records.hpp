@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// What the archive keeps and gives back: entries of the regions' lists,
+// their deliveries, each region's backfill progress, and a search's filters.
+// Every moment is a local ISO 8601 time with its offset, as the sweep writes
+// it ("2026-12-18T09:30:02+08:00"); every date is YYYY-MM-DD.
+
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/text.hpp"
+
+namespace csrc::archive {
+
+// An entry's row in the archive, stable for as long as the entry is kept.
+enum class EntryId : std::int64_t {};
+
+// An entry as a list, or the list service, gives it.
+struct EntryRecord {
+    core::Text region;    // as the drop-down names it
+    core::Text identity;  // the caller's key for the entry, unique within its region (e.g. its link's identity)
+    core::Text title;
+    core::Text date;                         // YYYY-MM-DD, or empty when the list wrote no readable date
+    core::Text number;                       // the 文号, or empty
+    std::optional<core::Text> url;           // the entry's link
+    std::optional<core::Text> manuscriptId;  // the site's record id, where the service gives one
+    bool operator==(const EntryRecord&) const = default;
+};
+
+// An entry as the archive holds it.
+struct StoredEntry {
+    EntryId id{};
+    EntryRecord record;
+    core::Text firstSeen;  // when it was first upserted
+    core::Text lastSeen;   // the latest moment it was upserted with
+    bool operator==(const StoredEntry&) const = default;
+};
+
+struct Upserted {
+    EntryId id{};
+    bool isNew = false;  // not in its region's archive before
+};
+
+// How far a backfill of a region's whole list has come.
+struct BackfillProgress {
+    std::int64_t nextPage = 1;                  // the first page not yet read, counting from 1
+    std::optional<std::int64_t> reportedTotal;  // the list service's total, when it gave one
+    std::int64_t pagesRead = 0;
+    bool finished = false;  // the list's end was reached
+    core::Text updated;     // when this progress was saved
+    bool operator==(const BackfillProgress&) const = default;
+};
+
+// A region's entries in the archive against what its list service reports.
+struct RegionCoverage {
+    core::Text region;
+    std::int64_t archived = 0;
+    std::optional<BackfillProgress> backfill;  // nothing before the region's first backfilled page
+    bool operator==(const RegionCoverage&) const = default;
+};
+
+struct SearchQuery {
+    // Found in the title or the 文号 as a substring, letter case aside for
+    // ASCII; the spaces at its ends do not count. Empty: every entry the
+    // other filters let through.
+    core::Text text;
+    std::vector<core::Text> regions;   // any of these; empty: every region
+    core::Text from;                   // YYYY-MM-DD or empty; an entry with no date is then left out
+    core::Text to;                     // YYYY-MM-DD or empty, inclusive; likewise
+    std::optional<std::size_t> limit;  // at most this many, the newest
+};
+
+}  // namespace csrc::archive

@@ -1,0 +1,121 @@
+# SPDX-License-Identifier: MIT
+"""Searching the archive, `csrc-monitor --search TEXT`: what sweeps archived, found by a substring of a
+title or a 文号, filtered by region and date, as a table, JSON lines or CSV for a spreadsheet."""
+
+import csv
+import io
+import json
+import os
+import subprocess
+
+import pytest
+
+from conftest import BEIJING, SHANGHAI
+from csrc_testing.program import App
+from test_whats_new import QUICK
+
+SEARCH_TIMEOUT = 30
+SHANGHAI_ENTRIES = [
+    {"date": "2026-12-10", "title": "关于对上海某某证券股份有限公司采取责令改正措施的决定", "url": "/d/s3.shtml",
+     "number": "沪〔2026〕3号"},
+    {"date": "2026-11-02", "title": "行政处罚决定书（某某投资管理有限公司）", "url": "/d/s2.shtml",
+     "number": "沪〔2026〕2号"},
+    {"date": "2025-06-30", "title": "行政处罚决定书（张某某）", "url": "/d/s1.shtml", "number": "沪〔2025〕9号"},
+]
+BEIJING_ENTRIES = [
+    {"date": "2026-12-01", "title": "关于对北京某某证券股份有限公司的行政处罚决定", "url": "/d/b9.shtml",
+     "number": "京〔2026〕9号"},
+]
+
+
+@pytest.fixture
+def archived(desktop, program_path, site, tmp_path):
+    """A state folder whose archive holds what a sweep read of 上海 and 北京."""
+    state = tmp_path / "state"
+    # The penalty table, which shows each entry's 文号.
+    site.set_page(SHANGHAI, entries=SHANGHAI_ENTRIES, layout="table")
+    site.set_page(BEIJING, entries=BEIJING_ENTRIES, layout="table")
+    run = subprocess.run([program_path, "--check-all", "--new", "--state-dir", str(state), *QUICK,
+                          "--region", "上海", "--region", "北京"], env=App(desktop, program_path).env,
+                         stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=120)
+    assert run.returncode == 0, run.stderr
+    return state
+
+
+def search(program_path, state, *arguments, text=True) -> subprocess.CompletedProcess:
+    """A search, as from a shell with no display at all: it reads the archive and nothing else."""
+    env = {key: value for key, value in os.environ.items() if key not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    return subprocess.run([program_path, "--search", *arguments, "--state-dir", str(state)],
+                          env=env | {"COLUMNS": "200"}, stdin=subprocess.DEVNULL, capture_output=True, text=text,
+                          timeout=SEARCH_TIMEOUT)
+
+
+def found_numbers(run: subprocess.CompletedProcess) -> list[str]:
+    assert run.returncode == 0, run.stderr
+    return [json.loads(line)["number"] for line in run.stdout.splitlines()]
+
+
+@pytest.mark.parametrize("text, filters, numbers", [
+    pytest.param("证券股份有限公司", [], ["沪〔2026〕3号", "京〔2026〕9号"], id="a-title-substring-newest-first"),
+    pytest.param("证券股份有限公司", ["--region", "北京"], ["京〔2026〕9号"], id="in-one-region"),
+    pytest.param("行政处罚决定书", ["--from", "2026-01-01", "--to", "2026-12-31"], ["沪〔2026〕2号"], id="in-a-year"),
+    pytest.param("沪〔2026〕3号", [], ["沪〔2026〕3号"], id="a-number"),
+    pytest.param("股份", [], ["沪〔2026〕3号", "京〔2026〕9号"], id="two-characters"),
+    pytest.param("", ["--region", "上海"], ["沪〔2026〕3号", "沪〔2026〕2号", "沪〔2025〕9号"], id="everything-of-a-region"),
+])
+def test_a_search_finds_what_was_archived_newest_first(archived, program_path, site, text, filters, numbers):
+    requests = len(site.requests)
+    assert found_numbers(search(program_path, archived, text, *filters, "--json")) == numbers
+    assert len(site.requests) == requests, "a search asks nothing of the site"
+
+
+def test_the_table_and_the_csv_show_each_entry_with_its_link(archived, program_path, site):
+    table = search(program_path, archived, "证券股份")
+    assert table.returncode == 0, table.stderr
+    lines = table.stdout.splitlines()
+    assert lines[0].split() == ["日期", "区域", "文号", "标题"], table.stdout
+    assert lines[1].split()[:3] == ["2026-12-10", "上海", "沪〔2026〕3号"], table.stdout
+    assert lines[2].strip() == site.base_url + "/d/s3.shtml", table.stdout
+
+    exported = search(program_path, archived, "", "--csv", text=False)
+    assert exported.returncode == 0, exported.stderr
+    assert exported.stdout.startswith(b"\xef\xbb\xbf"), "a byte-order mark, for a spreadsheet on Windows"
+    rows = list(csv.reader(io.StringIO(exported.stdout.decode("utf-8-sig"), newline="")))
+    assert rows[0] == ["日期", "区域", "文号", "标题", "链接"]
+    assert rows[1] == ["2026-12-10", "上海", "沪〔2026〕3号", SHANGHAI_ENTRIES[0]["title"],
+                       site.base_url + "/d/s3.shtml"]
+    assert len(rows) == 1 + len(SHANGHAI_ENTRIES) + len(BEIJING_ENTRIES)
+
+
+def test_a_search_that_finds_nothing_says_so_and_exits_1(archived, program_path):
+    run = search(program_path, archived, "没有这样的公司")
+    assert run.returncode == 1, run.stderr
+    assert run.stdout == ""
+    assert run.stderr == "csrc-monitor: nothing in the archive matches\n"
+
+
+def test_a_search_before_anything_was_archived_finds_nothing_and_makes_no_file(program_path, tmp_path):
+    state = tmp_path / "state"
+    run = search(program_path, state, "证券")
+    assert run.returncode == 1, run.stderr
+    assert "nothing is archived yet" in run.stderr and str(state / "archive.sqlite3") in run.stderr, run.stderr
+    assert not state.exists()
+
+
+def test_a_watch_list_screens_the_archive_for_each_name(archived, program_path, site, tmp_path):
+    watch = tmp_path / "客户名单.txt"
+    # Other suffixes than the titles' and a full-width space: still the same names.
+    watch.write_text("# 客户\n某某投资管理股份有限公司\n北京某某证券　有限公司  # 交易对手\n张三丰\n", encoding="utf-8")
+    requests = len(site.requests)
+    exported = search(program_path, archived, "", "--watch", str(watch), "--csv", text=False)
+    assert exported.returncode == 0, exported.stderr
+    assert exported.stdout.startswith(b"\xef\xbb\xbf"), "a byte-order mark, for a spreadsheet on Windows"
+    rows = list(csv.reader(io.StringIO(exported.stdout.decode("utf-8-sig"), newline="")))
+    shanghai, beijing = SHANGHAI_ENTRIES[1], BEIJING_ENTRIES[0]
+    assert rows == [
+        ["日期", "区域", "文号", "关注名称"],
+        [shanghai["date"], "上海", shanghai["number"], "某某投资管理股份有限公司"],
+        [beijing["date"], "北京", beijing["number"], "北京某某证券　有限公司"],
+        ["未找到", "", "", "张三丰"],
+    ]
+    assert len(site.requests) == requests, "a screening asks nothing of the site"
