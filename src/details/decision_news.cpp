@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "decisions/watch_matcher.hpp"
+
 namespace csrc::details {
 
 namespace {
@@ -66,6 +68,32 @@ std::optional<sweep::EntryDecision> decisionOf(const archive::EntryDetails& deta
         decision.attachments.push_back(sweep::DecisionAttachment{attachment.name, attachment.url});
     }
     return decision;
+}
+
+void markWatchHits(const decisions::WatchList& list, std::vector<sweep::RegionCheck>& checks) {
+    const decisions::WatchMatcher matcher{list};
+    for (sweep::RegionCheck& check : checks) {
+        if (!check.newEntries) {
+            continue;
+        }
+        check.watchAsked = true;
+        for (const check::ListEntry& entry : *check.newEntries) {
+            const core::Text identity = sweep::entryIdentity(entry);
+            std::vector<core::Text> parties;
+            if (const auto found = check.decisions.find(identity); found != check.decisions.end()) {
+                for (const sweep::DecisionParty& party : found->second.parties) {
+                    parties.push_back(party.name);
+                }
+            }
+            std::vector<core::Text> hits;
+            for (const decisions::WatchHit& hit : matcher.hits(decisions::screeningForm(parties, entry.title))) {
+                hits.push_back(list.names[hit.name].name);
+            }
+            if (!hits.empty()) {
+                check.watchHits.insert_or_assign(identity, std::move(hits));
+            }
+        }
+    }
 }
 
 archive::Outcome showDecisions(archive::Archive& archive, std::vector<sweep::RegionCheck>& checks) {

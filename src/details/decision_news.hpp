@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archive/archive.hpp"
+#include "decisions/watch_list.hpp"
 #include "sweep/entry_decision.hpp"
 #include "sweep/region_check.hpp"
 #include "sweep/seen_entries.hpp"
@@ -27,5 +28,10 @@ std::optional<sweep::EntryDecision> decisionOf(const archive::EntryDetails& deta
 // Gives each check, for its new entries, the decisions the archive keeps,
 // and marks the checks as having asked for them.
 archive::Outcome showDecisions(archive::Archive& archive, std::vector<sweep::RegionCheck>& checks);
+
+// Marks, in each check that has new entries, the watched names each new
+// entry's parties (as read of its decision) or title name, and that the
+// checks were screened.
+void markWatchHits(const decisions::WatchList& list, std::vector<sweep::RegionCheck>& checks);
 
 }  // namespace csrc::details

@@ -12,6 +12,7 @@
 
 #include "archive/archive.hpp"
 #include "archive_report/search_run.hpp"
+#include "archive_report/watch_file.hpp"
 #include "archive_store/archive_seen_entries.hpp"
 #include "browser/webkit/webkit_component.hpp"
 #include "check/date_texts.hpp"
@@ -123,14 +124,23 @@ std::vector<sweep::RegionCheck> runChecks(const sweep::SweepOptions& options, co
 // tried again by later runs; nothing of it changes the run's status.
 void readDecisions(std::vector<sweep::RegionCheck>& checks, std::span<const sweep::RegionNews> news,
                    const sweep::SweepOptions& options, const core::Text& siteHost, int loadBoundSeconds,
-                   browser::webkit::WebKitComponent& component, const ResourceFilter& filter) {
+                   browser::webkit::WebKitComponent& component, const ResourceFilter& filter,
+                   const std::optional<decisions::WatchList>& watchList) {
+    // The titles are screened even when no decision could be read.
+    const auto screened = [&] {
+        if (watchList) {
+            details::markWatchHits(*watchList, checks);
+        }
+    };
     const core::Text path = state_folder::archivePath(options);
     if (path.empty()) {
+        screened();
         return;
     }
     auto opened = archive::Archive::open(path);
     if (const auto* const failure = std::get_if<archive::Failure>(&opened)) {
         sayOnStderr(core::filledIn(core::translated(sweep::texts::decisionsUnread), {{"why", failure->why}}));
+        screened();
         return;
     }
     archive::Archive& archive = std::get<archive::Opened>(opened).archive;
@@ -143,6 +153,7 @@ void readDecisions(std::vector<sweep::RegionCheck>& checks, std::span<const swee
             : details::readingsToMake(archive, std::get<std::vector<archive::StoredEntry>>(entries), siteHost, pace);
     if (const auto* const failure = std::get_if<archive::Failure>(&tasks)) {
         sayOnStderr(core::filledIn(core::translated(sweep::texts::decisionsUnread), {{"why", failure->why}}));
+        screened();
         return;
     }
     if (!std::get<std::vector<details::DetailTask>>(tasks).empty()) {
@@ -166,6 +177,7 @@ void readDecisions(std::vector<sweep::RegionCheck>& checks, std::span<const swee
     if (archive::Outcome failure = details::showDecisions(archive, checks)) {
         sayOnStderr(core::filledIn(core::translated(sweep::texts::decisionsUnread), {{"why", failure->why}}));
     }
+    screened();
 }
 
 // A run outside any desktop session makes a display of its own, and so does
@@ -221,12 +233,22 @@ int runSweepProgram(std::span<const std::string_view> arguments, const core::Tex
         case sweep::ParsedCommand::Action::sweep:
             break;
     }
+    const sweep::SweepOptions& options = command.options;
+    // A list that cannot be used is the command's fault: told before any page loads.
+    std::optional<decisions::WatchList> watchList;
+    if (!options.watchFile.empty()) {
+        decisions::WatchListReading reading = archive_report::readWatchFile(options.watchFile);
+        if (!reading.list) {
+            sayOnStderr(reading.error);
+            return sweep::exit_status::usageError;
+        }
+        watchList = std::move(reading.list);
+    }
     std::unique_ptr<desktop::PrivateDisplay> privateDisplay;
     if (!openDisplay(privateDisplay)) {
         return sweep::exit_status::noDisplay;
     }
 
-    const sweep::SweepOptions& options = command.options;
     keepPageProcessesSmall();
     browser::webkit::WebKitComponent component;
     const ResourceFilter filter;
@@ -243,7 +265,7 @@ int runSweepProgram(std::span<const std::string_view> arguments, const core::Tex
         archive_store::ArchivePlaces{state_folder::archivePath(options), state_folder::ownArchiveFolder(options),
                                      state_folder::seenEntriesFolder(options), options.atomFile, end.now}};
     end.readDecisions = [&](std::vector<sweep::RegionCheck>& checked, std::span<const sweep::RegionNews> news) {
-        readDecisions(checked, news, options, siteHost, loadBoundSeconds, component, filter);
+        readDecisions(checked, news, options, siteHost, loadBoundSeconds, component, filter, watchList);
     };
     desktop::DesktopChannels channels;
     return sweep::endRun(options, checks, store, channels, end);
