@@ -81,3 +81,32 @@ def test_a_detail_page_that_answers_404_leaves_the_check_as_it_was_and_is_read_b
     found = search(program_path, state, "韩某卓", "--json")
     assert found.returncode == 0, found.stderr
     assert [json.loads(row)["title"] for row in found.stdout.splitlines()] == ["沪〔2026〕4号"]
+
+
+def test_a_new_entry_whose_party_is_on_the_watch_list_is_told_first_with_the_names_hit(
+        desktop, program_path, site, tmp_path, notification_server):  # noqa: F811  pytest passes the fixture
+    state = tmp_path / "state"
+    baseline(desktop, program_path, site, state)
+    site.set_detail(NEW_PATH, text=DECISION)
+    watch = tmp_path / "关注.txt"
+    watch.write_text("# 客户\n温某菲\n远山电气有限公司\n", encoding="utf-8")
+    run = run_new(desktop, program_path, state, "--region", "上海", "--notify", "--json", "--watch", str(watch))
+    assert run.returncode == 1, run.stderr
+    (added,) = json_lines(run)[0]["newEntries"]
+    assert added["watchHits"] == ["温某菲"]
+    wait_until(lambda: notification_server(), 10, "the notification to arrive")
+    (notice,) = notification_server()
+    assert notice["body"].splitlines()[0] == "关注名单：温某菲", notice
+
+
+def test_a_watch_list_that_cannot_be_used_is_a_usage_error_before_any_page_loads(
+        desktop, program_path, site, tmp_path):
+    empty = tmp_path / "empty.txt"
+    empty.write_text("# 只有注释\n", encoding="utf-8")
+    not_utf8 = tmp_path / "gbk.txt"
+    not_utf8.write_bytes("温某菲\n".encode("gbk"))
+    for watch in (empty, not_utf8, tmp_path / "missing.txt"):
+        run = run_new(desktop, program_path, tmp_path / "state", "--region", "上海", "--watch", str(watch))
+        assert run.returncode == 2, run.stderr
+        assert run.stderr.startswith("csrc-monitor: "), run.stderr
+    assert site.page_requests() == []
