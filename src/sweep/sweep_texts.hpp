@@ -62,6 +62,11 @@ inline constexpr std::string_view everyRegionFailed = core::translatable(
 // later runs try it again.
 inline constexpr std::string_view decisionNotRead =
     core::translatable("the decision at {address} was not read: {why}; a later run tries it again");
+// The display went away while the decisions were read: the checks above
+// are written; their news reaches the channels with the next run.
+inline constexpr std::string_view decisionsDisplayLost = core::translatable(
+    "csrc-monitor: the display went away while the new entries' decisions were read; the checks are above, and "
+    "the next run delivers the news");
 inline constexpr std::string_view decisionsUnread =
     core::translatable("the decisions behind the new entries were not read: {why}");
 // The notification's summary when no region is today but some could not be read.

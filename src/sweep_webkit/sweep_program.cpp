@@ -165,6 +165,13 @@ void readDecisions(std::vector<sweep::RegionCheck>& checks, std::span<const swee
             std::move(std::get<std::vector<details::DetailTask>>(tasks)), pace, page, clock, archive, [&] {
                 g_main_loop_quit(loop.get());
             }};
+        const desktop::DisplayLoss displayLoss{[&] {
+            // What was read is kept already; the deliveries stay pending for the next run.
+            details::showDecisions(archive, checks);
+            writeResults(options, checks, {});
+            writeOut(stderr, core::Text{core::translated(sweep::texts::decisionsDisplayLost)} + "\n");
+            return sweep::exit_status::notEverythingDone;
+        }};
         reading.start();
         g_main_loop_run(loop.get());
         for (const details::DetailOutcome& outcome : reading.outcomes()) {

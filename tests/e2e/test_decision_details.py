@@ -5,9 +5,12 @@ its fields in the JSON lines; a detail page that cannot be read leaves the list'
 read by the next run."""
 
 import json
+import subprocess
 import time
 
 from conftest import SHANGHAI
+from csrc_testing.processes import end_process
+from csrc_testing.program import App
 from csrc_testing.waits import wait_until
 from test_search import search
 from test_sweep import notification_server  # noqa: F401 (a fixture)
@@ -110,3 +113,24 @@ def test_a_watch_list_that_cannot_be_used_is_a_usage_error_before_any_page_loads
         assert run.returncode == 2, run.stderr
         assert run.stderr.startswith("csrc-monitor: "), run.stderr
     assert site.page_requests() == []
+
+
+def test_a_sweep_whose_display_goes_away_while_it_reads_a_decision_writes_its_checks_and_exits_3(
+        desktop, program_path, site, tmp_path):
+    state = tmp_path / "state"
+    baseline(desktop, program_path, site, state)
+    site.set_detail(NEW_PATH, text=DECISION, delay_ms=20_000)
+    proc = subprocess.Popen([program_path, "--check-all", "--new", "--json", "--region", "上海", "--state-dir",
+                             str(state), "--settle", "0.5"], env=App(desktop, program_path).env,
+                            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    try:
+        assert site.wait_for(lambda asked, served: site.detail_requests(), 60), site.journal()
+        desktop.kill_x_server()
+        stdout, stderr = proc.communicate(timeout=60)
+    finally:
+        end_process(proc)
+    assert proc.returncode == 3, stderr
+    assert any("the display went away while the new entries' decisions were read" in said
+               for said in stderr.splitlines()), stderr
+    (line,) = [json.loads(written) for written in stdout.splitlines()]
+    assert [e["title"] for e in line["newEntries"]] == ["沪〔2026〕4号"]
