@@ -4,7 +4,8 @@
 // The archive: every entry ever read from the regions' lists, in one SQLite
 // database file, with what the sweep remembers of each region, the entries
 // still to be delivered on each channel, the progress of reading each
-// region's whole list, and a search over titles and 文号.
+// region's whole list, the decisions behind the entries, and a search over
+// titles, 文号, the decisions' texts and their parties.
 //
 // Several programs may use one file at once: the database runs in WAL mode,
 // so reads never wait; writes take turns, each waiting up to the busy
@@ -142,14 +143,30 @@ public:
     // entries against its list service's total.
     Result<std::vector<RegionCoverage>> coverage();
 
+    // --- the decisions behind the entries
+
+    // Keeps what a reading of the entry's decision gave, in place of what
+    // an earlier one kept (so a failed reading carries over what it is to
+    // keep itself). Failure::Kind::invalid for an id the archive does not
+    // hold, a party neither "company" nor "person", a date that is not
+    // YYYY-MM-DD, negative attempts or a malformed lastAttempt.
+    Outcome saveDetails(WriteTransaction& transaction, EntryId entry, const EntryDetails& details);
+
+    // Nothing when the entry's decision was never read nor tried.
+    Result<std::optional<EntryDetails>> detailsOf(EntryId entry);
+
+    // The entries whose latest reading failed after fewer attempts than
+    // `belowAttempts`, newest first.
+    Result<std::vector<StoredEntry>> detailsToRetry(std::int64_t belowAttempts);
+
     // --- search
 
     // The entries that match, newest first: by date (entries without one
     // last), then by when they were first seen. A text of three characters
-    // or more is looked up in the full-text index, a shorter one found by
-    // scanning the entries; either way it matches as a plain substring, so
-    // no quote, operator, % or _ in it has any other meaning.
-    // Failure::Kind::invalid for a from or to that is not YYYY-MM-DD.
+    // or more is looked up in the full-text indexes (titles and 文号; the
+    // decisions' texts and parties), a shorter one found by scanning them; either way it matches as a plain substring,
+    // so no quote, operator, % or _ in it has any other meaning. Failure::Kind::invalid for a from or to that is not
+    // YYYY-MM-DD.
     Result<std::vector<StoredEntry>> search(const SearchQuery& query);
 
     // How many entries search would give without the limit; the empty query

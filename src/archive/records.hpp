@@ -63,8 +63,54 @@ struct RegionCoverage {
     bool operator==(const RegionCoverage&) const = default;
 };
 
+// What a decision's measure is, as the archive keeps it: its kind
+// ("warning", "orderToCorrect", "confiscation", "fine", "marketBan"), its
+// amount in yuan as exact decimal text ("600000", "1.5") where one was read,
+// and a market ban's term ("10" years, or "lifetime") where one was read.
+struct DetailMeasure {
+    core::Text kind;
+    std::optional<core::Text> amount;
+    std::optional<core::Text> banTerm;
+    bool operator==(const DetailMeasure&) const = default;
+};
+
+struct DetailParty {
+    core::Text name;
+    core::Text kind;  // "company" or "person"
+    std::vector<DetailMeasure> measures;
+    bool operator==(const DetailParty&) const = default;
+};
+
+struct DetailAttachment {
+    core::Text name;
+    core::Text url;
+    bool operator==(const DetailAttachment&) const = default;
+};
+
+// Where a decision's text was read.
+enum class DetailSource { listContent, detailPage };
+
+// What was read of the decision behind an entry, and how the reading went.
+// A reading that failed keeps its reason and what earlier readings found.
+struct EntryDetails {
+    DetailSource source = DetailSource::detailPage;
+    std::optional<core::Text> text;  // the body's text; nothing when none was read
+    std::vector<DetailParty> parties;
+    std::vector<DetailMeasure> measures;  // laid on no party by name
+    std::optional<core::Text> fine;       // the totals in yuan, exact decimal text
+    std::optional<core::Text> confiscation;
+    std::optional<core::Text> decisionDate;    // YYYY-MM-DD
+    std::optional<core::Text> documentNumber;  // the 文号 the page or the text gives
+    std::vector<DetailAttachment> attachments;
+    std::optional<core::Text> failure;  // why the latest reading failed; nothing when it did not
+    std::int64_t attempts = 0;          // readings made so far
+    core::Text lastAttempt;             // when the latest was made (a moment)
+    bool operator==(const EntryDetails&) const = default;
+};
+
 struct SearchQuery {
-    // Found in the title or the 文号 as a substring, letter case aside for
+    // Found in the title, the 文号, the decision's text or a party's name
+    // as a substring, letter case aside for
     // ASCII; the spaces at its ends do not count. Empty: every entry the
     // other filters let through.
     core::Text text;

@@ -12,12 +12,7 @@ namespace {
 
 // Moments are kept twice: as the sweep wrote them, for showing, and as UTC
 // seconds (*_utc), for ordering moments written in different offsets.
-//
-// The decision behind an entry (its text, parties and amounts) is to go
-// into tables of its own keyed by entries.id; its text then joins the
-// full-text index by a step that drops entry_text and its triggers and
-// makes them anew with the added columns, then rebuilds it.
-constexpr std::array<Migration, 4> migrations{{
+constexpr std::array<Migration, 5> migrations{{
     {1, "the regions and their entries", R"sql(
 CREATE TABLE regions (
     id INTEGER PRIMARY KEY,
@@ -89,6 +84,52 @@ CREATE TABLE backfill (
 )sql"},
     {4, "the order in which entries were first seen, for the feed", R"sql(
 CREATE INDEX entries_first_seen ON entries (first_seen_utc);
+)sql"},
+    {5, "the decisions behind the entries", R"sql(
+-- One row an entry whose decision was read, or tried: the parties, their
+-- measures (party 0: the decision's own) and the attachments in rows of
+-- their own, in the order of the text.
+CREATE TABLE entry_details (
+    entry_id INTEGER PRIMARY KEY REFERENCES entries (id) ON DELETE CASCADE,
+    source TEXT NOT NULL CHECK (source IN ('list', 'detail')),
+    text TEXT,
+    fine TEXT,
+    confiscation TEXT,
+    decision_date TEXT CHECK (decision_date GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'),
+    document_number TEXT,
+    failure TEXT,
+    attempts INTEGER NOT NULL CHECK (attempts >= 0),
+    last_attempt TEXT NOT NULL,
+    last_attempt_utc INTEGER NOT NULL
+);
+CREATE INDEX entry_details_failed ON entry_details (attempts) WHERE failure IS NOT NULL;
+CREATE TABLE detail_parties (
+    entry_id INTEGER NOT NULL REFERENCES entry_details (entry_id) ON DELETE CASCADE,
+    position INTEGER NOT NULL CHECK (position >= 1),
+    name TEXT NOT NULL,
+    kind TEXT NOT NULL CHECK (kind IN ('company', 'person')),
+    PRIMARY KEY (entry_id, position)
+) WITHOUT ROWID;
+CREATE TABLE detail_measures (
+    entry_id INTEGER NOT NULL REFERENCES entry_details (entry_id) ON DELETE CASCADE,
+    party INTEGER NOT NULL CHECK (party >= 0),
+    position INTEGER NOT NULL,
+    kind TEXT NOT NULL,
+    amount TEXT,
+    ban_term TEXT,
+    PRIMARY KEY (entry_id, party, position)
+) WITHOUT ROWID;
+CREATE TABLE detail_attachments (
+    entry_id INTEGER NOT NULL REFERENCES entry_details (entry_id) ON DELETE CASCADE,
+    position INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    url TEXT NOT NULL,
+    PRIMARY KEY (entry_id, position)
+) WITHOUT ROWID;
+-- The decisions' texts and their parties' names, for search beside
+-- entry_text; its rowid is the entry's id, and saving a decision's details
+-- writes its row anew.
+CREATE VIRTUAL TABLE detail_text USING fts5 (body, parties, tokenize = 'trigram');
 )sql"},
 }};
 

@@ -37,12 +37,15 @@ Result<Filters> filtersOf(const SearchQuery& query) {
     }
     Filters filters;
     if (characterCount(text) >= shortestIndexedText) {
-        filters.where += " AND e.id IN (SELECT rowid FROM entry_text WHERE entry_text MATCH " +
-                         nextParameter(filters, ftsPhrase(text)) + ")";
+        const core::Text phrase = nextParameter(filters, ftsPhrase(text));
+        filters.where += " AND (e.id IN (SELECT rowid FROM entry_text WHERE entry_text MATCH " + phrase +
+                         ") OR e.id IN (SELECT rowid FROM detail_text WHERE detail_text MATCH " + phrase + "))";
     } else if (!text.empty()) {
         filters.scans = true;
         const core::Text pattern = nextParameter(filters, likeContaining(text));
-        filters.where += " AND (e.title LIKE " + pattern + " ESCAPE '\\' OR e.number LIKE " + pattern + " ESCAPE '\\')";
+        filters.where += " AND (e.title LIKE " + pattern + " ESCAPE '\\' OR e.number LIKE " + pattern +
+                         " ESCAPE '\\' OR e.id IN (SELECT rowid FROM detail_text WHERE body LIKE " + pattern +
+                         " ESCAPE '\\' OR parties LIKE " + pattern + " ESCAPE '\\'))";
     }
     if (!query.regions.empty()) {
         filters.where += " AND r.name IN (";

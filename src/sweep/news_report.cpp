@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "sweep/exit_status.hpp"
+#include "sweep/seen_entries.hpp"
 #include "sweep/sweep_texts.hpp"
 #include "sweep/terminal_text.hpp"
 #include "sweep/xml_text.hpp"
@@ -38,6 +39,39 @@ void appendLine(NoticeBody& body, const core::Text& plain, const core::Text& lin
     body.plain += plain;
     body.markup += xmlEscaped(plain);
     body.linked += linked;
+}
+
+// What the notification says of an entry after its region: what was read
+// of its decision, else its title.
+core::Text entryLine(const RegionCheck& check, const check::ListEntry& entry) {
+    const auto found = check.decisions.find(entryIdentity(entry));
+    if (found == check.decisions.end()) {
+        return entry.title;
+    }
+    const core::Text line = decisionLine(found->second);
+    if (line.empty()) {
+        return entry.title;
+    }
+    return found->second.parties.empty() ? entry.title + core::Text{texts::decisionAttachmentSeparator} + line : line;
+}
+
+// Every watched name the news hits, each once, in the order of the news.
+std::vector<core::Text> watchHitsOf(std::span<const RegionCheck> checks) {
+    std::vector<core::Text> hits;
+    for (const RegionCheck& check : checks) {
+        for (const check::ListEntry& entry : newOf(check)) {
+            const auto found = check.watchHits.find(entryIdentity(entry));
+            if (found == check.watchHits.end()) {
+                continue;
+            }
+            for (const core::Text& hit : found->second) {
+                if (std::find(hits.begin(), hits.end(), hit) == hits.end()) {
+                    hits.push_back(hit);
+                }
+            }
+        }
+    }
+    return hits;
 }
 
 }  // namespace
@@ -104,6 +138,13 @@ std::optional<NewsNotification> newsNotification(std::span<const RegionCheck> ch
     }
     NewsNotification notice{
         core::Text{texts::newsSummaryBefore} + std::to_string(total) + core::Text{texts::newsSummaryAfter}, {}};
+    if (const std::vector<core::Text> hits = watchHitsOf(checks); !hits.empty()) {
+        core::Text line{texts::watchHitsBefore};
+        for (std::size_t at = 0; at < hits.size(); ++at) {
+            line += (at == 0 ? "" : core::Text{texts::sweepRegionSeparator}) + hits[at];
+        }
+        appendLine(notice.body, line, xmlEscaped(line));
+    }
     std::size_t named = 0;
     for (const RegionCheck& check : checks) {
         for (const check::ListEntry& entry : newOf(check)) {
@@ -112,8 +153,9 @@ std::optional<NewsNotification> newsNotification(std::span<const RegionCheck> ch
             }
             ++named;
             const core::Text heading = check.region + core::Text{texts::sweepTitleSeparator};
-            const core::Text title = xmlEscaped(entry.title);
-            appendLine(notice.body, heading + entry.title,
+            const core::Text shown = entryLine(check, entry);
+            const core::Text title = xmlEscaped(shown);
+            appendLine(notice.body, heading + shown,
                        xmlEscaped(heading) + (entry.url && isWebAddress(*entry.url)
                                                   ? "<a href=\"" + xmlEscaped(*entry.url) + "\">" + title + "</a>"
                                                   : title));

@@ -127,8 +127,9 @@ inline constexpr std::array<OptionSpec, 20> optionTable{{
     {OptionId::watch, "", "--watch", core::translatable("FILE"),
      core::translatable("with --search '': for each name of FILE (one a line, UTF-8, #\n"
                         "starts a comment), the entries whose titles name it, or that\n"
-                        "none was found"),
-     false, ValueCompletion::file, searchRun},
+                        "none was found; with --check-all --new: the new entries whose\n"
+                        "parties or titles name one, told first"),
+     false, ValueCompletion::file, searchRun | sweepRun},
     {OptionId::since, "", "--since", core::translatable("DATE"),
      core::translatable("stop reading a region's list at entries dated before DATE\n"
                         "(YYYY-MM-DD)"),

@@ -4,12 +4,14 @@
 // What one region's check gave, as the sweep reports it.
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <vector>
 
 #include "check/check_outcome.hpp"
 #include "core/browser_component.hpp"
 #include "core/text.hpp"
+#include "sweep/entry_decision.hpp"
 
 namespace csrc::sweep {
 
@@ -28,6 +30,14 @@ struct RegionCheck {
     std::optional<std::vector<check::ListEntry>> newEntries{};
     core::Text shownAddress{};  // the page shown when it was read, after redirects; empty: none
     bool newsAsked = false;     // the run reports news (--new), so an unknown one is told as such
+    // The decisions read behind its new entries, by entryIdentity; an entry
+    // not here had none read.
+    std::map<core::Text, EntryDecision, std::less<>> decisions{};
+    // By entryIdentity: the watched names its new entries' parties or
+    // titles name (with --watch).
+    std::map<core::Text, std::vector<core::Text>, std::less<>> watchHits{};
+    bool decisionsAsked = false;  // the run read decisions, so their fields are told (null when none)
+    bool watchAsked = false;      // the run screened its news against a watch list
 };
 
 }  // namespace csrc::sweep

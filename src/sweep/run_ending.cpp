@@ -97,6 +97,9 @@ int endRun(const SweepOptions& options, std::vector<RegionCheck>& checks, SeenEn
             }
         }
     }
+    if (options.keepsSeenEntries() && end.readDecisions && !kept.failed && !kept.unread) {
+        end.readDecisions(checks, kept.news);
+    }
     end.writeResults(checks, known);
 
     if (options.notify) {

@@ -54,6 +54,12 @@ struct RunEnd {
     std::optional<FeedSource> feed;
     std::function<void(std::span<const RegionCheck> checks, const NewsKnown& known)> writeResults;
     Say say;
+    // In a run that keeps the archive, once the run's record is kept and
+    // before anything is written: reads the decisions behind the news (each
+    // check's newEntries, and the regions' news of the record) into the
+    // checks' decisions and watch hits. Its failures are its own to tell;
+    // they change no status.
+    std::function<void(std::vector<RegionCheck>& checks, std::span<const RegionNews> news)> readDecisions{};
 };
 
 // Keeps the record, writes the results, notifies, runs the command; gives the

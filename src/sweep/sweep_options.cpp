@@ -316,6 +316,10 @@ ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
         return usageError(core::Text{
             core::translated("--watch screens the whole archive against its names: give it with --search ''")});
     }
+    if (run->id == OptionId::checkAll && !options.watchFile.empty() && !options.newOnly) {
+        return usageError(
+            core::Text{core::translated("--watch on a sweep screens its new entries: give it with --new")});
+    }
     if (!options.from.empty() && !options.to.empty() && options.from > options.to) {
         return usageError(core::filledIn(core::translated("--from {from} is after --to {to}"),
                                          {{"from", options.from}, {"to", options.to}}));

@@ -43,7 +43,8 @@ struct SweepOptions {
     core::Text from;
     core::Text to;
     bool csv = false;
-    // --search '' --watch: the watch list to screen the archive against
+    // --search '' --watch: the watch list to screen the archive against;
+    // --check-all --watch: the one the news is screened against
     // (empty: none).
     core::Text watchFile;
     // Whether this sweep reads and writes the seen entries.

@@ -16,6 +16,7 @@
 #include "sweep/attempts.hpp"
 #include "sweep/display_width.hpp"
 #include "sweep/exit_status.hpp"
+#include "sweep/seen_entries.hpp"
 #include "sweep/sweep_texts.hpp"
 #include "sweep/terminal_text.hpp"
 
@@ -83,6 +84,58 @@ Json entriesJson(std::span<const check::ListEntry> entries) {
                             {"title", entry.title},
                             {"url", entry.url ? Json(*entry.url) : Json(nullptr)},
                             {"number", textOrNull(entry.number)}});
+    }
+    return list;
+}
+
+Json yuanJson(const std::optional<core::Text>& yuan) {
+    // The text is the archive's exact decimal; JSON takes it as a number.
+    return yuan ? Json::parse(*yuan, nullptr, false) : Json(nullptr);
+}
+
+Json measuresJson(const std::vector<DecisionMeasure>& measures) {
+    Json list = Json::array();
+    for (const DecisionMeasure& measure : measures) {
+        Json ban = nullptr;
+        if (measure.banTerm) {
+            ban = *measure.banTerm == "lifetime" ? Json("lifetime") : Json::parse(*measure.banTerm, nullptr, false);
+        }
+        list.push_back(Json{{"kind", measure.kind}, {"amount", yuanJson(measure.amount)}, {"banYears", ban}});
+    }
+    return list;
+}
+
+// A new entry's object, with what was read of its decision and what it hit of the watch list.
+Json newEntriesJson(const RegionCheck& check) {
+    Json list = entriesJson(*check.newEntries);
+    for (std::size_t at = 0; at < check.newEntries->size(); ++at) {
+        const core::Text identity = entryIdentity((*check.newEntries)[at]);
+        Json& object = list[at];
+        if (check.decisionsAsked) {
+            const auto found = check.decisions.find(identity);
+            const EntryDecision none;
+            const EntryDecision& decision = found != check.decisions.end() ? found->second : none;
+            Json parties = Json::array();
+            for (const DecisionParty& party : decision.parties) {
+                parties.push_back(Json{{"name", party.name},
+                                       {"kind", party.person ? "person" : "company"},
+                                       {"measures", measuresJson(party.measures)}});
+            }
+            Json attachments = Json::array();
+            for (const DecisionAttachment& attachment : decision.attachments) {
+                attachments.push_back(Json{{"name", attachment.name}, {"url", attachment.url}});
+            }
+            object["parties"] = std::move(parties);
+            object["fine"] = yuanJson(decision.fine);
+            object["confiscation"] = yuanJson(decision.confiscation);
+            object["measures"] = measuresJson(decision.measures);
+            object["decisionDate"] = decision.decisionDate ? Json(*decision.decisionDate) : Json(nullptr);
+            object["attachments"] = std::move(attachments);
+        }
+        if (check.watchAsked) {
+            const auto hits = check.watchHits.find(identity);
+            object["watchHits"] = hits != check.watchHits.end() ? Json(hits->second) : Json::array();
+        }
     }
     return list;
 }
@@ -176,7 +229,7 @@ core::Text jsonLine(const RegionCheck& check) {
         {"attempts", check.attempts},
     };
     if (check.newEntries) {
-        line["newEntries"] = entriesJson(*check.newEntries);
+        line["newEntries"] = newEntriesJson(check);
     } else if (check.newsAsked) {
         line["newEntries"] = nullptr;
     }

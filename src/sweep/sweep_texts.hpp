@@ -35,6 +35,17 @@ inline constexpr std::string_view sweepUnreadableCount = " 个区域未能读取
 inline constexpr std::string_view sweepTitleSeparator = "：";
 inline constexpr std::string_view sweepMoreBefore = "等 ";
 inline constexpr std::string_view sweepMoreAfter = " 条";
+// An entry whose decision was read names it after the region instead of
+// its title: "上海：某某股份有限公司等 3 人，罚款 60 万元" (decisionLine); a
+// decision in an attachment alone: "上海：<title>，见附件". A hit of the watch
+// list comes first: "关注名单：某某股份有限公司、某某".
+inline constexpr std::string_view decisionPartiesBefore = "等 ";
+inline constexpr std::string_view decisionPartiesAfter = " 人";
+inline constexpr std::string_view decisionFineBefore = "，罚款 ";
+inline constexpr std::string_view decisionFineAfter = " 万元";
+inline constexpr std::string_view decisionInAttachment = "见附件";
+inline constexpr std::string_view decisionAttachmentSeparator = "，";
+inline constexpr std::string_view watchHitsBefore = "关注名单：";
 // A row of a region checked twice says which attempt its result is: "（第 2 次尝试）".
 inline constexpr std::string_view sweepAttemptBefore = "（第 ";
 inline constexpr std::string_view sweepAttemptAfter = " 次尝试）";
@@ -47,6 +58,17 @@ inline constexpr std::string_view sweepDisplayLost = core::translatable(
 inline constexpr std::string_view everyRegionFailed = core::translatable(
     "all {count} regions failed the same way: {why}; this machine may be offline or its name service down, so "
     "nothing was tried again");
+// A decision behind a new entry could not be read (after "csrc-monitor: "):
+// later runs try it again.
+inline constexpr std::string_view decisionNotRead =
+    core::translatable("the decision at {address} was not read: {why}; a later run tries it again");
+// The display went away while the decisions were read: the checks above
+// are written; their news reaches the channels with the next run.
+inline constexpr std::string_view decisionsDisplayLost = core::translatable(
+    "csrc-monitor: the display went away while the new entries' decisions were read; the checks are above, and "
+    "the next run delivers the news");
+inline constexpr std::string_view decisionsUnread =
+    core::translatable("the decisions behind the new entries were not read: {why}");
 // The notification's summary when no region is today but some could not be read.
 inline constexpr std::string_view sweepUnreadableSummary = "证监会处罚更新：有区域未能读取";
 

@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "archive/archive.hpp"
 #include "archive_report/search_run.hpp"
+#include "archive_report/watch_file.hpp"
 #include "archive_store/archive_seen_entries.hpp"
 #include "browser/webkit/webkit_component.hpp"
 #include "check/date_texts.hpp"
@@ -18,6 +20,8 @@
 #include "desktop/desktop_channels.hpp"
 #include "desktop/display_loss.hpp"
 #include "desktop/private_display.hpp"
+#include "details/decision_news.hpp"
+#include "details/detail_reading.hpp"
 #include "platform/gtk/local_clock.hpp"
 #include "platform/posix/terminal_width.hpp"
 #include "state_folder/archive_path.hpp"
@@ -58,13 +62,11 @@ void writeResults(const sweep::SweepOptions& options, std::span<const sweep::Reg
 }
 
 std::vector<sweep::RegionCheck> runChecks(const sweep::SweepOptions& options, const core::Text& siteHost,
-                                          int loadBoundSeconds) {
-    keepPageProcessesSmall();
-    browser::webkit::WebKitComponent component;
+                                          int loadBoundSeconds, browser::webkit::WebKitComponent& component,
+                                          const ResourceFilter& filter) {
     GlibClock clock;
     const std::unique_ptr<GMainLoop, MainLoopUnref> loop{g_main_loop_new(nullptr, FALSE)};
 
-    const ResourceFilter filter;
     if (filter.failure()) {
         writeOut(stderr, core::filledIn(core::translated("csrc-monitor: pages load their images and style sheets "
                                                          "too: {why}"),
@@ -114,6 +116,75 @@ std::vector<sweep::RegionCheck> runChecks(const sweep::SweepOptions& options, co
     g_main_loop_run(loop.get());
     progress.clear();
     return sweep.results();
+}
+
+// Reads the decisions behind the run's news from their detail pages, one
+// page of the component's at a time, into the archive, and gives the checks
+// what it keeps of them. A decision not read is told on standard error and
+// tried again by later runs; nothing of it changes the run's status.
+void readDecisions(std::vector<sweep::RegionCheck>& checks, std::span<const sweep::RegionNews> news,
+                   const sweep::SweepOptions& options, const core::Text& siteHost, int loadBoundSeconds,
+                   browser::webkit::WebKitComponent& component, const ResourceFilter& filter,
+                   const std::optional<decisions::WatchList>& watchList) {
+    // The titles are screened even when no decision could be read.
+    const auto screened = [&] {
+        if (watchList) {
+            details::markWatchHits(*watchList, checks);
+        }
+    };
+    const core::Text path = state_folder::archivePath(options);
+    if (path.empty()) {
+        screened();
+        return;
+    }
+    auto opened = archive::Archive::open(path);
+    if (const auto* const failure = std::get_if<archive::Failure>(&opened)) {
+        sayOnStderr(core::filledIn(core::translated(sweep::texts::decisionsUnread), {{"why", failure->why}}));
+        screened();
+        return;
+    }
+    archive::Archive& archive = std::get<archive::Opened>(opened).archive;
+    details::DetailPace pace;
+    pace.loadBoundMilliseconds = loadBoundSeconds * 1000;
+    auto entries = details::newsEntries(archive, checks, news);
+    auto tasks =
+        std::holds_alternative<archive::Failure>(entries)
+            ? archive::Result<std::vector<details::DetailTask>>{std::get<archive::Failure>(entries)}
+            : details::readingsToMake(archive, std::get<std::vector<archive::StoredEntry>>(entries), siteHost, pace);
+    if (const auto* const failure = std::get_if<archive::Failure>(&tasks)) {
+        sayOnStderr(core::filledIn(core::translated(sweep::texts::decisionsUnread), {{"why", failure->why}}));
+        screened();
+        return;
+    }
+    if (!std::get<std::vector<details::DetailTask>>(tasks).empty()) {
+        GlibClock clock;
+        const std::unique_ptr<GMainLoop, MainLoopUnref> loop{g_main_loop_new(nullptr, FALSE)};
+        EnginePage page{std::move(
+            component.createOffscreenPages(1, [&filter](WebKitWebView* view) { filter.applyTo(view); }).front())};
+        details::DetailReading reading{
+            std::move(std::get<std::vector<details::DetailTask>>(tasks)), pace, page, clock, archive, [&] {
+                g_main_loop_quit(loop.get());
+            }};
+        const desktop::DisplayLoss displayLoss{[&] {
+            // What was read is kept already; the deliveries stay pending for the next run.
+            details::showDecisions(archive, checks);
+            writeResults(options, checks, {});
+            writeOut(stderr, core::Text{core::translated(sweep::texts::decisionsDisplayLost)} + "\n");
+            return sweep::exit_status::notEverythingDone;
+        }};
+        reading.start();
+        g_main_loop_run(loop.get());
+        for (const details::DetailOutcome& outcome : reading.outcomes()) {
+            if (!outcome.read) {
+                sayOnStderr(core::filledIn(core::translated(sweep::texts::decisionNotRead),
+                                           {{"address", outcome.address}, {"why", outcome.why}}));
+            }
+        }
+    }
+    if (archive::Outcome failure = details::showDecisions(archive, checks)) {
+        sayOnStderr(core::filledIn(core::translated(sweep::texts::decisionsUnread), {{"why", failure->why}}));
+    }
+    screened();
 }
 
 // A run outside any desktop session makes a display of its own, and so does
@@ -169,13 +240,26 @@ int runSweepProgram(std::span<const std::string_view> arguments, const core::Tex
         case sweep::ParsedCommand::Action::sweep:
             break;
     }
+    const sweep::SweepOptions& options = command.options;
+    // A list that cannot be used is the command's fault: told before any page loads.
+    std::optional<decisions::WatchList> watchList;
+    if (!options.watchFile.empty()) {
+        decisions::WatchListReading reading = archive_report::readWatchFile(options.watchFile);
+        if (!reading.list) {
+            sayOnStderr(reading.error);
+            return sweep::exit_status::usageError;
+        }
+        watchList = std::move(reading.list);
+    }
     std::unique_ptr<desktop::PrivateDisplay> privateDisplay;
     if (!openDisplay(privateDisplay)) {
         return sweep::exit_status::noDisplay;
     }
 
-    const sweep::SweepOptions& options = command.options;
-    std::vector<sweep::RegionCheck> checks = runChecks(options, siteHost, loadBoundSeconds);
+    keepPageProcessesSmall();
+    browser::webkit::WebKitComponent component;
+    const ResourceFilter filter;
+    std::vector<sweep::RegionCheck> checks = runChecks(options, siteHost, loadBoundSeconds, component, filter);
     sweep::RunEnd end{GlibClock{}.localTimestamp(), std::nullopt,
                       [&options](std::span<const sweep::RegionCheck> checked, const sweep::NewsKnown& known) {
                           writeResults(options, checked, known);
@@ -187,6 +271,9 @@ int runSweepProgram(std::span<const std::string_view> arguments, const core::Tex
     archive_store::ArchiveSeenEntries store{
         archive_store::ArchivePlaces{state_folder::archivePath(options), state_folder::ownArchiveFolder(options),
                                      state_folder::seenEntriesFolder(options), options.atomFile, end.now}};
+    end.readDecisions = [&](std::vector<sweep::RegionCheck>& checked, std::span<const sweep::RegionNews> news) {
+        readDecisions(checked, news, options, siteHost, loadBoundSeconds, component, filter, watchList);
+    };
     desktop::DesktopChannels channels;
     return sweep::endRun(options, checks, store, channels, end);
 }

@@ -132,3 +132,34 @@ def test_the_list_service_pages_its_list_and_refuses_the_pages_it_is_told_to(sit
     assert len(times) == 8 and times == sorted(times)
     with pytest.raises(ValueError):
         site.set_page(HEAD_OFFICE[1], page_answers={2: [dict(body="xml")]})
+
+
+DECISION = "当事人：甲乙科技股份有限公司。\n我会决定：对甲乙科技股份有限公司罚款60万元。"
+
+
+@pytest.mark.parametrize("template, shows", [
+    ("head", ['<div class="xxgk-table">', "<td>〔2026〕7号</td>", 'class="fwrq" value="1765332000000"']),
+    ("bureau", ['<div class="info">日期：2025-12-10 来源：本局</div>']),
+])
+def test_an_entrys_link_serves_its_detail_page_in_the_head_offices_template_or_a_bureaus(site, template, shows):
+    path = "/shanghai/c104515/c7654321/content.shtml"
+    site.set_detail(path, text=DECISION, number="〔2026〕7号", date="2025-12-10", template=template,
+                    attachments=[{"name": "决定书.pdf", "url": "/files/a.pdf"}])
+    status, page, _ = fetch(site, path)
+    assert status == 200
+    for markup in shows + ['<div class="detail-news"><p>当事人：甲乙科技股份有限公司。</p><p>我会决定：',
+                           '<div id="files"><p><a href="/files/a.pdf">决定书.pdf</a></p></div>']:
+        assert markup in page
+
+
+def test_a_detail_page_gives_its_answers_in_turn_and_an_attachment_alone_sits_in_its_body(site):
+    path = "/csrc/c101928/c7000001/content.shtml"
+    site.set_detail(path, attachments=[{"name": "处罚决定书.pdf", "url": "/files/b.pdf"}], attachments_inline=True,
+                    answers=[{"status": 404}])
+    assert fetch(site, path)[0] == 404
+    status, page, _ = fetch(site, path)
+    assert status == 200
+    assert '<div class="detail-news"><p><a href="/files/b.pdf">处罚决定书.pdf</a></p></div>' in page
+    assert 'id="files"' not in page
+    assert [p for _, p in site.detail_requests()] == [path, path]
+    assert fetch(site, "/csrc/c101928/c7000002/content.shtml")[0] == 404

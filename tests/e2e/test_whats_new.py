@@ -351,6 +351,25 @@ def test_the_robot_message_cuts_a_line_too_long_for_it_at_a_character():
         "**证监会有 2 条新的处罚信息**\n上海 2026-12-10 长标题\n上海 2026-12-09 [沪〔2026〕2号](https://x/b)")
 
 
+def test_the_robot_message_names_a_decisions_parties_and_fine_after_the_region_and_the_watch_hits_first():
+    def decided(title: str, parties: list, fine, attachments=(), hits=()) -> dict:
+        return {"date": "2026-12-10", "title": title, "url": "https://x/" + title, "fine": fine,
+                "parties": [{"name": name, "kind": "person", "measures": []} for name in parties],
+                "attachments": list(attachments), "watchHits": list(hits)}
+
+    assert robot_message([
+        decided("a", ["某某股份有限公司", "甲某", "乙某"], 600000, hits=["乙某"]),
+        decided("b", ["丙某"], 15000),
+        decided("c", [], None, attachments=[{"name": "决定书.pdf", "url": "https://x/c.pdf"}]),
+        {"date": "2026-12-09", "title": "d", "url": "https://x/d"},
+    ]).split("\n") == [
+        "**证监会有 4 条新的处罚信息**", "关注名单：乙某",
+        "上海：某某股份有限公司等 3 人，罚款 60 万元 2026-12-10 [a](https://x/a)",
+        "上海：丙某，罚款 1.5 万元 2026-12-10 [b](https://x/b)",
+        "上海：见附件 2026-12-10 [c](https://x/c)",
+        "上海 2026-12-09 [d](https://x/d)"]
+
+
 def test_the_atom_feed_parses_and_holds_the_entries_seen_newest_first(desktop, program_path, site, tmp_path, today):
     import feedparser
 

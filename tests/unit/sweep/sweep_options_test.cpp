@@ -148,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{{"--search"}, "--search needs a value"},
         // A watch list screens the whole archive, for a search alone.
         RejectedCase{{"--search", "x", "--watch", "w.txt"}, "--watch screens the whole archive"},
-        RejectedCase{{"-a", "--watch", "w.txt"}, "option --watch is not for --check-all"},
+        RejectedCase{{"-a", "--watch", "w.txt"}, "--watch on a sweep screens its new entries: give it with --new"},
+        RejectedCase{{"--backfill", "--watch", "w.txt"}, "option --watch is not for --backfill"},
         RejectedCase{{"--search", "", "--watch="}, "--watch needs a value that is not empty"},
         RejectedCase{{"--backfill", "--archive", ""}, "--archive needs a value that is not empty"},
         RejectedCase{{"-a", "--archive", "a.sqlite3"}, "--archive is for the memory of --new and --atom"}));
@@ -178,10 +179,11 @@ TEST(ArchiveRuns, ReadTheirOwnOptions) {
     EXPECT_EQ(screening.options.watchFile, "客户 名单.txt");
     EXPECT_TRUE(screening.options.json);
 
-    const ParsedCommand sweep =
-        parseCommand(std::vector<std::string_view>{"-a", "--new", "--archive", "a.sqlite3", "--json"});
+    const ParsedCommand sweep = parseCommand(
+        std::vector<std::string_view>{"-a", "--new", "--archive", "a.sqlite3", "--json", "--watch", "客户.txt"});
     ASSERT_EQ(sweep.action, Action::sweep) << sweep.error;
     EXPECT_EQ(sweep.options.archiveFile, "a.sqlite3");
+    EXPECT_EQ(sweep.options.watchFile, "客户.txt") << "a sweep screens its news";
 }
 
 TEST(ArchiveRuns, HaveAUsageLineEachWithTheirOptions) {

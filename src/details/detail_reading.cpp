@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: MIT
+#include "details/detail_reading.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "details/detail_page.hpp"
+
+namespace csrc::details {
+
+namespace {
+
+bool onSite(const std::optional<core::Text>& url, const core::Text& siteHost) {
+    return url && !siteHost.empty() && url->starts_with(siteHost) &&
+           (url->size() == siteHost.size() || (*url)[siteHost.size()] == '/');
+}
+
+}  // namespace
+
+archive::Result<std::vector<DetailTask>> readingsToMake(archive::Archive& archive,
+                                                        const std::vector<archive::StoredEntry>& news,
+                                                        const core::Text& siteHost, const DetailPace& pace) {
+    std::vector<DetailTask> tasks;
+    const auto add = [&](const archive::StoredEntry& entry) {
+        const bool known = std::ranges::any_of(tasks, [&](const DetailTask& task) { return task.entry == entry.id; });
+        if (!known && onSite(entry.record.url, siteHost)) {
+            tasks.push_back(DetailTask{entry.id, *entry.record.url});
+        }
+    };
+    for (const archive::StoredEntry& entry : news) {
+        auto details = archive.detailsOf(entry.id);
+        if (auto* const failure = std::get_if<archive::Failure>(&details)) {
+            return std::move(*failure);
+        }
+        // A reading made before (another run's) is not made again here.
+        if (!std::get<std::optional<archive::EntryDetails>>(details)) {
+            add(entry);
+        }
+    }
+    auto retries = archive.detailsToRetry(pace.attempts);
+    if (auto* const failure = std::get_if<archive::Failure>(&retries)) {
+        return std::move(*failure);
+    }
+    for (const archive::StoredEntry& entry : std::get<std::vector<archive::StoredEntry>>(retries)) {
+        add(entry);
+    }
+    return tasks;
+}
+
+DetailReading::DetailReading(std::vector<DetailTask> tasks, DetailPace pace, sweep::SweepPage& page,
+                             sweep::SweepClock& clock, archive::Archive& archive, Ended ended)
+    : tasks_{std::move(tasks)},
+      pace_{pace},
+      page_{page},
+      clock_{clock},
+      archive_{archive},
+      whenEnded_{std::move(ended)} {}
+
+void DetailReading::start() {
+    clock_.after(0, guarded([this] { next(); }));
+}
+
+std::function<void()> DetailReading::guarded(std::function<void()> step) {
+    return [this, generation = generation_, step = std::move(step)] {
+        if (generation == generation_ && !ended_) {
+            step();
+        }
+    };
+}
+
+void DetailReading::next() {
+    if (at_ >= tasks_.size()) {
+        ended_ = true;
+        whenEnded_();
+        return;
+    }
+    std::int32_t wait = 0;
+    if (lastLoadAt_) {
+        const double due = *lastLoadAt_ + pace_.spacingMilliseconds / 1000.0;
+        wait = std::max(0, static_cast<std::int32_t>(std::ceil((due - clock_.seconds()) * 1000.0)));
+    }
+    clock_.after(wait, guarded([this] { load(); }));
+}
+
+void DetailReading::load() {
+    const DetailTask& task = tasks_[at_];
+    auto earlier = archive_.detailsOf(task.entry);
+    earlier_ = std::holds_alternative<std::optional<archive::EntryDetails>>(earlier)
+                   ? std::get<std::optional<archive::EntryDetails>>(earlier)
+                   : std::nullopt;
+    lastLoadAt_ = clock_.seconds();
+    ++generation_;
+    page_.load(task.address, guarded([this] { loadEnded(); }));
+    clock_.after(
+        pace_.loadBoundMilliseconds, guarded([this] {
+            fail("the detail page did not load within " + std::to_string(pace_.loadBoundMilliseconds / 1000) + " s");
+        }));
+}
+
+void DetailReading::loadEnded() {
+    ++generation_;  // the loading bound's timer has nothing more to do
+    const core::PageLoadReport report = page_.loadReport();
+    if (report.failure != core::PageLoadReport::Failure::none) {
+        fail("the detail page could not be reached" +
+             (report.failureMessage.empty() ? core::Text{} : ": " + report.failureMessage));
+        return;
+    }
+    if (report.httpStatus >= 400) {
+        fail("the detail page answered HTTP " + std::to_string(report.httpStatus));
+        return;
+    }
+    page_.runScript(core::Text{detailPageScript}, std::chrono::milliseconds{pace_.answerLimitMilliseconds},
+                    [this, generation = generation_](const core::ScriptResult& result) {
+                        if (generation == generation_ && !ended_) {
+                            answered(result);
+                        }
+                    });
+}
+
+void DetailReading::answered(const core::ScriptResult& result) {
+    if (!result.answered) {
+        fail("the detail page did not answer within " + std::to_string(pace_.answerLimitMilliseconds / 1000) + " s");
+        return;
+    }
+    const DetailRead read = readDetailAnswer(result.text);
+    if (const auto* const unread = std::get_if<DetailUnread>(&read)) {
+        fail(unread->why);
+        return;
+    }
+    const std::int64_t attempts = (earlier_ ? earlier_->attempts : 0) + 1;
+    keep(detailsOf(std::get<DetailPage>(read), attempts, clock_.localTimestamp()), true, {});
+}
+
+void DetailReading::fail(const core::Text& why) {
+    keep(failedReading(earlier_, why, clock_.localTimestamp()), false, why);
+}
+
+void DetailReading::keep(const archive::EntryDetails& details, bool read, const core::Text& why) {
+    ++generation_;
+    const DetailTask& task = tasks_[at_];
+    DetailOutcome outcome{task.entry, task.address, read, why};
+    auto transaction = archive_.beginWrite();
+    if (auto* const failure = std::get_if<archive::Failure>(&transaction)) {
+        outcome.read = false;
+        outcome.why = "the archive could not keep the decision: " + failure->why;
+    } else {
+        archive::WriteTransaction& writing = std::get<archive::WriteTransaction>(transaction);
+        archive::Outcome kept = archive_.saveDetails(writing, task.entry, details);
+        if (!kept) {
+            kept = writing.commit();
+        }
+        if (kept) {
+            outcome.read = false;
+            outcome.why = "the archive could not keep the decision: " + kept->why;
+        }
+    }
+    outcomes_.push_back(std::move(outcome));
+    ++at_;
+    next();
+}
+
+}  // namespace csrc::details

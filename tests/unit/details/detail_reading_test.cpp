@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: MIT
+// The run that reads new entries' detail pages: one page at a time and
+// spaced out, each kept in the archive as it is read, a failed one kept with
+// its reason and given again to later runs until its attempts run out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "details/detail_page.hpp"
+#include "details/detail_reading.hpp"
+#include "doubles/fake_sweep_clock.hpp"
+#include "unit/archive/archive_testing.hpp"
+
+namespace csrc::testing {
+namespace {
+
+using archive::Archive;
+using archive::EntryId;
+using archive::StoredEntry;
+using archive::WriteTransaction;
+using details::DetailPace;
+using details::DetailReading;
+using details::DetailTask;
+
+constexpr const char* site = "https://www.csrc.gov.cn";
+constexpr const char* noon = "2026-12-18T12:00:00+08:00";
+
+struct DetailAnswer {
+    int status = 200;
+    std::optional<std::string> answer;  // nothing: the script is never answered
+    bool loads = true;                  // false: the load never ends
+};
+
+// A page that answers each address as it is told, 200 ms after its load starts.
+class DetailSitePage final : public sweep::SweepPage {
+public:
+    DetailSitePage(FakeSweepClock& clock, std::map<std::string, DetailAnswer> answers)
+        : clock_{clock}, answers_{std::move(answers)} {}
+
+    void load(const core::Text& address, std::function<void()> finished) override {
+        loads.emplace_back(clock_.now(), address);
+        address_ = address;
+        const std::uint64_t load = ++loads_;
+        if (answers_.at(address).loads) {
+            clock_.after(200, [this, load, finished = std::move(finished)] {
+                if (load == loads_) {
+                    finished();
+                }
+            });
+        }
+    }
+    void prepareNextLoad() override {}
+    core::PageLoadReport loadReport() const override {
+        core::PageLoadReport report;
+        report.httpStatus = answers_.at(address_).status;
+        return report;
+    }
+    core::Text shownAddress() const override { return address_; }
+    void runScript(const core::Text& code, std::chrono::milliseconds limit,
+                   std::function<void(core::ScriptResult)> answered) override {
+        EXPECT_EQ(code, details::detailPageScript);
+        const std::optional<std::string> answer = answers_.at(address_).answer;
+        clock_.after(answer ? 5 : static_cast<std::int32_t>(limit.count()), [answer, answered = std::move(answered)] {
+            answered(answer ? core::ScriptResult{*answer, true} : core::ScriptResult{"", false});
+        });
+    }
+
+    std::vector<std::pair<std::int64_t, std::string>> loads;
+
+private:
+    FakeSweepClock& clock_;
+    std::map<std::string, DetailAnswer> answers_;
+    std::string address_;
+    std::uint64_t loads_ = 0;
+};
+
+std::string answerWith(const std::string& text) {
+    return R"({"found": true, "text": ")" + text + R"(", "number": "", "attachments": []})";
+}
+
+std::vector<StoredEntry> addEntries(Archive& archive, const std::vector<std::string>& paths) {
+    std::vector<StoredEntry> stored;
+    inTransaction(archive, [&](WriteTransaction& transaction) {
+        for (const std::string& path : paths) {
+            archive::EntryRecord record = entry("上海", path, "决定书" + path, "2026-12-18");
+            record.url = path.starts_with("http") ? path : site + path;
+            const EntryId id = valueOf(archive.upsertEntry(transaction, record, noon)).id;
+            stored.push_back(StoredEntry{id, record, noon, noon});
+        }
+    });
+    return stored;
+}
+
+// Runs the reading of what readingsToMake gives to its end.
+std::vector<details::DetailOutcome> runReading(Archive& archive, DetailSitePage& page, FakeSweepClock& clock,
+                                               const std::vector<StoredEntry>& news, const DetailPace& pace) {
+    std::vector<DetailTask> tasks = valueOf(details::readingsToMake(archive, news, site, pace));
+    bool ended = false;
+    DetailReading reading{std::move(tasks), pace, page, clock, archive, [&] { ended = true; }};
+    reading.start();
+    EXPECT_FALSE(ended);  // never inside start()
+    clock.run();
+    EXPECT_TRUE(ended);
+    return reading.outcomes();
+}
+
+TEST(DetailReading, ReadsOnePageAtATimeSpacedOutAndKeepsEachWithItsReasonWhenItFails) {
+    const TemporaryFolder folder;
+    Archive archive = openArchive(folder.file("archive.sqlite3"));
+    const std::map<std::string, DetailAnswer> answers{
+        {std::string{site} + "/a.shtml", {200, answerWith("当事人：甲乙科技股份有限公司。")}},
+        {std::string{site} + "/missing.shtml", {404, std::nullopt}},
+        {std::string{site} + "/empty.shtml", {200, R"({"found": false, "text": "", "attachments": []})"}},
+        {std::string{site} + "/stuck.shtml", {200, std::nullopt}},
+        {std::string{site} + "/hangs.shtml", {200, std::nullopt, false}},
+    };
+    FakeSweepClock clock;
+    DetailSitePage page{clock, answers};
+    const std::vector<StoredEntry> news = addEntries(
+        archive, {"/a.shtml", "/missing.shtml", "/empty.shtml", "/stuck.shtml", "/hangs.shtml", "https://other/x"});
+    const DetailPace pace{};
+    const auto outcomes = runReading(archive, page, clock, news, pace);
+
+    // The entry linked off the site is not read.
+    ASSERT_EQ(outcomes.size(), 5U);
+    ASSERT_EQ(page.loads.size(), 5U);
+    for (std::size_t i = 1; i < page.loads.size(); ++i) {
+        EXPECT_GE(page.loads[i].first - page.loads[i - 1].first, pace.spacingMilliseconds);
+    }
+    const std::vector<std::pair<bool, std::string>> expected{
+        {true, ""}, {false, "HTTP 404"}, {false, "no body"}, {false, "did not answer"}, {false, "did not load"},
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(outcomes[i].read, expected[i].first) << outcomes[i].address;
+        EXPECT_NE(outcomes[i].why.find(expected[i].second), std::string::npos) << outcomes[i].why;
+        const auto kept = valueOf(archive.detailsOf(news[i].id));
+        ASSERT_TRUE(kept.has_value());
+        EXPECT_EQ(kept->attempts, 1);
+        EXPECT_EQ(kept->failure.has_value(), !expected[i].first);
+    }
+    EXPECT_EQ(valueOf(archive.detailsOf(news[0].id))->parties.at(0).name, "甲乙科技股份有限公司");
+    EXPECT_EQ(valueOf(archive.detailsOf(news[5].id)), std::nullopt);
+}
+
+TEST(DetailReading, AFailedPageIsReadByLaterRunsUntilItIsReadOrItsAttemptsRunOut) {
+    const TemporaryFolder folder;
+    Archive archive = openArchive(folder.file("archive.sqlite3"));
+    const std::string missing = std::string{site} + "/missing.shtml";
+    const std::string later = std::string{site} + "/later.shtml";
+    FakeSweepClock clock;
+    const std::vector<StoredEntry> news = addEntries(archive, {"/missing.shtml", "/later.shtml"});
+    DetailPace pace;
+    pace.attempts = 3;
+    {
+        DetailSitePage page{clock, {{missing, {404, std::nullopt}}, {later, {404, std::nullopt}}}};
+        runReading(archive, page, clock, news, pace);
+    }
+    // Later runs have no news; the one page comes to be read, the other never is.
+    std::vector<std::size_t> loadsOfMissing;
+    for (int run = 0; run < 4; ++run) {
+        DetailSitePage page{
+            clock,
+            {{missing, {404, std::nullopt}},
+             {later, run == 0 ? DetailAnswer{404, std::nullopt} : DetailAnswer{200, answerWith("正文")}}}};
+        runReading(archive, page, clock, {}, pace);
+        loadsOfMissing.push_back(static_cast<std::size_t>(
+            std::ranges::count_if(page.loads, [&](const auto& load) { return load.second == missing; })));
+    }
+    EXPECT_EQ(loadsOfMissing, (std::vector<std::size_t>{1, 1, 0, 0}));
+    const auto kept = valueOf(archive.detailsOf(news[1].id));
+    EXPECT_EQ(kept->attempts, 3);
+    EXPECT_EQ(kept->failure, std::nullopt);
+    EXPECT_EQ(kept->text, "正文");
+    EXPECT_EQ(valueOf(archive.detailsOf(news[0].id))->attempts, 3);
+}
+
+}  // namespace
+}  // namespace csrc::testing
