@@ -201,16 +201,17 @@ def imported_modules(entry: Path, found: dict[str, str]) -> None:
     package = entry.parent.name if (entry.parent / "__init__.py").is_file() else None
     for name in module_names(entry, package):
         try:
-            spec = importlib.util.find_spec(name)
+            located = importlib.util.find_spec(name)
         except ModuleNotFoundError:
             continue  # a function or a class imported from a module
-        if spec is None or spec.origin in (None, "built-in", "frozen") or spec.origin in found:
+        origin = located.origin if located is not None else None
+        if origin in (None, "built-in", "frozen") or origin in found:
             continue
-        if spec.origin.startswith(str(SOURCE) + "/"):
-            found[spec.origin] = "own"
-            imported_modules(Path(spec.origin), found)
+        if origin.startswith(str(SOURCE) + "/"):
+            found[origin] = "own"
+            imported_modules(Path(origin), found)
         else:
-            found[spec.origin] = f"imported by {entry.name}"
+            found[origin] = f"imported by {entry.name}"
 
 
 def script_files(set_name: str) -> dict[str, str]:
