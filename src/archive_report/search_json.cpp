@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "archive_report/utf8_reading.hpp"
+#include "sweep/utf8_reading.hpp"
 
 namespace csrc::archive_report {
 
@@ -51,7 +51,7 @@ core::Text stringOrNull(const std::optional<core::Text>& text) { return text ? j
 core::Text jsonString(std::string_view text) {
     core::Text json = "\"";
     while (!text.empty()) {
-        const Utf8Character character = frontCharacter(text);
+        const sweep::Utf8Character character = sweep::frontCharacter(text);
         if (!character.code) {
             json += "\\ufffd";
         } else if (const auto escape = shortEscape(*character.code)) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "archive_report/terminal_text.hpp"
 
-#include "archive_report/utf8_reading.hpp"
+#include "sweep/utf8_reading.hpp"
 
 namespace csrc::archive_report {
 
@@ -27,7 +27,7 @@ core::Text terminalText(std::string_view text) {
     core::Text safe;
     safe.reserve(text.size());
     while (!text.empty()) {
-        const Utf8Character character = frontCharacter(text);
+        const sweep::Utf8Character character = sweep::frontCharacter(text);
         if (character.code && breaksLine(*character.code)) {
             safe += ' ';
         } else if (!character.code || acts(*character.code)) {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-namespace csrc::archive_report {
+namespace csrc::sweep {
 
 struct Utf8Character {
     std::optional<char32_t> code;  // nothing for a byte that is not valid UTF-8
@@ -19,4 +19,4 @@ struct Utf8Character {
 // surrogates and codes beyond U+10FFFF are invalid.
 Utf8Character frontCharacter(std::string_view text);
 
-}  // namespace csrc::archive_report
+}  // namespace csrc::sweep

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "archive_report/utf8_reading.hpp"
+#include "sweep/utf8_reading.hpp"
 
-namespace csrc::archive_report {
+namespace csrc::sweep {
 
 Utf8Character frontCharacter(std::string_view text) {
     const Utf8Character invalid{std::nullopt, 1};
@@ -43,4 +43,4 @@ Utf8Character frontCharacter(std::string_view text) {
     return {code, length};
 }
 
-}  // namespace csrc::archive_report
+}  // namespace csrc::sweep
