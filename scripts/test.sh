@@ -32,6 +32,7 @@ configure() {
         -DCSRC_SITE_HOST="http://127.0.0.1:$port" \
         -DCSRC_TEST_SITE_PORT="$port" \
         -DCSRC_WARNINGS_AS_ERRORS=ON \
+        -DCSRC_DETAIL_SPACING_MILLISECONDS=200 \
         "$@"
 }
 

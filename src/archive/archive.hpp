@@ -159,6 +159,12 @@ public:
     // `belowAttempts`, newest first.
     Result<std::vector<StoredEntry>> detailsToRetry(std::int64_t belowAttempts);
 
+    // The entries linked under `siteHost` (its own paths, "<siteHost>/…")
+    // whose decision was never read nor tried, of those regions (none named:
+    // every region), newest first, at most `limit`.
+    Result<std::vector<StoredEntry>> decisionsNeverRead(std::string_view siteHost, std::span<const core::Text> regions,
+                                                        std::size_t limit);
+
     // --- search
 
     // The entries that match, newest first: by date (entries without one

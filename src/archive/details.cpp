@@ -2,6 +2,10 @@
 // The decisions behind the entries: their rows are written anew with every
 // reading, inside the caller's transaction, and the search's index of their
 // texts and parties with them.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
 #include <utility>
 
 #include "archive/archive.hpp"
@@ -267,6 +271,32 @@ Result<std::vector<StoredEntry>> Archive::detailsToRetry(std::int64_t belowAttem
     auto& use = std::get<StatementCache::Use>(listing);
     use->bind(1, belowAttempts);
     return entriesOf(*use, "could not read the decisions to read again");
+}
+
+Result<std::vector<StoredEntry>> Archive::decisionsNeverRead(std::string_view siteHost,
+                                                             std::span<const core::Text> regions, std::size_t limit) {
+    core::Text regionClause;
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        regionClause += (i == 0 ? " AND r.name IN (?" : ", ?") + std::to_string(i + 3);
+    }
+    if (!regions.empty()) {
+        regionClause += ")";
+    }
+    auto listing = database_->statement("SELECT " + core::Text{entryColumns} +
+                                        " FROM entries e JOIN regions r ON r.id = e.region_id "
+                                        "WHERE e.url IS NOT NULL AND substr(e.url, 1, length(?1) + 1) = ?1 || '/' "
+                                        "AND NOT EXISTS (SELECT 1 FROM entry_details d WHERE d.entry_id = e.id)" +
+                                        regionClause + core::Text{newestFirst} + " LIMIT ?2");
+    if (auto* const failure = std::get_if<Failure>(&listing)) {
+        return std::move(*failure);
+    }
+    auto& use = std::get<StatementCache::Use>(listing);
+    use->bind(1, siteHost);
+    use->bind(2, static_cast<std::int64_t>(std::min<std::size_t>(limit, std::numeric_limits<std::int64_t>::max())));
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        use->bind(static_cast<int>(i + 3), regions[i]);
+    }
+    return entriesOf(*use, "could not read the entries whose decisions were never read");
 }
 
 }  // namespace csrc::archive

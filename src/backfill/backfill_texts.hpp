@@ -53,6 +53,9 @@ inline constexpr std::string_view noArchiveHome =
     core::translatable("no home folder is known to keep the archive in; name one with --archive");
 inline constexpr std::string_view archiveNotOpened = core::translatable("could not open the archive: {why}");
 inline constexpr std::string_view coverageUnread = core::translatable("could not read what the archive holds: {why}");
+// --details, after the lists: the archive could not give the entries to read.
+inline constexpr std::string_view decisionsUnread =
+    core::translatable("the decisions of the archived entries were not read: {why}");
 inline constexpr std::string_view displayLost = core::translatable(
     "the display went away during the backfill; every page read so far is in the archive, and a later run goes on "
     "from there");

@@ -110,4 +110,11 @@ archive::EntryDetails failedReading(const std::optional<archive::EntryDetails>& 
     return details;
 }
 
+archive::EntryDetails leftForLater(const core::Text& why, const core::Text& at) {
+    archive::EntryDetails details;
+    details.failure = why;
+    details.lastAttempt = at;
+    return details;
+}
+
 }  // namespace csrc::details

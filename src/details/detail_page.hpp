@@ -66,4 +66,8 @@ archive::EntryDetails detailsOf(const DetailPage& page, std::int64_t attempts, c
 archive::EntryDetails failedReading(const std::optional<archive::EntryDetails>& earlier, const core::Text& why,
                                     const core::Text& at);
 
+// What the archive keeps of an entry whose reading a run left for a later
+// one: the reason, and no attempt made.
+archive::EntryDetails leftForLater(const core::Text& why, const core::Text& at);
+
 }  // namespace csrc::details

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "check/region_directory.hpp"
 #include "details/detail_page.hpp"
 
 namespace csrc::details {
@@ -21,7 +22,8 @@ bool onSite(const std::optional<core::Text>& url, const core::Text& siteHost) {
 
 archive::Result<std::vector<DetailTask>> readingsToMake(archive::Archive& archive,
                                                         const std::vector<archive::StoredEntry>& news,
-                                                        const core::Text& siteHost, const DetailPace& pace) {
+                                                        const core::Text& siteHost, const DetailPace& pace,
+                                                        const std::optional<NeverReadAsked>& neverRead) {
     std::vector<DetailTask> tasks;
     const auto add = [&](const archive::StoredEntry& entry) {
         const bool known = std::ranges::any_of(tasks, [&](const DetailTask& task) { return task.entry == entry.id; });
@@ -45,6 +47,24 @@ archive::Result<std::vector<DetailTask>> readingsToMake(archive::Archive& archiv
     }
     for (const archive::StoredEntry& entry : std::get<std::vector<archive::StoredEntry>>(retries)) {
         add(entry);
+    }
+    if (neverRead && tasks.size() < pace.readingsPerRun) {
+        std::vector<core::Text> regions;
+        for (const std::size_t index : neverRead->regions) {
+            regions.emplace_back(check::regionDirectory[index].displayName);
+        }
+        // The news never read are among them too: as many again as the bound
+        // leaves room for after them.
+        auto never = archive.decisionsNeverRead(siteHost, regions, pace.readingsPerRun);
+        if (auto* const failure = std::get_if<archive::Failure>(&never)) {
+            return std::move(*failure);
+        }
+        for (const archive::StoredEntry& entry : std::get<std::vector<archive::StoredEntry>>(never)) {
+            if (tasks.size() >= pace.readingsPerRun) {
+                break;
+            }
+            add(entry);
+        }
     }
     return tasks;
 }
@@ -71,6 +91,9 @@ std::function<void()> DetailReading::guarded(std::function<void()> step) {
 }
 
 void DetailReading::next() {
+    if (at_ < tasks_.size() && at_ >= pace_.readingsPerRun) {
+        leaveTheRest();
+    }
     if (at_ >= tasks_.size()) {
         ended_ = true;
         whenEnded_();
@@ -159,6 +182,31 @@ void DetailReading::keep(const archive::EntryDetails& details, bool read, const 
     outcomes_.push_back(std::move(outcome));
     ++at_;
     next();
+}
+
+void DetailReading::leaveTheRest() {
+    const core::Text why =
+        "left for a later run: one run reads at most " + std::to_string(pace_.readingsPerRun) + " decisions";
+    const core::Text at = clock_.localTimestamp();
+    leftForLater_ = tasks_.size() - at_;
+    auto transaction = archive_.beginWrite();
+    if (auto* const writing = std::get_if<archive::WriteTransaction>(&transaction)) {
+        archive::Outcome kept;
+        for (; at_ < tasks_.size() && !kept; ++at_) {
+            auto earlier = archive_.detailsOf(tasks_[at_].entry);
+            if (const auto* const failure = std::get_if<archive::Failure>(&earlier)) {
+                kept = *failure;
+            } else if (!std::get<std::optional<archive::EntryDetails>>(earlier)) {
+                kept = archive_.saveDetails(*writing, tasks_[at_].entry, details::leftForLater(why, at));
+            }
+        }
+        if (!kept) {
+            writing->commit();
+        }
+    }
+    // Whatever could not be marked is still found by --details, or was
+    // marked by an earlier run.
+    at_ = tasks_.size();
 }
 
 }  // namespace csrc::details

@@ -3,7 +3,8 @@
 
 // Reads the decisions behind entries from their detail pages, one page at a
 // time in one page of the sweep's kind, each load at least the pace's
-// spacing after the one before, and keeps each in the archive as it is
+// spacing after the one before and at most the pace's readings a run, and
+// keeps each in the archive as it is
 // read (detail_page.hpp), in a write transaction of its own. A page that
 // cannot be read (an HTTP error, no body, no load or answer in time) keeps
 // its reason and one more attempt; readingsToMake gives it again to later
@@ -19,15 +20,25 @@
 
 #include "archive/archive.hpp"
 #include "core/text.hpp"
+#include "sweep/option_table.hpp"
 #include "sweep/sweep_page.hpp"
 
 namespace csrc::details {
 
 struct DetailPace {
-    std::int32_t spacingMilliseconds = 3'000;  // between the starts of two loads
+    std::int32_t spacingMilliseconds = sweep::detailSpacingSeconds * 1000;  // between the starts of two loads
     std::int32_t loadBoundMilliseconds = 30'000;
     std::int32_t answerLimitMilliseconds = 10'000;
     std::int64_t attempts = 5;  // readings of one entry's page, in all runs, before it is left
+    // Pages loaded in one run; the entries beyond are left for later runs,
+    // so that a run with many news still ends in minutes.
+    std::size_t readingsPerRun = sweep::decisionsPerRun;
+};
+
+// With --details: the archived entries of these regions whose decisions
+// were never read are read too, after the news and the retries.
+struct NeverReadAsked {
+    std::vector<std::size_t> regions;  // indices into the region directory
 };
 
 struct DetailTask {
@@ -45,10 +56,12 @@ struct DetailOutcome {
 
 // The entries whose pages are to be read: the new ones whose link is on the
 // site, then those of earlier runs whose readings failed and may be tried
-// again (from the archive), each once.
+// again (from the archive), then, when asked, archived entries never read
+// (as many as one run reads), each once.
 archive::Result<std::vector<DetailTask>> readingsToMake(archive::Archive& archive,
                                                         const std::vector<archive::StoredEntry>& news,
-                                                        const core::Text& siteHost, const DetailPace& pace);
+                                                        const core::Text& siteHost, const DetailPace& pace,
+                                                        const std::optional<NeverReadAsked>& neverRead = std::nullopt);
 
 class DetailReading {
 public:
@@ -64,6 +77,10 @@ public:
     bool ended() const { return ended_; }
     // Each task's outcome, in the tasks' order, as far as the run came.
     const std::vector<DetailOutcome>& outcomes() const { return outcomes_; }
+    // The tasks beyond the run's bound. Those never tried before are kept
+    // in the archive as left for later, attempts untouched, so that later
+    // runs read them as they read a failed one.
+    std::size_t leftForLater() const { return leftForLater_; }
 
 private:
     void next();
@@ -72,6 +89,7 @@ private:
     void answered(const core::ScriptResult& result);
     void fail(const core::Text& why);
     void keep(const archive::EntryDetails& details, bool read, const core::Text& why);
+    void leaveTheRest();
     std::function<void()> guarded(std::function<void()> step);
 
     const std::vector<DetailTask> tasks_;
@@ -82,6 +100,7 @@ private:
     Ended whenEnded_;
     std::vector<DetailOutcome> outcomes_;
     std::size_t at_ = 0;
+    std::size_t leftForLater_ = 0;
     std::uint64_t generation_ = 0;
     std::optional<double> lastLoadAt_;
     std::optional<archive::EntryDetails> earlier_;

@@ -23,6 +23,7 @@ enum class OptionId {
     json,
     csv,
     watch,
+    details,
     settle,
     jobs,
     region,
@@ -77,7 +78,12 @@ inline constexpr int connectionsPerSite = 6;
 // And never more pages than regions.
 inline constexpr int maximumJobs = std::min(connectionsPerSite, static_cast<int>(check::regionDirectory.size()));
 
-inline constexpr std::array<OptionSpec, 20> optionTable{{
+// Decisions' detail pages: at most this many in a run, each load this long
+// after the one before.
+inline constexpr std::size_t decisionsPerRun = 100;
+inline constexpr int detailSpacingSeconds = 3;
+
+inline constexpr std::array<OptionSpec, 21> optionTable{{
     {OptionId::checkAll, "-a", "--check-all", "", core::translatable("check every region (or those named by --region)"),
      false, ValueCompletion::none, sweepRun},
     {OptionId::backfill, "", "--backfill", "",
@@ -130,6 +136,11 @@ inline constexpr std::array<OptionSpec, 20> optionTable{{
                         "none was found; with --check-all --new: the new entries whose\n"
                         "parties or titles name one, told first"),
      false, ValueCompletion::file, searchRun | sweepRun},
+    {OptionId::details, "", "--details", "",
+     core::translatable("with --backfill, or a sweep with --new or --atom: read the\n"
+                        "decisions of archived entries never read too, newest first, as\n"
+                        "many as one run reads ({details-max}), {details-spacing} s apart"),
+     false, ValueCompletion::none, sweepRun | backfillRun},
     {OptionId::since, "", "--since", core::translatable("DATE"),
      core::translatable("stop reading a region's list at entries dated before DATE\n"
                         "(YYYY-MM-DD)"),

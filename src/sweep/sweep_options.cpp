@@ -226,6 +226,9 @@ ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
             case OptionId::newOnly:
                 options.newOnly = true;
                 break;
+            case OptionId::details:
+                options.details = true;
+                break;
             case OptionId::help:
                 help = true;
                 break;
@@ -320,6 +323,10 @@ ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
         return usageError(
             core::Text{core::translated("--watch on a sweep screens its new entries: give it with --new")});
     }
+    if (run->id == OptionId::checkAll && options.details && !options.keepsSeenEntries()) {
+        return usageError(core::Text{
+            core::translated("--details reads decisions into the archive: give it with --new, --atom or --backfill")});
+    }
     if (!options.from.empty() && !options.to.empty() && options.from > options.to) {
         return usageError(core::filledIn(core::translated("--from {from} is after --to {to}"),
                                          {{"from", options.from}, {"to", options.to}}));
@@ -346,10 +353,13 @@ ParsedCommand parseCommand(std::span<const std::string_view> arguments) {
 }
 
 core::Text optionDescription(const OptionSpec& option, std::string_view fieldList) {
-    return core::filledIn(core::translated(option.description), {{"jobs-max", std::to_string(maximumJobs)},
-                                                                 {"jobs-default", std::to_string(defaultJobs)},
-                                                                 {"settle-default", defaultSettleText},
-                                                                 {"json-fields", fieldList}});
+    return core::filledIn(core::translated(option.description),
+                          {{"jobs-max", std::to_string(maximumJobs)},
+                           {"jobs-default", std::to_string(defaultJobs)},
+                           {"settle-default", defaultSettleText},
+                           {"details-max", std::to_string(decisionsPerRun)},
+                           {"details-spacing", std::to_string(detailSpacingSeconds)},
+                           {"json-fields", fieldList}});
 }
 
 core::Text jsonFieldNames() {

@@ -47,6 +47,8 @@ struct SweepOptions {
     // --check-all --watch: the one the news is screened against
     // (empty: none).
     core::Text watchFile;
+    // --details: the decisions of archived entries never read are read too.
+    bool details = false;
     // Whether this sweep reads and writes the seen entries.
     bool keepsSeenEntries() const { return newOnly || !atomFile.empty(); }
 };

@@ -64,6 +64,8 @@ inline constexpr std::string_view decisionNotRead =
     core::translatable("the decision at {address} was not read: {why}; a later run tries it again");
 // The display went away while the decisions were read: the checks above
 // are written; their news reaches the channels with the next run.
+inline constexpr std::string_view decisionsLeftForLater =
+    core::translatable("{count} decisions are left for a later run: one run reads at most {bound}");
 inline constexpr std::string_view decisionsDisplayLost = core::translatable(
     "csrc-monitor: the display went away while the new entries' decisions were read; the checks are above, and "
     "the next run delivers the news");

@@ -17,11 +17,14 @@
 #include "browser/webkit/webkit_component.hpp"
 #include "core/translation.hpp"
 #include "desktop/display_loss.hpp"
+#include "details/detail_reading.hpp"
 #include "platform/posix/terminal_width.hpp"
 #include "state_folder/archive_path.hpp"
 #include "sweep/exit_status.hpp"
+#include "sweep_webkit/decision_pages.hpp"
 #include "sweep_webkit/engine_page.hpp"
 #include "sweep_webkit/glib_clock.hpp"
+#include "sweep_webkit/main_loop.hpp"
 #include "sweep_webkit/page_processes.hpp"
 #include "sweep_webkit/resource_filter.hpp"
 #include "sweep_webkit/terminal_output.hpp"
@@ -29,10 +32,6 @@
 namespace csrc::sweep_webkit {
 
 namespace {
-
-struct MainLoopUnref {
-    void operator()(GMainLoop* loop) const { g_main_loop_unref(loop); }
-};
 
 // The coverage of the regions read, on standard output; false when the
 // archive could not tell it.
@@ -45,6 +44,23 @@ bool writeCoverage(archive::Archive& archive, const backfill::Backfill& run, con
     writeOut(stdout, backfill::coverageReport(run.regions(), std::get<std::vector<archive::RegionCoverage>>(coverage),
                                               options.since));
     return true;
+}
+
+// The decisions of the regions' archived entries never read, as many as a
+// run reads; what is not read is told, and changes nothing of the status.
+void readNeverRead(archive::Archive& archive, const sweep::SweepOptions& options, const core::Text& siteHost,
+                   int loadBoundSeconds, browser::webkit::WebKitComponent& component, const ResourceFilter& filter) {
+    const details::DetailPace pace = detailPace(loadBoundSeconds);
+    auto tasks = details::readingsToMake(archive, {}, siteHost, pace, details::NeverReadAsked{options.regions});
+    if (const auto* const failure = std::get_if<archive::Failure>(&tasks)) {
+        sayOnStderr(core::filledIn(core::translated(backfill::texts::decisionsUnread), {{"why", failure->why}}));
+        return;
+    }
+    readDetailPages(std::move(std::get<std::vector<details::DetailTask>>(tasks)), pace, archive, component, filter, [] {
+        // The list's pages and the decisions read are kept already.
+        sayOnStderr(core::Text{core::translated(backfill::texts::displayLost)});
+        return sweep::exit_status::notEverythingDone;
+    });
 }
 
 }  // namespace
@@ -69,7 +85,7 @@ int runBackfillProgram(const sweep::SweepOptions& options, const core::Text& sit
     keepPageProcessesSmall();
     browser::webkit::WebKitComponent component;
     GlibClock clock;
-    const std::unique_ptr<GMainLoop, MainLoopUnref> loop{g_main_loop_new(nullptr, FALSE)};
+    const MainLoop loop = newMainLoop();
     const ResourceFilter filter;
     EnginePage page{
         std::move(component.createOffscreenPages(1, [&filter](WebKitWebView* view) { filter.applyTo(view); }).front())};
@@ -107,6 +123,9 @@ int runBackfillProgram(const sweep::SweepOptions& options, const core::Text& sit
     progress.clear();
     if (!writeCoverage(archive.archive, run, options)) {
         return sweep::exit_status::notEverythingDone;
+    }
+    if (options.details) {
+        readNeverRead(archive.archive, options, siteHost, loadBoundSeconds, component, filter);
     }
     return backfill::backfillExitStatus(run.regions());
 }

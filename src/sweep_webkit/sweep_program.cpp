@@ -32,8 +32,10 @@
 #include "sweep/sweep_report.hpp"
 #include "sweep/sweep_texts.hpp"
 #include "sweep_webkit/backfill_program.hpp"
+#include "sweep_webkit/decision_pages.hpp"
 #include "sweep_webkit/engine_page.hpp"
 #include "sweep_webkit/glib_clock.hpp"
+#include "sweep_webkit/main_loop.hpp"
 #include "sweep_webkit/page_processes.hpp"
 #include "sweep_webkit/resource_filter.hpp"
 #include "sweep_webkit/terminal_output.hpp"
@@ -41,10 +43,6 @@
 namespace csrc::sweep_webkit {
 
 namespace {
-
-struct MainLoopUnref {
-    void operator()(GMainLoop* loop) const { g_main_loop_unref(loop); }
-};
 
 // The table (with --new, the list of new entries after it) or the JSON lines
 // of the checks, on standard output.
@@ -65,7 +63,7 @@ std::vector<sweep::RegionCheck> runChecks(const sweep::SweepOptions& options, co
                                           int loadBoundSeconds, browser::webkit::WebKitComponent& component,
                                           const ResourceFilter& filter) {
     GlibClock clock;
-    const std::unique_ptr<GMainLoop, MainLoopUnref> loop{g_main_loop_new(nullptr, FALSE)};
+    const MainLoop loop = newMainLoop();
 
     if (filter.failure()) {
         writeOut(stderr, core::filledIn(core::translated("csrc-monitor: pages load their images and style sheets "
@@ -144,43 +142,29 @@ void readDecisions(std::vector<sweep::RegionCheck>& checks, std::span<const swee
         return;
     }
     archive::Archive& archive = std::get<archive::Opened>(opened).archive;
-    details::DetailPace pace;
-    pace.loadBoundMilliseconds = loadBoundSeconds * 1000;
+    const details::DetailPace pace = detailPace(loadBoundSeconds);
+    std::optional<details::NeverReadAsked> neverRead;
+    if (options.details) {
+        neverRead = details::NeverReadAsked{options.regions};
+    }
     auto entries = details::newsEntries(archive, checks, news);
-    auto tasks =
-        std::holds_alternative<archive::Failure>(entries)
-            ? archive::Result<std::vector<details::DetailTask>>{std::get<archive::Failure>(entries)}
-            : details::readingsToMake(archive, std::get<std::vector<archive::StoredEntry>>(entries), siteHost, pace);
+    auto tasks = std::holds_alternative<archive::Failure>(entries)
+                     ? archive::Result<std::vector<details::DetailTask>>{std::get<archive::Failure>(entries)}
+                     : details::readingsToMake(archive, std::get<std::vector<archive::StoredEntry>>(entries), siteHost,
+                                               pace, neverRead);
     if (const auto* const failure = std::get_if<archive::Failure>(&tasks)) {
         sayOnStderr(core::filledIn(core::translated(sweep::texts::decisionsUnread), {{"why", failure->why}}));
         screened();
         return;
     }
-    if (!std::get<std::vector<details::DetailTask>>(tasks).empty()) {
-        GlibClock clock;
-        const std::unique_ptr<GMainLoop, MainLoopUnref> loop{g_main_loop_new(nullptr, FALSE)};
-        EnginePage page{std::move(
-            component.createOffscreenPages(1, [&filter](WebKitWebView* view) { filter.applyTo(view); }).front())};
-        details::DetailReading reading{
-            std::move(std::get<std::vector<details::DetailTask>>(tasks)), pace, page, clock, archive, [&] {
-                g_main_loop_quit(loop.get());
-            }};
-        const desktop::DisplayLoss displayLoss{[&] {
-            // What was read is kept already; the deliveries stay pending for the next run.
-            details::showDecisions(archive, checks);
-            writeResults(options, checks, {});
-            writeOut(stderr, core::Text{core::translated(sweep::texts::decisionsDisplayLost)} + "\n");
-            return sweep::exit_status::notEverythingDone;
-        }};
-        reading.start();
-        g_main_loop_run(loop.get());
-        for (const details::DetailOutcome& outcome : reading.outcomes()) {
-            if (!outcome.read) {
-                sayOnStderr(core::filledIn(core::translated(sweep::texts::decisionNotRead),
-                                           {{"address", outcome.address}, {"why", outcome.why}}));
-            }
-        }
-    }
+    readDetailPages(std::move(std::get<std::vector<details::DetailTask>>(tasks)), pace, archive, component, filter,
+                    [&] {
+                        // What was read is kept already; the deliveries stay pending for the next run.
+                        details::showDecisions(archive, checks);
+                        writeResults(options, checks, {});
+                        writeOut(stderr, core::Text{core::translated(sweep::texts::decisionsDisplayLost)} + "\n");
+                        return sweep::exit_status::notEverythingDone;
+                    });
     if (archive::Outcome failure = details::showDecisions(archive, checks)) {
         sayOnStderr(core::filledIn(core::translated(sweep::texts::decisionsUnread), {{"why", failure->why}}));
     }

@@ -15,7 +15,9 @@ from csrc_testing.fixture_site import daily_dates
 from csrc_testing.processes import end_process
 from csrc_testing.program import App
 from csrc_testing.waits import wait_until
+from test_decision_details import DECISION, decision_requests
 from test_sweep import run_with_terminal_stderr
+from test_whats_new import entry
 
 REGION = "北京"
 ENTRIES = 45
@@ -147,3 +149,18 @@ def test_a_sweep_and_a_backfill_at_once_both_finish_and_the_archive_holds_what_e
         shanghai = db.execute("SELECT count(*) FROM entries e JOIN regions r ON r.id = e.region_id "
                               "WHERE r.name = '上海'").fetchone()[0]
     assert shanghai == 2
+
+
+def test_with_details_the_backfill_then_reads_the_decisions_of_the_entries_it_archived(
+        desktop, program_path, site, tmp_path):
+    site.set_page(BEIJING, entries=[entry("2026-12-01", "京〔2026〕9号", "b9"),
+                                    entry("2026-11-20", "京〔2026〕8号", "b8")])
+    site.set_detail("/decisions/b8.shtml", text=DECISION)
+    archive = tmp_path / "archive.sqlite3"
+    run = backfill(desktop, program_path, archive, "--details")
+    assert run.returncode == 0, run.stderr
+    assert decision_requests(site) == ["/decisions/b9.shtml", "/decisions/b8.shtml"]
+    assert any("HTTP 404" in line and "/decisions/b9.shtml" in line for line in run.stderr.splitlines()), run.stderr
+    with contextlib.closing(sqlite3.connect(archive)) as db:
+        parties = [row[0] for row in db.execute("SELECT name FROM detail_parties ORDER BY position")]
+    assert parties == ["澄川智造科技股份有限公司", "韩某卓", "温某菲"]

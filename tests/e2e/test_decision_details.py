@@ -36,6 +36,11 @@ DECISION = """行政处罚决定书
 NEW_PATH = "/decisions/s4.shtml"
 
 
+def decision_requests(site) -> list[str]:
+    """The entries' pages asked for, each time, whether the site serves them or answers 404."""
+    return [path for path in site.requests if path.startswith("/decisions/")]
+
+
 def baseline(desktop, program_path, site, state) -> None:
     site.set_page(SHANGHAI, entries=SHANGHAI_LIST)
     first = run_new(desktop, program_path, state, "--region", "上海")
@@ -84,6 +89,27 @@ def test_a_detail_page_that_answers_404_leaves_the_check_as_it_was_and_is_read_b
     found = search(program_path, state, "韩某卓", "--json")
     assert found.returncode == 0, found.stderr
     assert [json.loads(row)["title"] for row in found.stdout.splitlines()] == ["沪〔2026〕4号"]
+
+
+def test_with_details_a_sweep_reads_the_decisions_of_entries_archived_before_newest_first(
+        desktop, program_path, site, tmp_path):
+    state = tmp_path / "state"
+    site.set_page(SHANGHAI, entries=SHANGHAI_LIST)
+    first = run_new(desktop, program_path, state, "--region", "上海")
+    assert first.returncode == 0, first.stderr
+    # Without news and without --details, no decision is asked for.
+    assert decision_requests(site) == []
+    site.set_detail("/decisions/s2.shtml", text=DECISION, template="bureau")
+    run = run_new(desktop, program_path, state, "--region", "上海", "--details")
+    assert run.returncode == 0, run.stderr
+    assert decision_requests(site) == ["/decisions/s3.shtml", "/decisions/s2.shtml", "/decisions/s1.shtml"]
+    found = search(program_path, state, "韩某卓", "--json")
+    assert found.returncode == 0, found.stderr
+    assert [json.loads(row)["title"] for row in found.stdout.splitlines()] == ["沪〔2026〕2号"]
+    # The two pages that answered 404 are tried again by the next run, --details or not.
+    again = run_new(desktop, program_path, state, "--region", "上海")
+    assert again.returncode == 0, again.stderr
+    assert decision_requests(site)[3:] == ["/decisions/s3.shtml", "/decisions/s1.shtml"]
 
 
 def test_a_new_entry_whose_party_is_on_the_watch_list_is_told_first_with_the_names_hit(

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "check/region_directory.hpp"
 #include "details/detail_page.hpp"
 #include "details/detail_reading.hpp"
 #include "doubles/fake_sweep_clock.hpp"
@@ -175,6 +176,103 @@ TEST(DetailReading, AFailedPageIsReadByLaterRunsUntilItIsReadOrItsAttemptsRunOut
     EXPECT_EQ(kept->failure, std::nullopt);
     EXPECT_EQ(kept->text, "正文");
     EXPECT_EQ(valueOf(archive.detailsOf(news[0].id))->attempts, 3);
+}
+
+TEST(DetailReading, ARunReadsAtMostItsBoundAndLeavesTheRestToLaterRunsWithoutSpendingAnAttempt) {
+    const TemporaryFolder folder;
+    Archive archive = openArchive(folder.file("archive.sqlite3"));
+    const std::vector<std::string> paths{"/a.shtml", "/b.shtml", "/c.shtml", "/d.shtml", "/e.shtml"};
+    std::map<std::string, DetailAnswer> answers;
+    for (const std::string& path : paths) {
+        answers[site + path] = {200, answerWith("正文" + path)};
+    }
+    FakeSweepClock clock;
+    const std::vector<StoredEntry> news = addEntries(archive, paths);
+    DetailPace pace;
+    pace.readingsPerRun = 2;
+
+    std::vector<std::vector<std::string>> loadedByRun;
+    for (int run = 0; run < 3; ++run) {
+        DetailSitePage page{clock, answers};
+        bool ended = false;
+        DetailReading reading{
+            valueOf(details::readingsToMake(archive, run == 0 ? news : std::vector<StoredEntry>{}, site, pace)),
+            pace,
+            page,
+            clock,
+            archive,
+            [&] { ended = true; }};
+        reading.start();
+        clock.run();
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(reading.leftForLater(), run == 0 ? 3U : run == 1 ? 1U : 0U);
+        loadedByRun.emplace_back();
+        for (const auto& load : page.loads) {
+            loadedByRun.back().push_back(load.second.substr(std::string{site}.size()));
+        }
+        if (run == 0) {
+            const auto left = valueOf(archive.detailsOf(news[4].id));
+            ASSERT_TRUE(left.has_value());
+            EXPECT_EQ(left->attempts, 0);
+            EXPECT_NE(left->failure.value_or("").find("left for a later run"), std::string::npos);
+        }
+    }
+    // The news first; later runs take what was left, the newest first (all
+    // here are of one day, so the last seen first).
+    ASSERT_EQ(loadedByRun.size(), 3U);
+    EXPECT_EQ(loadedByRun[0], (std::vector<std::string>{"/a.shtml", "/b.shtml"}));
+    EXPECT_EQ(loadedByRun[1].size(), 2U);
+    EXPECT_EQ(loadedByRun[2].size(), 1U);
+    for (const StoredEntry& entry : news) {
+        const auto kept = valueOf(archive.detailsOf(entry.id));
+        ASSERT_TRUE(kept.has_value());
+        EXPECT_EQ(kept->attempts, 1) << entry.record.identity;
+        EXPECT_EQ(kept->failure, std::nullopt) << entry.record.identity;
+    }
+}
+
+TEST(DetailReading, AskedForTheArchivedEntriesNeverReadTheNamedRegionsOnSiteOnesComeAfterTheNewsNewestFirst) {
+    const TemporaryFolder folder;
+    Archive archive = openArchive(folder.file("archive.sqlite3"));
+    const auto indexOf = [](std::string_view name) {
+        const auto found = std::ranges::find_if(
+            check::regionDirectory, [&](const check::RegionEntry& region) { return region.displayName == name; });
+        return static_cast<std::size_t>(found - check::regionDirectory.begin());
+    };
+    std::vector<EntryId> ids;
+    inTransaction(archive, [&](WriteTransaction& transaction) {
+        const std::vector<std::tuple<std::string, std::string, std::string>> rows{
+            {"上海", "/old.shtml", "2025-01-02"},     {"上海", "/new.shtml", "2026-12-01"},
+            {"上海", "/read.shtml", "2026-12-02"},    {"上海", "https://other/x", "2026-12-03"},
+            {"北京", "/beijing.shtml", "2026-12-04"}, {"上海", "/undated.shtml", ""},
+        };
+        for (const auto& [region, path, date] : rows) {
+            archive::EntryRecord record = entry(region, path, "决定书", date);
+            record.url = path.starts_with("http") ? path : site + path;
+            ids.push_back(valueOf(archive.upsertEntry(transaction, record, noon)).id);
+        }
+        EXPECT_FALSE(archive.saveDetails(transaction, ids[2], details::leftForLater("tried", noon)).has_value());
+    });
+    const std::vector<StoredEntry> news = addEntries(archive, {"/today.shtml"});
+    DetailPace pace;
+    const details::NeverReadAsked shanghai{{indexOf("上海")}};
+
+    const auto addresses = [&](const std::vector<DetailTask>& tasks) {
+        std::vector<std::string> shown;
+        for (const DetailTask& task : tasks) {
+            shown.push_back(task.address.substr(std::string{site}.size()));
+        }
+        return shown;
+    };
+    // The entry tried before comes as a retry, after the news and before
+    // those never read; off-site and other regions' entries never come.
+    EXPECT_EQ(addresses(valueOf(details::readingsToMake(archive, news, site, pace, shanghai))),
+              (std::vector<std::string>{"/today.shtml", "/read.shtml", "/new.shtml", "/old.shtml", "/undated.shtml"}));
+    pace.readingsPerRun = 3;
+    EXPECT_EQ(addresses(valueOf(details::readingsToMake(archive, news, site, pace, shanghai))),
+              (std::vector<std::string>{"/today.shtml", "/read.shtml", "/new.shtml"}));
+    EXPECT_EQ(addresses(valueOf(details::readingsToMake(archive, news, site, pace))),
+              (std::vector<std::string>{"/today.shtml", "/read.shtml"}));
 }
 
 }  // namespace

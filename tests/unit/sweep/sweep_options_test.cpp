@@ -79,6 +79,18 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{{"--help"}, Action::help}, AcceptedCase{{"--version"}, Action::version},
         AcceptedCase{{"-a", "--help"}, Action::help}));
 
+TEST(DetailsOption, AsksTheBackfillAndTheSweepsThatKeepTheArchiveForTheDecisionsNeverRead) {
+    for (const std::vector<std::string_view>& arguments : {std::vector<std::string_view>{"--backfill", "--details"},
+                                                           {"-a", "--new", "--details"},
+                                                           {"-a", "--atom", "feed.xml", "--details"}}) {
+        const ParsedCommand parsed = parseCommand(arguments);
+        EXPECT_EQ(parsed.error, "");
+        EXPECT_TRUE(parsed.options.details) << arguments.front();
+    }
+    const std::vector<std::string_view> plain{"--backfill"};
+    EXPECT_FALSE(parseCommand(plain).options.details);
+}
+
 struct RejectedCase {
     std::vector<std::string_view> arguments;
     std::string_view errorNames;  // the error names this
@@ -150,6 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{{"--search", "x", "--watch", "w.txt"}, "--watch screens the whole archive"},
         RejectedCase{{"-a", "--watch", "w.txt"}, "--watch on a sweep screens its new entries: give it with --new"},
         RejectedCase{{"--backfill", "--watch", "w.txt"}, "option --watch is not for --backfill"},
+        // Decisions are read into the archive, which a plain sweep does not keep.
+        RejectedCase{{"-a", "--details"}, "--details reads decisions into the archive"},
+        RejectedCase{{"--search", "x", "--details"}, "option --details is not for --search"},
         RejectedCase{{"--search", "", "--watch="}, "--watch needs a value that is not empty"},
         RejectedCase{{"--backfill", "--archive", ""}, "--archive needs a value that is not empty"},
         RejectedCase{{"-a", "--archive", "a.sqlite3"}, "--archive is for the memory of --new and --atom"}));
