@@ -4,52 +4,22 @@
 #include <array>
 #include <cstdio>
 
+#include "core/calendar_day.hpp"
+
 namespace csrc::archive {
 
-namespace {
+using core::asciiDigitsAt;
 
-// The number written in text[at, at + digits), when every one is a digit.
-std::optional<int> digitsAt(std::string_view text, std::size_t at, std::size_t digits) {
-    if (text.size() < at + digits) {
-        return std::nullopt;
-    }
-    int value = 0;
-    for (std::size_t i = at; i < at + digits; ++i) {
-        if (text[i] < '0' || text[i] > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (text[i] - '0');
-    }
-    return value;
-}
-
-std::optional<std::chrono::sys_days> dayOf(std::string_view text) {
-    const auto year = digitsAt(text, 0, 4);
-    const auto month = digitsAt(text, 5, 2);
-    const auto day = digitsAt(text, 8, 2);
-    if (!year || !month || !day || text[4] != '-' || text[7] != '-') {
-        return std::nullopt;
-    }
-    const std::chrono::year_month_day date{std::chrono::year{*year}, std::chrono::month{static_cast<unsigned>(*month)},
-                                           std::chrono::day{static_cast<unsigned>(*day)}};
-    if (!date.ok()) {
-        return std::nullopt;
-    }
-    return std::chrono::sys_days{date};
-}
-
-}  // namespace
-
-bool isCalendarDate(std::string_view date) { return date.size() == 10 && dayOf(date).has_value(); }
+bool isCalendarDate(std::string_view date) { return date.size() == 10 && core::calendarDayAtStart(date).has_value(); }
 
 std::optional<std::int64_t> utcSecondsOf(std::string_view moment) {
     if (moment.size() < 20 || moment[10] != 'T' || moment[13] != ':' || moment[16] != ':') {
         return std::nullopt;
     }
-    const auto day = dayOf(moment.substr(0, 10));
-    const auto hour = digitsAt(moment, 11, 2);
-    const auto minute = digitsAt(moment, 14, 2);
-    const auto second = digitsAt(moment, 17, 2);
+    const auto day = core::calendarDayAtStart(moment);
+    const auto hour = asciiDigitsAt(moment, 11, 2);
+    const auto minute = asciiDigitsAt(moment, 14, 2);
+    const auto second = asciiDigitsAt(moment, 17, 2);
     // 60: a leap second, which counts as the next minute's first.
     if (!day || !hour || !minute || !second || *hour > 23 || *minute > 59 || *second > 60) {
         return std::nullopt;
@@ -68,8 +38,8 @@ std::optional<std::int64_t> utcSecondsOf(std::string_view moment) {
     const std::string_view zone = moment.substr(at);
     std::int64_t offsetSeconds = 0;
     if (zone != "Z") {
-        const auto offsetHours = digitsAt(zone, 1, 2);
-        const auto offsetMinutes = digitsAt(zone, 4, 2);
+        const auto offsetHours = asciiDigitsAt(zone, 1, 2);
+        const auto offsetMinutes = asciiDigitsAt(zone, 4, 2);
         if (zone.size() != 6 || (zone[0] != '+' && zone[0] != '-') || zone[3] != ':' || !offsetHours ||
             !offsetMinutes || *offsetHours > 23 || *offsetMinutes > 59) {
             return std::nullopt;

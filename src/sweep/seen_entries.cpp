@@ -2,42 +2,16 @@
 #include "sweep/seen_entries.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <iterator>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/calendar_day.hpp"
+
 namespace csrc::sweep {
 
 namespace {
-
-std::optional<std::chrono::sys_days> dayOf(std::string_view text) {
-    if (text.size() < 10 || text[4] != '-' || text[7] != '-') {
-        return std::nullopt;
-    }
-    const auto number = [&text](std::size_t from, std::size_t length) -> std::optional<int> {
-        int value = 0;
-        const char* const begin = text.data() + from;
-        const auto [end, failure] = std::from_chars(begin, begin + length, value);
-        if (failure != std::errc{} || end != begin + length) {
-            return std::nullopt;
-        }
-        return value;
-    };
-    const std::optional<int> year = number(0, 4);
-    const std::optional<int> month = number(5, 2);
-    const std::optional<int> day = number(8, 2);
-    if (!year || !month || !day) {
-        return std::nullopt;
-    }
-    const std::chrono::year_month_day date{std::chrono::year{*year}, std::chrono::month{static_cast<unsigned>(*month)},
-                                           std::chrono::day{static_cast<unsigned>(*day)}};
-    if (!date.ok()) {
-        return std::nullopt;
-    }
-    return std::chrono::sys_days{date};
-}
 
 char lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -78,8 +52,8 @@ core::Text entryIdentity(const SeenEntry& entry) {
 }
 
 std::optional<long> daysBetween(std::string_view earlier, std::string_view later) {
-    const std::optional<std::chrono::sys_days> from = dayOf(earlier);
-    const std::optional<std::chrono::sys_days> to = dayOf(later);
+    const std::optional<std::chrono::sys_days> from = core::calendarDayAtStart(earlier);
+    const std::optional<std::chrono::sys_days> to = core::calendarDayAtStart(later);
     if (!from || !to) {
         return std::nullopt;
     }
