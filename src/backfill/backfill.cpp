@@ -9,6 +9,7 @@
 #include "backfill/backfill_texts.hpp"
 #include "backfill/list_request.hpp"
 #include "check/region_directory.hpp"
+#include "details/decision_record.hpp"
 #include "sweep/seen_entries.hpp"
 
 namespace csrc::backfill {
@@ -25,6 +26,23 @@ archive::EntryRecord recordOf(const core::Text& region, const ServiceRow& row) {
     // Known by what the sweep knows the same entry by, so that both keep it once.
     return archive::EntryRecord{
         region, sweep::entryIdentity(entry), entry.title, entry.date, entry.number, entry.url, row.manuscriptId};
+}
+
+// Keeps the decision's text a row carries as its entry's decision, unless
+// one was kept before: only a failed reading of its detail page gives way.
+archive::Outcome keepDecision(archive::Archive& archive, archive::WriteTransaction& transaction, archive::EntryId entry,
+                              const core::Text& text, const core::Text& now) {
+    auto kept = archive.detailsOf(entry);
+    if (const archive::Failure* const failure = failureIn(kept)) {
+        return *failure;
+    }
+    const std::optional<archive::EntryDetails>& earlier = std::get<std::optional<archive::EntryDetails>>(kept);
+    if (earlier && !(earlier->failure && earlier->source == archive::DetailSource::detailPage)) {
+        return std::nullopt;
+    }
+    const std::int64_t attempts = (earlier ? earlier->attempts : 0) + 1;
+    return archive.saveDetails(transaction, entry,
+                               details::decisionRecord(archive::DetailSource::listContent, text, attempts, now));
 }
 
 }  // namespace
@@ -215,7 +233,13 @@ void Backfill::keep(const ListPage& page) {
             if (const archive::Failure* const refused = failureIn(upserted)) {
                 return *refused;
             }
-            added += std::get<archive::Upserted>(upserted).isNew ? 1 : 0;
+            const archive::Upserted& kept = std::get<archive::Upserted>(upserted);
+            added += kept.isNew ? 1 : 0;
+            if (row.decision) {
+                if (archive::Outcome refused = keepDecision(archive_, transaction, kept.id, *row.decision, now)) {
+                    return refused;
+                }
+            }
         }
         if (archive::Outcome refused = archive_.saveBackfillProgress(transaction, run.region, progress)) {
             return refused;

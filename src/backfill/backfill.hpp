@@ -7,7 +7,12 @@
 // request at least the pace's spacing after the one before. Each page read
 // is kept with the region's progress in one write transaction, so a run cut
 // off loses at most the page it was asking for, and the next run goes on
-// at the first page not kept.
+// at the first page not kept. A row that carries its decision's text
+// (row_content.hpp) has it kept as its entry's decision in the same
+// transaction, unless a reading was kept before: only a failed reading of
+// the detail page gives way. The decision's detail page is then never read
+// (details/detail_reading.hpp reads entries without a decision, and failed
+// readings).
 //
 // A refused answer (service_answer.hpp) is asked again after each of the
 // pace's waits; refused through all of them, the region is put behind the

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "backfill/backfill_texts.hpp"
+#include "backfill/row_content.hpp"
 #include "check/answer_text.hpp"
 #include "check/list_survey.hpp"
 
@@ -60,7 +61,8 @@ std::vector<ServiceRow> rowsOf(const Json& results, const core::Text& base, cons
         one.entries.push_back(
             {std::move(date), textOf(row, "title"), link, resolvedLink(link, base), textOf(row, "wenhao")});
         std::vector<check::ListEntry> read = check::listEntries(one, siteAddress);
-        rows.push_back(ServiceRow{std::move(read.front()), idOf(row)});
+        rows.push_back(ServiceRow{std::move(read.front()), idOf(row),
+                                  decisionTextOf(textOf(row, "content"), textOf(row, "contentHtml"))});
     }
     return rows;
 }

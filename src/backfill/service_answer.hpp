@@ -4,10 +4,9 @@
 // What the list service answered a request for one page, read from what the
 // request script handed back (list_request.hpp), and how a backfill takes
 // it: a page of the list with the service's total and its rows as entries,
-// or an answer refused as a site holding back requests answers (an HTTP
-// error, a web page or nothing where JSON was asked for, JSON cut short, a
-// total of 0 after a list that had entries, no answer), or a page that
-// names no channel to ask.
+// each with the decision's text where the row holds it, or an answer refused as a site holding back requests answers
+// (an HTTP error, a web page or nothing where JSON was asked for, JSON cut short, a total of 0 after a list that had
+// entries, no answer), or a page that names no channel to ask.
 
 #include <cstdint>
 #include <optional>
@@ -26,6 +25,9 @@ namespace csrc::backfill {
 struct ServiceRow {
     check::ListEntry entry;
     std::optional<core::Text> manuscriptId;  // the site's record id, where the service gives one
+    // The decision's text the row carries, when it is long enough to be the
+    // decision itself (row_content.hpp).
+    std::optional<core::Text> decision{};
     bool operator==(const ServiceRow&) const = default;
 };
 

@@ -3,46 +3,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "decisions/decision_fields.hpp"
+#include "details/decision_record.hpp"
 
 namespace csrc::details {
 
 namespace {
-
-core::Text kindName(decisions::MeasureKind kind) {
-    switch (kind) {
-        case decisions::MeasureKind::warning:
-            return "warning";
-        case decisions::MeasureKind::orderToCorrect:
-            return "orderToCorrect";
-        case decisions::MeasureKind::confiscation:
-            return "confiscation";
-        case decisions::MeasureKind::fine:
-            return "fine";
-        case decisions::MeasureKind::marketBan:
-            return "marketBan";
-    }
-    return "warning";
-}
-
-std::optional<core::Text> amountText(const std::optional<decisions::Amount>& amount) {
-    if (!amount) {
-        return std::nullopt;
-    }
-    return amount->text();
-}
-
-std::vector<archive::DetailMeasure> measuresOf(const std::vector<decisions::Measure>& measures) {
-    std::vector<archive::DetailMeasure> kept;
-    for (const decisions::Measure& measure : measures) {
-        archive::DetailMeasure made{kindName(measure.kind), amountText(measure.amount), std::nullopt};
-        if (measure.ban) {
-            made.banTerm = measure.ban->lifetime ? core::Text{"lifetime"} : std::to_string(measure.ban->years);
-        }
-        kept.push_back(std::move(made));
-    }
-    return kept;
-}
 
 core::Text stringOf(const nlohmann::json& object, const char* name) {
     const auto found = object.find(name);
@@ -72,31 +37,10 @@ DetailRead readDetailAnswer(std::string_view answer) {
 }
 
 archive::EntryDetails detailsOf(const DetailPage& page, std::int64_t attempts, const core::Text& at) {
-    archive::EntryDetails details;
-    details.source = archive::DetailSource::detailPage;
+    archive::EntryDetails details = decisionRecord(archive::DetailSource::detailPage, page.text, attempts, at);
     details.attachments = page.attachments;
-    details.attempts = attempts;
-    details.lastAttempt = at;
     if (!page.number.empty()) {
         details.documentNumber = page.number;
-    }
-    if (page.text.empty()) {
-        return details;
-    }
-    details.text = page.text;
-    const decisions::DecisionFields fields = decisions::extractDecision(page.text);
-    for (const decisions::Party& party : fields.parties) {
-        details.parties.push_back(archive::DetailParty{
-            party.name, party.kind == decisions::PartyKind::person ? "person" : "company", measuresOf(party.measures)});
-    }
-    details.measures = measuresOf(fields.measures);
-    details.fine = amountText(fields.fine);
-    details.confiscation = amountText(fields.confiscation);
-    if (fields.decisionDate) {
-        details.decisionDate = fields.decisionDate->text();
-    }
-    if (fields.documentNumber && !details.documentNumber) {
-        details.documentNumber = fields.documentNumber->text();
     }
     return details;
 }

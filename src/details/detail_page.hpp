@@ -8,8 +8,9 @@
 // {"found": bool, "text": the innerText of div.detail-news, "number": the
 // 文号 of the head office's div.xxgk-table (or ""), "attachments": [{"name",
 // "url"}]: the links of #files and those inside div.detail-news that lead
-// to a file}. readDetailAnswer reads that answer; detailsOf extracts the
-// decision's fields from the text with decisions::extractDecision.
+// to a file}. readDetailAnswer reads that answer; detailsOf keeps its text
+// as any decision's text is kept (decision_record.hpp), with the page's
+// attachments and, before the text's own, its 文号.
 
 #include <cstdint>
 #include <optional>

@@ -45,6 +45,9 @@ core::Text FakeListServicePage::listBody(const FakeList& list, std::int64_t page
                            {"publishedTimeStr", date + " 09:30:00"},
                            {"wenhao", "〔" + date.substr(0, 4) + "〕" + serial + "号"},
                            {"manuscriptId", "m" + serial}});
+        if (const auto content = list.contents.find(static_cast<int>(n)); content != list.contents.end()) {
+            results.back()["content"] = content->second;
+        }
     }
     return Json{{"data", {{"results", results}, {"total", list.entries}}}}.dump();
 }

@@ -4,9 +4,10 @@
 // A sweep page whose list pages answer the backfill's request script as the
 // site's list service would, from a list of entries a test sets per page
 // address: 20 a page, newest first, each with a link relative to the site's
-// root, a date a day apart, a 文号 and a record id. A test makes the service
-// refuse the next requests of a page in the ways a site holding back requests
-// does. Loads and answers come from the clock, never inside the call.
+// root, a date a day apart, a 文号, a record id and the decision's text a
+// test gives it. A test makes the service refuse the next requests of a page
+// in the ways a site holding back requests does. Loads and answers come from
+// the clock, never inside the call.
 
 #include <cstdint>
 #include <deque>
@@ -30,6 +31,8 @@ struct FakeList {
     bool namesChannel = true;          // the page has its channel to ask
     // By page number, the refusals its next requests meet, in turn.
     std::map<std::int64_t, std::deque<ServiceRefusal>> refusals{};
+    // By the entry's place in the list (0: the newest), the `content` its row carries.
+    std::map<int, core::Text> contents{};
 };
 
 struct ServiceEvent {

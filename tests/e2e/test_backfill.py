@@ -1,9 +1,11 @@
 # SPDX-License-Identifier: MIT
 """The backfill, `csrc-monitor --backfill`: a region's whole list read into the archive from its list page's own
 list service, page by page and at least 2 s apart, a refused page waited out, a run cut off gone on with by the
-next, and the coverage the archive then holds on standard output."""
+next, the decisions the list service's rows carry kept with their entries, and the coverage the archive then holds
+on standard output."""
 
 import contextlib
+import json
 import re
 import sqlite3
 import subprocess
@@ -15,9 +17,10 @@ from csrc_testing.fixture_site import daily_dates
 from csrc_testing.processes import end_process
 from csrc_testing.program import App
 from csrc_testing.waits import wait_until
-from test_decision_details import DECISION, decision_requests
+from test_decision_details import DECISION, NEW_PATH, baseline, decision_requests
+from test_search import search
 from test_sweep import run_with_terminal_stderr
-from test_whats_new import entry
+from test_whats_new import SHANGHAI_LIST, entry, run_new
 
 REGION = "北京"
 ENTRIES = 45
@@ -28,8 +31,8 @@ WHOLE = f"{REGION}  archived 45 of the 45 entries the list service reported\n"
 SPACING = 2.0 - 0.02
 
 
-def backfill(desktop, program_path, archive, *arguments) -> subprocess.CompletedProcess:
-    return subprocess.run([program_path, "--backfill", "--region", REGION, "--archive", str(archive), *arguments],
+def backfill(desktop, program_path, archive, *arguments, region=REGION) -> subprocess.CompletedProcess:
+    return subprocess.run([program_path, "--backfill", "--region", region, "--archive", str(archive), *arguments],
                           env=App(desktop, program_path).env, stdin=subprocess.DEVNULL, capture_output=True,
                           text=True, timeout=BACKFILL_TIMEOUT)
 
@@ -163,4 +166,34 @@ def test_with_details_the_backfill_then_reads_the_decisions_of_the_entries_it_ar
     assert any("HTTP 404" in line and "/decisions/b9.shtml" in line for line in run.stderr.splitlines()), run.stderr
     with contextlib.closing(sqlite3.connect(archive)) as db:
         parties = [row[0] for row in db.execute("SELECT name FROM detail_parties ORDER BY position")]
+    assert parties == ["澄川智造科技股份有限公司", "韩某卓", "温某菲"]
+
+
+def test_a_decision_the_list_service_gives_in_its_row_is_kept_and_its_detail_page_not_read_again(
+        desktop, program_path, site, tmp_path):
+    state = tmp_path / "state"
+    baseline(desktop, program_path, site, state)
+    # The new entry's detail page fails once; asked again, it would answer.
+    site.set_detail(NEW_PATH, text=DECISION, answers=[{"status": 404}])
+    missed = run_new(desktop, program_path, state, "--region", "上海")
+    assert missed.returncode == 1, missed.stderr
+    assert [path for _, path in site.detail_requests()] == [NEW_PATH]
+
+    # The service's row carries the decision's text; a short one is an attachment's line.
+    with_text = dict(entry("2026-12-18", "沪〔2026〕4号", "s4"), content=DECISION)
+    site.set_page(SHANGHAI, entries=[with_text, dict(SHANGHAI_LIST[0], content="详见附件")] + SHANGHAI_LIST[1:])
+    run = backfill(desktop, program_path, state / "archive.sqlite3", region="上海")
+    assert run.returncode == 0, run.stderr
+    again = run_new(desktop, program_path, state, "--region", "上海")
+    assert again.returncode == 0, again.stderr
+    assert [path for _, path in site.detail_requests()] == [NEW_PATH]
+
+    found = search(program_path, state, "温某菲", "--json")
+    assert found.returncode == 0, found.stderr
+    assert [json.loads(row)["title"] for row in found.stdout.splitlines()] == ["沪〔2026〕4号"]
+    with contextlib.closing(sqlite3.connect(state / "archive.sqlite3")) as db:
+        kept = db.execute("SELECT e.title, d.source, d.fine, d.failure FROM entry_details d "
+                          "JOIN entries e ON e.id = d.entry_id").fetchall()
+        parties = [row[0] for row in db.execute("SELECT name FROM detail_parties ORDER BY position")]
+    assert kept == [("沪〔2026〕4号", "list", "600000", None)]
     assert parties == ["澄川智造科技股份有限公司", "韩某卓", "温某菲"]

@@ -163,3 +163,12 @@ def test_a_detail_page_gives_its_answers_in_turn_and_an_attachment_alone_sits_in
     assert 'id="files"' not in page
     assert [p for _, p in site.detail_requests()] == [path, path]
     assert fetch(site, "/csrc/c101928/c7000002/content.shtml")[0] == 404
+
+
+def test_the_list_services_rows_carry_the_decision_texts_their_entries_set(site):
+    site.set_page(HEAD_OFFICE[1], entries=[{"date": "2026-12-10", "title": "甲", "content": DECISION},
+                                           {"date": "2026-12-09", "title": "乙", "content_html": "<p>正文</p>"},
+                                           {"date": "2026-12-08", "title": "丙"}])
+    rows = json.loads(fetch(site, list_url(fetch(site, HEAD_OFFICE[1])[1]))[1])["data"]["results"]
+    assert [(row.get("content"), row.get("contentHtml")) for row in rows] == [
+        (DECISION, None), (None, "<p>正文</p>"), (None, None)]

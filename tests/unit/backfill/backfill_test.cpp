@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -37,9 +39,22 @@ core::Text addressOf(std::size_t index) {
 using Asked = std::pair<std::size_t, std::int64_t>;
 
 struct BackfillRuns {
-    BackfillRuns() : archive{csrc::testing::openArchive(folder.file("archive.sqlite3"))} {}
+    explicit BackfillRuns(const archive::OpenOptions& options = {})
+        : archive{csrc::testing::openArchive(folder.file("archive.sqlite3"), options)} {}
 
     FakeList& list(std::size_t index) { return lists[addressOf(index)]; }
+
+    // 北京's entry at that place of the fake list (0: the newest of 45).
+    archive::EntryId entryAt(int place) {
+        const std::string serial = std::to_string(45 - place);
+        const std::string day = std::to_string(30 - place);
+        const auto stored = valueOf(
+            archive.entryOf("北京", "//127.0.0.1:47911/beijing/c103570/t202406" + day + "_" + serial + ".shtml"));
+        if (!stored) {
+            throw std::runtime_error("no entry at place " + std::to_string(place));
+        }
+        return stored->id;
+    }
 
     // One run to its end; its events and notes are added to the runs' before.
     std::vector<RegionRun> run(std::vector<std::size_t> regions, core::Text since = {}, Pace pace = {}) {
@@ -134,6 +149,82 @@ TEST(Backfill, ReadsTheWholeListPageByPageIntoTheArchive) {
     EXPECT_EQ(told, (std::vector<std::tuple<std::int64_t, std::int64_t>>{{1, 20}, {2, 40}, {3, 45}}));
     expectSpacedApart(runs.listRequestTimes());
     EXPECT_EQ(backfillExitStatus(regions), 0);
+}
+
+// An invented decision on a company and a person: 130 万元 of fines in all.
+constexpr std::string_view decision = R"(行政处罚决定书
+〔2024〕44号
+
+当事人：北辰云帆科技股份有限公司，住所：北京市海淀区。
+周某川，男，1975年3月出生，时任北辰云帆科技股份有限公司董事长，住址：北京市朝阳区。
+
+依据《证券法》的有关规定，我局对北辰云帆科技股份有限公司信息披露违法行为进行了立案调查、审理。本案现已调查、审理终结。
+
+依据《证券法》第一百九十七条第二款的规定，我局决定：
+一、对北辰云帆科技股份有限公司给予警告，并处以100万元罚款；
+二、对周某川给予警告，并处以30万元罚款。
+
+中国证券监督管理委员会北京监管局
+2024年6月20日)";
+
+TEST(Backfill, ARowsDecisionTextIsKeptAsItsEntrysDecisionUnlessItsDetailPageGaveOne) {
+    BackfillRuns runs;
+    runs.list(beijing) = FakeList{45};
+    runs.run({beijing});
+    // Before the rows carried their texts, two detail pages were read: one gave its decision, one failed twice.
+    constexpr const char* noon = "2024-07-01T12:00:00+08:00";
+    archive::EntryDetails fromPage;
+    fromPage.text = "正文";
+    fromPage.attempts = 1;
+    fromPage.lastAttempt = noon;
+    archive::EntryDetails failed;
+    failed.failure = "the detail page answered HTTP 404";
+    failed.attempts = 2;
+    failed.lastAttempt = noon;
+    csrc::testing::inTransaction(runs.archive, [&](archive::WriteTransaction& transaction) {
+        csrc::testing::done(runs.archive.saveDetails(transaction, runs.entryAt(1), fromPage));
+        csrc::testing::done(runs.archive.saveDetails(transaction, runs.entryAt(2), failed));
+    });
+    for (const int place : {0, 1, 2}) {
+        runs.list(beijing).contents[place] = core::Text{decision};
+    }
+    runs.list(beijing).contents[3] = "详见附件";
+    runs.run({beijing});
+
+    for (const int place : {0, 2}) {
+        SCOPED_TRACE(place);
+        const std::optional<archive::EntryDetails> kept = valueOf(runs.archive.detailsOf(runs.entryAt(place)));
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->source, archive::DetailSource::listContent);
+        EXPECT_EQ(kept->text, decision);
+        ASSERT_EQ(kept->parties.size(), 2U);
+        EXPECT_EQ(kept->parties[0].name, "北辰云帆科技股份有限公司");
+        EXPECT_EQ(kept->parties[1].name, "周某川");
+        EXPECT_EQ(kept->fine, "1300000");
+        EXPECT_EQ(kept->decisionDate, "2024-06-20");
+        EXPECT_EQ(kept->failure, std::nullopt);
+        EXPECT_EQ(kept->attempts, place == 0 ? 1 : 3);
+    }
+    EXPECT_EQ(valueOf(runs.archive.detailsOf(runs.entryAt(1))), fromPage);
+    EXPECT_EQ(valueOf(runs.archive.detailsOf(runs.entryAt(3))), std::nullopt);
+}
+
+TEST(Backfill, APageWhoseDecisionsTheArchiveCannotKeepIsNotKeptAtAll) {
+    // Room for the entries, not for page 2's long texts.
+    BackfillRuns runs{archive::OpenOptions{.maxPages = 128}};
+    runs.list(beijing) = FakeList{45};
+    core::Text longer{decision};
+    for (int line = 0; line < 1000; ++line) {
+        longer += "依据证券法的有关规定";
+    }
+    for (int place = 20; place < 40; ++place) {
+        runs.list(beijing).contents[place] = longer;
+    }
+    const std::vector<RegionRun> regions = runs.run({beijing});
+    EXPECT_EQ(regions[0].end, End::archiveFailed);
+    // Page 2's rows went with their decisions.
+    EXPECT_EQ(runs.archived(beijing), 20U);
+    EXPECT_EQ(valueOf(runs.archive.backfillProgress("北京"))->nextPage, 2);
 }
 
 TEST(Backfill, ARefusedPageIsAskedAgainAfterTwoFourEightAndSixteenSeconds) {

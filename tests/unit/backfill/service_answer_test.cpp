@@ -135,6 +135,59 @@ TEST(ServiceAnswer, RowsAreTheEntriesTheSweepReadsFromTheListPage) {
     EXPECT_EQ(rows[3].manuscriptId, std::nullopt);
 }
 
+// `count` characters of a decision's text, three bytes each.
+core::Text characters(std::size_t count) {
+    constexpr std::string_view some = "依据证券法的有关规定我会决定";
+    core::Text text;
+    for (std::size_t at = 0; at < count; ++at) {
+        text += some.substr((at % (some.size() / 3)) * 3, 3);
+    }
+    return text;
+}
+
+TEST(ServiceAnswer, ARowKeepsTheDecisionTextItCarriesWhenItIsLongEnough) {
+    const core::Text hundred = characters(100);
+    struct Case {
+        const char* name;
+        Json fields;  // the row's content and contentHtml
+        std::optional<core::Text> decision;
+    };
+    const std::vector<Case> cases{
+        {"100 characters", {{"content", hundred}}, hundred},
+        {"blanks at the ends aside", {{"content", " \n\t" + hundred + "\n "}}, hundred},
+        {"99 characters, though 297 bytes", {{"content", characters(99)}}, std::nullopt},
+        {"99 and blanks", {{"content", "  " + characters(99) + "  "}}, std::nullopt},
+        {"an attachment's line", {{"content", "详见附件"}}, std::nullopt},
+        {"neither field", Json::object(), std::nullopt},
+        {"empty content, no HTML", {{"content", ""}, {"contentHtml", ""}}, std::nullopt},
+        {"a short content before a long HTML",
+         {{"content", "见附件"}, {"contentHtml", "<p>" + hundred + "</p>"}},
+         std::nullopt},
+        {"content that is not text", {{"content", 7}, {"contentHtml", "<p>" + hundred + "</p>"}}, hundred},
+        {"blank content, the HTML's text",
+         {{"content", " "}, {"contentHtml", "<div>\n  <p>" + hundred + "</p>\n</div>"}},
+         hundred},
+        {"HTML whose text is short", {{"contentHtml", "<p style=\"" + hundred + "\">见附件</p>"}}, std::nullopt},
+        {"paragraphs, breaks, references, comments and scripts",
+         {{"contentHtml",
+           "<P class=\"x\">当事人：甲&amp;乙&nbsp;&nbsp;公司</P>\n<p>&ldquo;&#20013;&#x56FD;&rdquo;"
+           "<br/>第二行<!-- <p>注</p> --></p><script>var p = \"<p>\";</script><style>p{}</style>"
+           "<p>  <span>a\n   b</span> &lt; c &unknown; 5 < 6</p><p></p><p>" +
+               hundred + "</p>"}},
+         "当事人：甲&乙 公司\n“中国”\n第二行\na b < c &unknown; 5 < 6\n" + hundred},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        Json row{{"title", "行政处罚决定书"}, {"url", "/beijing/c103570/t1.shtml"}};
+        row.update(each.fields);
+        const core::Text body = Json{{"data", {{"total", 1}, {"results", {row}}}}}.dump();
+        const ServiceAnswer answer = readServiceAnswer(outcome(200, json, body), context());
+        ASSERT_EQ(answer.kind, Kind::page);
+        ASSERT_EQ(answer.page.rows.size(), 1U);
+        EXPECT_EQ(answer.page.rows[0].decision, each.decision);
+    }
+}
+
 TEST(ServiceAnswer, LinksAreResolvedAgainstThePageAsThePageResolvesThem) {
     const std::vector<std::tuple<std::string_view, std::string_view>> cases{
         {"https://other.example/a.html", "https://other.example/a.html"},

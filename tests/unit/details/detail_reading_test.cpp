@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "check/region_directory.hpp"
+#include "details/decision_record.hpp"
 #include "details/detail_page.hpp"
 #include "details/detail_reading.hpp"
 #include "doubles/fake_sweep_clock.hpp"
@@ -144,6 +145,31 @@ TEST(DetailReading, ReadsOnePageAtATimeSpacedOutAndKeepsEachWithItsReasonWhenItF
     }
     EXPECT_EQ(valueOf(archive.detailsOf(news[0].id))->parties.at(0).name, "甲乙科技股份有限公司");
     EXPECT_EQ(valueOf(archive.detailsOf(news[5].id)), std::nullopt);
+}
+
+TEST(DetailReading, AnEntryWhoseDecisionCameWithItsListRowIsNeverGivenToBeRead) {
+    const TemporaryFolder folder;
+    Archive archive = openArchive(folder.file("archive.sqlite3"));
+    const std::vector<StoredEntry> entries =
+        addEntries(archive, {"/new.shtml", "/new-with-text.shtml", "/failed.shtml", "/failed-then-text.shtml"});
+    const archive::EntryDetails fromRow =
+        details::decisionRecord(archive::DetailSource::listContent, "当事人：甲乙科技股份有限公司。", 1, noon);
+    const archive::EntryDetails failed =
+        details::failedReading(std::nullopt, "the detail page answered HTTP 404", noon);
+    inTransaction(archive, [&](WriteTransaction& transaction) {
+        done(archive.saveDetails(transaction, entries[1].id, fromRow));
+        done(archive.saveDetails(transaction, entries[2].id, failed));
+        // A failed reading, then the backfill's row that carried the text.
+        done(archive.saveDetails(transaction, entries[3].id, failed));
+        done(archive.saveDetails(transaction, entries[3].id, fromRow));
+    });
+    const std::vector<DetailTask> tasks =
+        valueOf(details::readingsToMake(archive, {entries[0], entries[1]}, site, DetailPace{}));
+    std::vector<EntryId> given;
+    for (const DetailTask& task : tasks) {
+        given.push_back(task.entry);
+    }
+    EXPECT_EQ(given, (std::vector<EntryId>{entries[0].id, entries[2].id}));
 }
 
 TEST(DetailReading, AFailedPageIsReadByLaterRunsUntilItIsReadOrItsAttemptsRunOut) {
