@@ -23,6 +23,7 @@
 #include "details/decision_news.hpp"
 #include "details/detail_reading.hpp"
 #include "platform/gtk/local_clock.hpp"
+#include "platform/posix/pdf_text.hpp"
 #include "platform/posix/terminal_width.hpp"
 #include "state_folder/archive_path.hpp"
 #include "sweep/exit_status.hpp"
@@ -118,6 +119,21 @@ std::vector<sweep::RegionCheck> runChecks(const sweep::SweepOptions& options, co
     return sweep.results();
 }
 
+// A decision that is only a PDF attachment on the site is read by pdftotext.
+details::AttachmentReading pdfReading(const core::Text& siteHost) {
+    const platform::posix::PdfTextLimits limits;
+    return details::AttachmentReading{
+        siteHost,
+        [limits](std::string_view pdf) -> details::AttachmentText {
+            auto text = platform::posix::readPdfText(pdf, limits);
+            if (auto* const failure = std::get_if<platform::posix::PdfTextFailure>(&text)) {
+                return details::AttachmentUnread{std::move(failure->why)};
+            }
+            return std::move(std::get<core::Text>(text));
+        },
+        limits.pdfBytes};
+}
+
 // Reads the decisions behind the run's news from their detail pages, one
 // page of the component's at a time, into the archive, and gives the checks
 // what it keeps of them. A decision not read is told on standard error and
@@ -161,10 +177,13 @@ void readDecisions(std::vector<sweep::RegionCheck>& checks, std::span<const swee
         const std::unique_ptr<GMainLoop, MainLoopUnref> loop{g_main_loop_new(nullptr, FALSE)};
         EnginePage page{std::move(
             component.createOffscreenPages(1, [&filter](WebKitWebView* view) { filter.applyTo(view); }).front())};
-        details::DetailReading reading{
-            std::move(std::get<std::vector<details::DetailTask>>(tasks)), pace, page, clock, archive, [&] {
-                g_main_loop_quit(loop.get());
-            }};
+        details::DetailReading reading{std::move(std::get<std::vector<details::DetailTask>>(tasks)),
+                                       pace,
+                                       page,
+                                       clock,
+                                       archive,
+                                       [&] { g_main_loop_quit(loop.get()); },
+                                       pdfReading(siteHost)};
         const desktop::DisplayLoss displayLoss{[&] {
             // What was read is kept already; the deliveries stay pending for the next run.
             details::showDecisions(archive, checks);
@@ -178,6 +197,9 @@ void readDecisions(std::vector<sweep::RegionCheck>& checks, std::span<const swee
             if (!outcome.read) {
                 sayOnStderr(core::filledIn(core::translated(sweep::texts::decisionNotRead),
                                            {{"address", outcome.address}, {"why", outcome.why}}));
+            } else if (!outcome.note.empty()) {
+                sayOnStderr(core::filledIn(core::translated(sweep::texts::decisionWithoutAttachment),
+                                           {{"address", outcome.address}, {"why", outcome.note}}));
             }
         }
     }
