@@ -119,7 +119,8 @@ std::vector<sweep::RegionCheck> runChecks(const sweep::SweepOptions& options, co
     return sweep.results();
 }
 
-// A decision that is only a PDF attachment on the site is read by pdftotext.
+// A decision that is only a PDF attachment on the site is read by pdftotext,
+// which runs inside a turn of the main loop, for its bound at most.
 details::AttachmentReading pdfReading(const core::Text& siteHost) {
     const platform::posix::PdfTextLimits limits;
     return details::AttachmentReading{
