@@ -52,7 +52,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CSRC_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk | fonts-wqy-microhei | fonts-wqy-zenhei, ca-certificates")
+# pdftotext reads the text of a decision that is only a PDF attachment.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk | fonts-wqy-microhei | fonts-wqy-zenhei, ca-certificates, poppler-utils")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xvfb")
 # The group-robot recipes of --exec post with curl and build their message with jq.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "curl, jq")

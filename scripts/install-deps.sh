@@ -32,6 +32,7 @@ run_packages=(
     # run.sh's one request to see whether the site can be reached; the offline demo's site
     curl python3
     libjs-jquery  # the offline demo's fixture site serves Debian's jQuery as the site's own
+    poppler-utils  # pdftotext reads a decision that is only a PDF attachment
 )
 headless_packages=(
     # a display without a screen: X server, window manager, session bus, accessibility bus

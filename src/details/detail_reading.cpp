@@ -8,17 +8,9 @@
 
 #include "check/region_directory.hpp"
 #include "details/detail_page.hpp"
+#include "details/site_link.hpp"
 
 namespace csrc::details {
-
-namespace {
-
-bool onSite(const std::optional<core::Text>& url, const core::Text& siteHost) {
-    return url && !siteHost.empty() && url->starts_with(siteHost) &&
-           (url->size() == siteHost.size() || (*url)[siteHost.size()] == '/');
-}
-
-}  // namespace
 
 archive::Result<std::vector<DetailTask>> readingsToMake(archive::Archive& archive,
                                                         const std::vector<archive::StoredEntry>& news,
@@ -70,13 +62,15 @@ archive::Result<std::vector<DetailTask>> readingsToMake(archive::Archive& archiv
 }
 
 DetailReading::DetailReading(std::vector<DetailTask> tasks, DetailPace pace, sweep::SweepPage& page,
-                             sweep::SweepClock& clock, archive::Archive& archive, Ended ended)
+                             sweep::SweepClock& clock, archive::Archive& archive, Ended ended,
+                             AttachmentReading attachments)
     : tasks_{std::move(tasks)},
       pace_{pace},
       page_{page},
       clock_{clock},
       archive_{archive},
-      whenEnded_{std::move(ended)} {}
+      whenEnded_{std::move(ended)},
+      attachments_{std::move(attachments)} {}
 
 void DetailReading::start() {
     clock_.after(0, guarded([this] { next(); }));
@@ -99,12 +93,15 @@ void DetailReading::next() {
         whenEnded_();
         return;
     }
-    std::int32_t wait = 0;
-    if (lastLoadAt_) {
-        const double due = *lastLoadAt_ + pace_.spacingMilliseconds / 1000.0;
-        wait = std::max(0, static_cast<std::int32_t>(std::ceil((due - clock_.seconds()) * 1000.0)));
+    clock_.after(untilSpaced(), guarded([this] { load(); }));
+}
+
+std::int32_t DetailReading::untilSpaced() const {
+    if (!lastLoadAt_) {
+        return 0;
     }
-    clock_.after(wait, guarded([this] { load(); }));
+    const double due = *lastLoadAt_ + pace_.spacingMilliseconds / 1000.0;
+    return std::max(0, static_cast<std::int32_t>(std::ceil((due - clock_.seconds()) * 1000.0)));
 }
 
 void DetailReading::load() {
@@ -147,23 +144,68 @@ void DetailReading::answered(const core::ScriptResult& result) {
         fail("the detail page did not answer within " + std::to_string(pace_.answerLimitMilliseconds / 1000) + " s");
         return;
     }
-    const DetailRead read = readDetailAnswer(result.text);
+    DetailRead read = readDetailAnswer(result.text);
     if (const auto* const unread = std::get_if<DetailUnread>(&read)) {
         fail(unread->why);
         return;
     }
+    DetailPage& page = std::get<DetailPage>(read);
+    if (attachments_.readText) {
+        if (const std::optional<core::Text> pdf = pdfToRead(page, attachments_.siteHost)) {
+            fetchAttachment(std::move(page), *pdf);
+            return;
+        }
+    }
+    keepPage(page, {});
+}
+
+// The PDF is fetched as a page is loaded: the pace's spacing after the load
+// before, within the loading bound.
+void DetailReading::fetchAttachment(DetailPage page, const core::Text& url) {
+    waitingForAttachment_ = std::move(page);
+    ++generation_;
+    clock_.after(untilSpaced(), guarded([this, url] {
+                     lastLoadAt_ = clock_.seconds();
+                     page_.runScript(attachmentFetchScript(url, attachments_.byteLimit),
+                                     std::chrono::milliseconds{pace_.loadBoundMilliseconds},
+                                     [this, url, generation = generation_](const core::ScriptResult& result) {
+                                         if (generation == generation_ && !ended_) {
+                                             attachmentAnswered(url, result);
+                                         }
+                                     });
+                 }));
+}
+
+void DetailReading::attachmentAnswered(const core::Text& url, const core::ScriptResult& result) {
+    DetailPage page = std::move(*waitingForAttachment_);
+    waitingForAttachment_.reset();
+    if (!result.answered) {
+        keepPage(page, url + " did not come within " + std::to_string(pace_.loadBoundMilliseconds / 1000) + " s");
+        return;
+    }
+    AttachmentText text = attachmentText(attachments_, url, result.text);
+    if (const auto* const unread = std::get_if<AttachmentUnread>(&text)) {
+        keepPage(page, unread->why);
+        return;
+    }
+    page.text = std::move(std::get<core::Text>(text));
+    keepPage(page, {});
+}
+
+void DetailReading::keepPage(const DetailPage& page, const core::Text& note) {
     const std::int64_t attempts = (earlier_ ? earlier_->attempts : 0) + 1;
-    keep(detailsOf(std::get<DetailPage>(read), attempts, clock_.localTimestamp()), true, {});
+    keep(detailsOf(page, attempts, clock_.localTimestamp()), true, {}, note);
 }
 
 void DetailReading::fail(const core::Text& why) {
     keep(failedReading(earlier_, why, clock_.localTimestamp()), false, why);
 }
 
-void DetailReading::keep(const archive::EntryDetails& details, bool read, const core::Text& why) {
+void DetailReading::keep(const archive::EntryDetails& details, bool read, const core::Text& why,
+                         const core::Text& note) {
     ++generation_;
     const DetailTask& task = tasks_[at_];
-    DetailOutcome outcome{task.entry, task.address, read, why};
+    DetailOutcome outcome{task.entry, task.address, read, why, note};
     auto transaction = archive_.beginWrite();
     if (auto* const failure = std::get_if<archive::Failure>(&transaction)) {
         outcome.read = false;

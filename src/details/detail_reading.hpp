@@ -10,6 +10,11 @@
 // its reason and one more attempt; readingsToMake gives it again to later
 // runs until its attempts run out.
 //
+// A page whose decision is only a PDF attachment (pdf_attachment.hpp) has
+// that PDF fetched from the loaded page, a load of its own for the pace, and
+// its text read; one that cannot be fetched or read leaves the page's
+// reading as it is, with the reason in its outcome's note.
+//
 // Every step runs from the clock's or the page's callbacks; the run ends
 // from the clock too, never inside start().
 
@@ -20,6 +25,7 @@
 
 #include "archive/archive.hpp"
 #include "core/text.hpp"
+#include "details/pdf_attachment.hpp"
 #include "sweep/option_table.hpp"
 #include "sweep/sweep_page.hpp"
 
@@ -51,7 +57,8 @@ struct DetailOutcome {
     archive::EntryId entry{};
     core::Text address;
     bool read = false;
-    core::Text why;  // not read: why, in English
+    core::Text why;   // not read: why, in English
+    core::Text note;  // read without its PDF attachment's text: why, in English
 };
 
 // The entries whose pages are to be read: the new ones whose link is on the
@@ -67,9 +74,10 @@ class DetailReading {
 public:
     using Ended = std::function<void()>;
 
-    // The page, the clock and the archive must outlive the run.
+    // The page, the clock and the archive must outlive the run. Without a
+    // reader of attachments' texts, no attachment is fetched.
     DetailReading(std::vector<DetailTask> tasks, DetailPace pace, sweep::SweepPage& page, sweep::SweepClock& clock,
-                  archive::Archive& archive, Ended ended);
+                  archive::Archive& archive, Ended ended, AttachmentReading attachments = {});
     DetailReading(const DetailReading&) = delete;
     DetailReading& operator=(const DetailReading&) = delete;
 
@@ -87,9 +95,13 @@ private:
     void load();
     void loadEnded();
     void answered(const core::ScriptResult& result);
+    void fetchAttachment(DetailPage page, const core::Text& url);
+    void attachmentAnswered(const core::Text& url, const core::ScriptResult& result);
+    void keepPage(const DetailPage& page, const core::Text& note);
     void fail(const core::Text& why);
-    void keep(const archive::EntryDetails& details, bool read, const core::Text& why);
+    void keep(const archive::EntryDetails& details, bool read, const core::Text& why, const core::Text& note = {});
     void leaveTheRest();
+    std::int32_t untilSpaced() const;
     std::function<void()> guarded(std::function<void()> step);
 
     const std::vector<DetailTask> tasks_;
@@ -98,12 +110,14 @@ private:
     sweep::SweepClock& clock_;
     archive::Archive& archive_;
     Ended whenEnded_;
+    const AttachmentReading attachments_;
     std::vector<DetailOutcome> outcomes_;
     std::size_t at_ = 0;
     std::size_t leftForLater_ = 0;
     std::uint64_t generation_ = 0;
     std::optional<double> lastLoadAt_;
     std::optional<archive::EntryDetails> earlier_;
+    std::optional<DetailPage> waitingForAttachment_;
     bool ended_ = false;
 };
 

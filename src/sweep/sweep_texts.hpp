@@ -62,6 +62,10 @@ inline constexpr std::string_view everyRegionFailed = core::translatable(
 // later runs try it again.
 inline constexpr std::string_view decisionNotRead =
     core::translatable("the decision at {address} was not read: {why}; a later run tries it again");
+// Its page was read, but the text of the PDF attachment that holds the
+// decision was not (after "csrc-monitor: "); the reading stays as it is.
+inline constexpr std::string_view decisionWithoutAttachment =
+    core::translatable("the decision at {address} was kept without the text of its PDF attachment: {why}");
 // The display went away while the decisions were read: the checks above
 // are written; their news reaches the channels with the next run.
 inline constexpr std::string_view decisionsLeftForLater =

@@ -56,11 +56,12 @@ void readNeverRead(archive::Archive& archive, const sweep::SweepOptions& options
         sayOnStderr(core::filledIn(core::translated(backfill::texts::decisionsUnread), {{"why", failure->why}}));
         return;
     }
-    readDetailPages(std::move(std::get<std::vector<details::DetailTask>>(tasks)), pace, archive, component, filter, [] {
-        // The list's pages and the decisions read are kept already.
-        sayOnStderr(core::Text{core::translated(backfill::texts::displayLost)});
-        return sweep::exit_status::notEverythingDone;
-    });
+    readDetailPages(std::move(std::get<std::vector<details::DetailTask>>(tasks)), pace, siteHost, archive, component,
+                    filter, [] {
+                        // The list's pages and the decisions read are kept already.
+                        sayOnStderr(core::Text{core::translated(backfill::texts::displayLost)});
+                        return sweep::exit_status::notEverythingDone;
+                    });
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "core/translation.hpp"
 #include "desktop/display_loss.hpp"
+#include "platform/posix/pdf_text.hpp"
 #include "sweep/sweep_texts.hpp"
 #include "sweep_webkit/engine_page.hpp"
 #include "sweep_webkit/glib_clock.hpp"
@@ -13,6 +14,26 @@
 #include "sweep_webkit/terminal_output.hpp"
 
 namespace csrc::sweep_webkit {
+
+namespace {
+
+// A decision that is only a PDF attachment on the site is read by pdftotext,
+// which runs inside a turn of the main loop, for its bound at most.
+details::AttachmentReading pdfReading(const core::Text& siteHost) {
+    const platform::posix::PdfTextLimits limits;
+    return details::AttachmentReading{
+        siteHost,
+        [limits](std::string_view pdf) -> details::AttachmentText {
+            auto text = platform::posix::readPdfText(pdf, limits);
+            if (auto* const failure = std::get_if<platform::posix::PdfTextFailure>(&text)) {
+                return details::AttachmentUnread{std::move(failure->why)};
+            }
+            return std::move(std::get<core::Text>(text));
+        },
+        limits.pdfBytes};
+}
+
+}  // namespace
 
 details::DetailPace detailPace(int loadBoundSeconds) {
     details::DetailPace pace;
@@ -24,9 +45,9 @@ details::DetailPace detailPace(int loadBoundSeconds) {
     return pace;
 }
 
-void readDetailPages(std::vector<details::DetailTask> tasks, const details::DetailPace& pace, archive::Archive& archive,
-                     browser::webkit::WebKitComponent& component, const ResourceFilter& filter,
-                     std::function<int()> displayLost) {
+void readDetailPages(std::vector<details::DetailTask> tasks, const details::DetailPace& pace,
+                     const core::Text& siteHost, archive::Archive& archive, browser::webkit::WebKitComponent& component,
+                     const ResourceFilter& filter, std::function<int()> displayLost) {
     if (tasks.empty()) {
         return;
     }
@@ -34,7 +55,8 @@ void readDetailPages(std::vector<details::DetailTask> tasks, const details::Deta
     const MainLoop loop = newMainLoop();
     EnginePage page{
         std::move(component.createOffscreenPages(1, [&filter](WebKitWebView* view) { filter.applyTo(view); }).front())};
-    details::DetailReading reading{std::move(tasks), pace, page, clock, archive, [&] { g_main_loop_quit(loop.get()); }};
+    details::DetailReading reading{
+        std::move(tasks), pace, page, clock, archive, [&] { g_main_loop_quit(loop.get()); }, pdfReading(siteHost)};
     const desktop::DisplayLoss displayLoss{std::move(displayLost)};
     reading.start();
     g_main_loop_run(loop.get());
@@ -42,6 +64,9 @@ void readDetailPages(std::vector<details::DetailTask> tasks, const details::Deta
         if (!outcome.read) {
             sayOnStderr(core::filledIn(core::translated(sweep::texts::decisionNotRead),
                                        {{"address", outcome.address}, {"why", outcome.why}}));
+        } else if (!outcome.note.empty()) {
+            sayOnStderr(core::filledIn(core::translated(sweep::texts::decisionWithoutAttachment),
+                                       {{"address", outcome.address}, {"why", outcome.note}}));
         }
     }
     if (reading.leftForLater() > 0) {

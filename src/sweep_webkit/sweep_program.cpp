@@ -157,8 +157,8 @@ void readDecisions(std::vector<sweep::RegionCheck>& checks, std::span<const swee
         screened();
         return;
     }
-    readDetailPages(std::move(std::get<std::vector<details::DetailTask>>(tasks)), pace, archive, component, filter,
-                    [&] {
+    readDetailPages(std::move(std::get<std::vector<details::DetailTask>>(tasks)), pace, siteHost, archive, component,
+                    filter, [&] {
                         // What was read is kept already; the deliveries stay pending for the next run.
                         details::showDecisions(archive, checks);
                         writeResults(options, checks, {});

@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 """The decisions behind new entries, as the team meets them: a run that keeps the archive reads each new
 entry's detail page after its checks, names the decision's parties and fine in the notification and gives
-its fields in the JSON lines; a detail page that cannot be read leaves the list's check as it was and is
-read by the next run."""
+its fields in the JSON lines, reading a decision that is only a PDF attachment from the PDF; a detail page
+that cannot be read leaves the list's check as it was and is read by the next run."""
 
 import json
 import subprocess
@@ -11,6 +11,7 @@ import time
 from conftest import SHANGHAI
 from csrc_testing.processes import end_process
 from csrc_testing.program import App
+from csrc_testing.text_pdf import text_pdf
 from csrc_testing.waits import wait_until
 from test_search import search
 from test_sweep import notification_server  # noqa: F401 (a fixture)
@@ -64,6 +65,33 @@ def test_a_new_entrys_decision_names_its_parties_and_fine_in_the_notification_an
     assert (added["fine"], added["confiscation"], added["decisionDate"]) == (600000, None, "2026-12-09")
     assert {"kind": "fine", "amount": 400000, "banYears": None} in added["parties"][0]["measures"]
     assert added["attachments"] == []
+
+
+def test_a_decision_that_is_only_a_pdf_is_read_from_it_and_a_pdf_that_is_missing_is_told_on_standard_error(
+        desktop, program_path, site, tmp_path):
+    state = tmp_path / "state"
+    baseline(desktop, program_path, site, state)
+    site.set_page(SHANGHAI, entries=[entry("2026-12-18", "沪〔2026〕5号", "s5"), entry("2026-12-18", "沪〔2026〕4号", "s4")]
+                  + SHANGHAI_LIST)
+    site.set_detail(NEW_PATH, text="见附件", template="bureau",
+                    attachments=[{"name": "行政处罚决定书.pdf", "url": "/files/s4.pdf", "content": text_pdf(DECISION)}])
+    site.set_detail("/decisions/s5.shtml", attachments=[{"name": "决定书.PDF", "url": "/files/s5.PDF"}])
+    run = run_new(desktop, program_path, state, "--region", "上海", "--json")
+    assert run.returncode == 1, run.stderr
+    (line,) = json_lines(run)
+    missing, read = line["newEntries"]
+    assert [(p["name"], p["kind"]) for p in read["parties"]] == [
+        ("澄川智造科技股份有限公司", "company"), ("韩某卓", "person"), ("温某菲", "person")], run.stderr
+    assert (read["fine"], read["decisionDate"]) == (600000, "2026-12-09")
+    assert read["attachments"] == [{"name": "行政处罚决定书.pdf", "url": f"{site.base_url}/files/s4.pdf"}]
+    # Read as a page whose decision is in an attachment alone: no failure, not read again.
+    assert (missing["parties"], missing["fine"]) == ([], None)
+    assert missing["attachments"] == [{"name": "决定书.PDF", "url": f"{site.base_url}/files/s5.PDF"}]
+    assert any("/files/s5.PDF answered HTTP 404" in said and "/decisions/s5.shtml" in said
+               for said in run.stderr.splitlines()), run.stderr
+    assert [path for _, path in site.attachment_requests()] == ["/files/s5.PDF", "/files/s4.pdf"]
+    found = search(program_path, state, "韩某卓", "--json")
+    assert [json.loads(row)["title"] for row in found.stdout.splitlines()] == ["沪〔2026〕4号"], found.stderr
 
 
 def test_a_detail_page_that_answers_404_leaves_the_check_as_it_was_and_is_read_by_the_next_run(

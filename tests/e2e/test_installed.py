@@ -144,13 +144,14 @@ def package_field(field: str) -> str:
 
 
 def test_package_depends():
-    """The package names the libraries it was linked with, a CJK font of three and the certificates;
-    it recommends the virtual X server that the sweep starts where no display is."""
+    """The package names the libraries it was linked with, a CJK font of three, the certificates and
+    pdftotext, which reads a decision that is only a PDF; it recommends the virtual X server that the
+    sweep starts where no display is."""
     depends = package_field("Depends")
     groups = [[part.split("(")[0].strip() for part in group.split("|")] for group in depends.split(",")]
     names = {name for group in groups for name in group}
     assert ["fonts-noto-cjk", "fonts-wqy-microhei", "fonts-wqy-zenhei"] in groups, depends
-    assert {"ca-certificates", "libwebkit2gtk-4.1-0", "libgtk-3-0", "libc6"} <= names, depends
+    assert {"ca-certificates", "poppler-utils", "libwebkit2gtk-4.1-0", "libgtk-3-0", "libc6"} <= names, depends
     assert any(name.startswith("libgtkmm-3.0-") for name in names), depends
     assert "xvfb" in [part.strip() for part in package_field("Recommends").split(",")]
 

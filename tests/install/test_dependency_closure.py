@@ -12,8 +12,9 @@ folder of this test: each file of the system CMake's cache names (compilers, too
 libraries pkg-config gave), every header the compile commands include (the preprocessor's
 own list), every library the link commands name, and the pkg-config file of every module
 CMake asked for and of those they require. The program's own run adds the libraries it is
-linked with. What the demo and the scripts run and read is listed below, by the set that
-must bring it; the Python modules from the imports of the modules they run.
+linked with, and the programs it runs are listed below. What the demo and the scripts run and
+read is listed below too, by the set that must bring it; the Python modules from the imports of
+the modules they run.
 """
 
 from __future__ import annotations
@@ -37,6 +38,9 @@ from system_files import Packages
 SOURCE = Path(__file__).resolve().parents[2]
 SUPPORT = SOURCE / "tests" / "support"
 PROGRAM = os.environ.get("CSRC_MONITOR_BIN", "")
+
+# The programs the program itself runs: pdftotext reads a decision that is only a PDF.
+PROGRAM_RUNS = ["/usr/bin/pdftotext"]
 
 # What the scripts run and read of the system, beside the build, by the set that brings it:
 # scripts/run.sh and scripts/demo.sh on the user's desktop (run), and on a private display
@@ -183,6 +187,12 @@ def program_libraries() -> dict[str, str]:
     return {os.path.normpath(path): "the program's run" for path in re.findall(r"(/\S+) \(0x", done.stdout)}
 
 
+def program_runs() -> dict[str, str]:
+    for path in PROGRAM_RUNS:
+        assert os.path.isfile(path), f"{path} is missing, and the program runs it"
+    return {path: "run by the program" for path in PROGRAM_RUNS}
+
+
 def module_names(entry: Path, package: str | None) -> list[str]:
     """The modules a module imports at its top, by their full names; a name imported from a
     module is tried as a module too."""
@@ -233,7 +243,7 @@ def script_files(set_name: str) -> dict[str, str]:
 
 def test_what_the_build_and_the_program_use_comes_with_the_run_set(packages, configured):
     files = {**cache_files(configured), **included_headers(configured), **linked_libraries(configured),
-             **pkg_config_files(configured), **program_libraries()}
+             **pkg_config_files(configured), **program_libraries(), **program_runs()}
     for known in ("/gtkmm/window.h", "/webkit2/webkit2.h", "/nlohmann/json.hpp", "/webkit2gtk-4.1.pc", "/msgfmt"):
         assert any(path.endswith(known) for path in files), f"the reading of the build misses {known}"
     assert outside(files, packages, package_set("run")) == []

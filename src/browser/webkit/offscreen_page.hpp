@@ -44,8 +44,8 @@ public:
     virtual core::Text shownAddress() const = 0;
 
     // Runs code in the page as the script runner does and hands over its
-    // answer once: the page's, or once the limit has passed, none (answered
-    // false, the page's process ended).
+    // answer once: the page's (a promise's once it has settled), or once the
+    // limit has passed, none (answered false, the page's process ended).
     virtual void runScript(const core::Text& code, std::chrono::milliseconds answerLimit,
                            std::function<void(core::ScriptResult)> answered) = 0;
 };

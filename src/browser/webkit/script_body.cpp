@@ -14,11 +14,13 @@ core::Text scriptFunctionBody(const core::Text& code) {
     // until its next layout, and an accessibility client that asks the page
     // for all its objects meanwhile crashes the page's process
     // (docs/engine-accessibility-crash.md). A page whose own
-    // getBoundingClientRect throws keeps its answer.
+    // getBoundingClientRect throws keeps its answer. A promise (a script
+    // that fetches) is answered once it settles, by its value as text.
     return "const value = (() => { " + filled +
            " })();\n"
            "try { document.documentElement?.getBoundingClientRect(); } catch (error) {}\n"
-           "return String(value);";
+           "return Object.prototype.toString.call(value) === \"[object Promise]\" ? value.then(String) : "
+           "String(value);";
 }
 
 }  // namespace csrc::browser::webkit

@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <optional>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "platform/posix/unique_fd.hpp"
 
@@ -129,20 +131,56 @@ void endGroup(pid_t group, std::chrono::milliseconds grace) {
     ::kill(-group, SIGKILL);
 }
 
-}  // namespace
+// What to start: the program, found through PATH or not, its arguments
+// (ending in a null pointer), and whether its standard output is read here
+// or goes to this process's standard error.
+struct Launch {
+    const char* program = nullptr;
+    bool searchPath = false;
+    std::vector<char*> arguments;
+    bool captureOutput = false;
+    std::size_t outputLimit = 0;
+};
 
-CommandEnd runBoundedCommand(const core::Text& commandLine, std::string_view input, std::chrono::milliseconds bound,
-                             std::chrono::milliseconds grace) {
+// Reads what the pipe holds now into `output`, up to one byte past the
+// limit; closes it once it has no writer left.
+void readOutput(UniqueFd& from, core::Text& output, std::size_t limit) {
+    std::array<char, 65'536> chunk{};
+    while (output.size() <= limit) {
+        const ssize_t got = ::read(from.get(), chunk.data(), chunk.size());
+        if (got > 0) {
+            output.append(chunk.data(), std::min(static_cast<std::size_t>(got), limit + 1 - output.size()));
+        } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+            from.reset();
+            return;
+        } else if (errno == EAGAIN) {
+            return;
+        }
+    }
+}
+
+ProgramRun run(Launch launch, std::string_view input, std::chrono::milliseconds bound,
+               std::chrono::milliseconds grace) {
     std::array<int, 2> ends{};
     if (::pipe2(ends.data(), O_CLOEXEC) != 0) {
-        return CommandEnd{CommandEnd::Kind::notStarted, 0, "no pipe: " + reason(errno)};
+        return ProgramRun{CommandEnd{CommandEnd::Kind::notStarted, 0, "no pipe: " + reason(errno)}, {}, false};
     }
     UniqueFd readEnd{ends[0]};
     UniqueFd writeEnd{ends[1]};
+    UniqueFd outputRead;
+    UniqueFd outputWrite;
+    if (launch.captureOutput) {
+        if (::pipe2(ends.data(), O_CLOEXEC) != 0) {
+            return ProgramRun{CommandEnd{CommandEnd::Kind::notStarted, 0, "no pipe: " + reason(errno)}, {}, false};
+        }
+        outputRead.reset(ends[0]);
+        outputWrite.reset(ends[1]);
+    }
 
     SpawnActions actions;
     posix_spawn_file_actions_adddup2(actions.get(), readEnd.get(), STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(actions.get(), STDERR_FILENO, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(actions.get(), launch.captureOutput ? outputWrite.get() : STDERR_FILENO,
+                                     STDOUT_FILENO);
     posix_spawn_file_actions_addclosefrom_np(actions.get(), STDERR_FILENO + 1);
 
     const PipeSignalHeld pipeSignal;
@@ -157,64 +195,120 @@ CommandEnd runBoundedCommand(const core::Text& commandLine, std::string_view inp
     }
     posix_spawnattr_setsigdefault(attributes.get(), &defaults);
 
-    core::Text shell = "/bin/sh";
-    core::Text option = "-c";
-    core::Text line = commandLine;
-    std::array<char*, 4> arguments{shell.data(), option.data(), line.data(), nullptr};
     pid_t child = 0;
+    const auto spawn = launch.searchPath ? posix_spawnp : posix_spawn;
     if (const int error =
-            posix_spawn(&child, shell.c_str(), actions.get(), attributes.get(), arguments.data(), environ);
+            spawn(&child, launch.program, actions.get(), attributes.get(), launch.arguments.data(), environ);
         error != 0) {
-        return CommandEnd{CommandEnd::Kind::notStarted, 0, "could not start /bin/sh: " + reason(error)};
+        return ProgramRun{CommandEnd{CommandEnd::Kind::notStarted, 0,
+                                     "could not start " + core::Text{launch.program} + ": " + reason(error)},
+                          {},
+                          false};
     }
     readEnd.reset();
+    outputWrite.reset();
     ::fcntl(writeEnd.get(), F_SETFL, O_NONBLOCK);
+    if (outputRead) {
+        ::fcntl(outputRead.get(), F_SETFL, O_NONBLOCK);
+    }
     if (input.empty()) {
         writeEnd.reset();
     }
 
+    ProgramRun ran;
+    const auto ended = [&](CommandEnd end) {
+        endGroup(child, grace);
+        endedStatus(child, true);
+        // Its group has ended: what the pipe still holds is all there is.
+        if (outputRead && !ran.outputCut) {
+            readOutput(outputRead, ran.output, launch.outputLimit);
+            ran.outputCut = ran.output.size() > launch.outputLimit;
+        }
+        if (ran.output.size() > launch.outputLimit) {
+            ran.output.resize(launch.outputLimit);
+        }
+        ran.end = std::move(end);
+        return std::move(ran);
+    };
     const auto deadline = Clock::now() + bound;
     while (true) {
-        if (const std::optional<CommandEnd> end = endedUnreaped(child)) {
+        if (std::optional<CommandEnd> end = endedUnreaped(child)) {
             // What the command left running in its group would hold this
             // process's standard error open after it ends: it ends with the
             // command.
-            endGroup(child, grace);
-            endedStatus(child, true);
-            return *end;
+            return ended(std::move(*end));
         }
         const auto left = deadline - Clock::now();
         if (left <= Clock::duration::zero()) {
-            endGroup(child, grace);
-            endedStatus(child, true);
-            return CommandEnd{CommandEnd::Kind::timedOut, 0, {}};
+            return ended(CommandEnd{CommandEnd::Kind::timedOut, 0, {}});
         }
         const int step = static_cast<int>(std::max<long>(
             1, std::min<long>(pollStep.count(), std::chrono::duration_cast<std::chrono::milliseconds>(left).count())));
-        if (!writeEnd) {
+        std::array<pollfd, 2> watched{pollfd{writeEnd.get(), POLLOUT, 0}, pollfd{outputRead.get(), POLLIN, 0}};
+        if (!writeEnd && !outputRead) {
             ::poll(nullptr, 0, step);
             continue;
         }
-        pollfd watched{writeEnd.get(), POLLOUT, 0};
-        if (::poll(&watched, 1, step) <= 0) {
+        if (::poll(watched.data(), watched.size(), step) <= 0) {
             continue;
         }
-        if ((watched.revents & POLLOUT) != 0) {
-            const ssize_t written = ::write(writeEnd.get(), input.data(), input.size());
-            if (written > 0) {
-                input.remove_prefix(static_cast<std::size_t>(written));
-            } else if (written < 0 && errno != EAGAIN && errno != EINTR) {
-                // The command closed its input without reading it all: its
-                // own affair.
+        if (writeEnd && watched[0].revents != 0) {
+            if ((watched[0].revents & POLLOUT) != 0) {
+                const ssize_t written = ::write(writeEnd.get(), input.data(), input.size());
+                if (written > 0) {
+                    input.remove_prefix(static_cast<std::size_t>(written));
+                } else if (written < 0 && errno != EAGAIN && errno != EINTR) {
+                    // The command closed its input without reading it all:
+                    // its own affair.
+                    input = {};
+                }
+            } else {
                 input = {};
             }
-        } else {
-            input = {};
+            if (input.empty()) {
+                writeEnd.reset();
+            }
         }
-        if (input.empty()) {
-            writeEnd.reset();
+        if (outputRead && watched[1].revents != 0) {
+            readOutput(outputRead, ran.output, launch.outputLimit);
+            if (ran.output.size() > launch.outputLimit) {
+                ran.outputCut = true;
+                return ended(CommandEnd{CommandEnd::Kind::signalled, SIGTERM, {}});
+            }
         }
     }
+}
+
+}  // namespace
+
+CommandEnd runBoundedCommand(const core::Text& commandLine, std::string_view input, std::chrono::milliseconds bound,
+                             std::chrono::milliseconds grace) {
+    core::Text shell = "/bin/sh";
+    core::Text option = "-c";
+    core::Text line = commandLine;
+    Launch launch;
+    launch.program = "/bin/sh";
+    launch.arguments = {shell.data(), option.data(), line.data(), nullptr};
+    return run(std::move(launch), input, bound, grace).end;
+}
+
+ProgramRun runBoundedProgram(std::span<const core::Text> arguments, std::string_view input,
+                             std::chrono::milliseconds bound, std::size_t outputLimit,
+                             std::chrono::milliseconds grace) {
+    if (arguments.empty()) {
+        return ProgramRun{CommandEnd{CommandEnd::Kind::notStarted, 0, "no program named"}, {}, false};
+    }
+    std::vector<core::Text> words{arguments.begin(), arguments.end()};
+    Launch launch;
+    launch.program = words.front().c_str();
+    launch.searchPath = words.front().find('/') == core::Text::npos;
+    for (core::Text& word : words) {
+        launch.arguments.push_back(word.data());
+    }
+    launch.arguments.push_back(nullptr);
+    launch.captureOutput = true;
+    launch.outputLimit = outputLimit;
+    return run(std::move(launch), input, bound, grace);
 }
 
 }  // namespace csrc::platform::posix

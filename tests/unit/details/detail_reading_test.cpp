@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The run that reads new entries' detail pages: one page at a time and
 // spaced out, each kept in the archive as it is read, a failed one kept with
-// its reason and given again to later runs until its attempts run out.
+// its reason and given again to later runs until its attempts run out; a
+// decision only in a PDF attachment read from the PDF.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "details/detail_reading.hpp"
 #include "doubles/fake_sweep_clock.hpp"
 #include "unit/archive/archive_testing.hpp"
+#include "unit/details/invented_decision.hpp"
 
 namespace csrc::testing {
 namespace {
@@ -36,11 +39,14 @@ struct DetailAnswer {
     bool loads = true;                  // false: the load never ends
 };
 
-// A page that answers each address as it is told, 200 ms after its load starts.
+// A page that answers each address as it is told, 200 ms after its load
+// starts, and each fetch of an attachment's address from it as it is told
+// (nothing: never).
 class DetailSitePage final : public sweep::SweepPage {
 public:
-    DetailSitePage(FakeSweepClock& clock, std::map<std::string, DetailAnswer> answers)
-        : clock_{clock}, answers_{std::move(answers)} {}
+    DetailSitePage(FakeSweepClock& clock, std::map<std::string, DetailAnswer> answers,
+                   std::map<std::string, std::optional<std::string>> fetches = {})
+        : clock_{clock}, answers_{std::move(answers)}, fetches_{std::move(fetches)} {}
 
     void load(const core::Text& address, std::function<void()> finished) override {
         loads.emplace_back(clock_.now(), address);
@@ -63,18 +69,32 @@ public:
     core::Text shownAddress() const override { return address_; }
     void runScript(const core::Text& code, std::chrono::milliseconds limit,
                    std::function<void(core::ScriptResult)> answered) override {
-        EXPECT_EQ(code, details::detailPageScript);
-        const std::optional<std::string> answer = answers_.at(address_).answer;
+        std::optional<std::string> answer;
+        if (code == details::detailPageScript) {
+            answer = answers_.at(address_).answer;
+        } else {
+            const auto fetch = std::ranges::find_if(fetches_, [&](const auto& each) {
+                return code.find("fetch(\"" + each.first + "\"") != std::string::npos;
+            });
+            if (fetch == fetches_.end()) {
+                ADD_FAILURE() << "a script neither the page's nor a fetch of an attachment: " << code;
+                return;
+            }
+            loads.emplace_back(clock_.now(), fetch->first);
+            answer = fetch->second;
+        }
         clock_.after(answer ? 5 : static_cast<std::int32_t>(limit.count()), [answer, answered = std::move(answered)] {
             answered(answer ? core::ScriptResult{*answer, true} : core::ScriptResult{"", false});
         });
     }
 
+    // The loads and the fetches, with when each started.
     std::vector<std::pair<std::int64_t, std::string>> loads;
 
 private:
     FakeSweepClock& clock_;
     std::map<std::string, DetailAnswer> answers_;
+    std::map<std::string, std::optional<std::string>> fetches_;
     std::string address_;
     std::uint64_t loads_ = 0;
 };
@@ -98,10 +118,11 @@ std::vector<StoredEntry> addEntries(Archive& archive, const std::vector<std::str
 
 // Runs the reading of what readingsToMake gives to its end.
 std::vector<details::DetailOutcome> runReading(Archive& archive, DetailSitePage& page, FakeSweepClock& clock,
-                                               const std::vector<StoredEntry>& news, const DetailPace& pace) {
+                                               const std::vector<StoredEntry>& news, const DetailPace& pace,
+                                               details::AttachmentReading attachments = {}) {
     std::vector<DetailTask> tasks = valueOf(details::readingsToMake(archive, news, site, pace));
     bool ended = false;
-    DetailReading reading{std::move(tasks), pace, page, clock, archive, [&] { ended = true; }};
+    DetailReading reading{std::move(tasks), pace, page, clock, archive, [&] { ended = true; }, std::move(attachments)};
     reading.start();
     EXPECT_FALSE(ended);  // never inside start()
     clock.run();
@@ -299,6 +320,83 @@ TEST(DetailReading, AskedForTheArchivedEntriesNeverReadTheNamedRegionsOnSiteOnes
               (std::vector<std::string>{"/today.shtml", "/read.shtml", "/new.shtml"}));
     EXPECT_EQ(addresses(valueOf(details::readingsToMake(archive, news, site, pace))),
               (std::vector<std::string>{"/today.shtml", "/read.shtml"}));
+}
+
+TEST(DetailReading, ADecisionOnlyInAPdfIsReadFromItAndAPdfThatCannotBeReadLeavesThePageAsItIs) {
+    const TemporaryFolder folder;
+    Archive archive = openArchive(folder.file("archive.sqlite3"));
+    const auto file = [](const std::string& name) { return std::string{site} + "/files/" + name; };
+    const auto linking = [&](const std::string& text, const std::string& name) {
+        return nlohmann::json{{"found", true},
+                              {"text", text},
+                              {"number", ""},
+                              {"attachments", {{{"name", "决定书.pdf"}, {"url", file(name)}}}}}
+            .dump();
+    };
+    const std::vector<std::string> paths{"/read.shtml", "/missing.shtml", "/damaged.shtml", "/stuck.shtml",
+                                         "/in-body.shtml"};
+    const std::map<std::string, DetailAnswer> answers{
+        {site + paths[0], {200, linking("", "a.pdf")}},
+        {site + paths[1], {200, linking("见附件", "b.pdf")}},
+        {site + paths[2], {200, linking("见附件", "c.pdf")}},
+        {site + paths[3], {200, linking("", "d.pdf")}},
+        {site + paths[4], {200, linking(inventedDecision, "e.pdf")}},
+    };
+    const std::map<std::string, std::optional<std::string>> fetches{
+        {file("a.pdf"), R"({"status": 200, "size": 17, "data": "JVBERi0xLjQgZGVjaXNpb24="})"},
+        {file("b.pdf"), R"({"status": 404, "size": 0})"},
+        {file("c.pdf"), R"({"status": 200, "size": 16, "data": "JVBERi0xLjQgZGFtYWdlZA=="})"},
+        {file("d.pdf"), std::nullopt},
+    };
+    std::vector<std::string> read;
+    details::AttachmentReading reading{site,
+                                       [&](std::string_view pdf) -> details::AttachmentText {
+                                           read.emplace_back(pdf);
+                                           if (pdf == "%PDF-1.4 decision") {
+                                               return std::string{inventedDecision};
+                                           }
+                                           return details::AttachmentUnread{"pdftotext could not read the PDF"};
+                                       },
+                                       1024 * 1024};
+    FakeSweepClock clock;
+    DetailSitePage page{clock, answers, fetches};
+    const std::vector<StoredEntry> news = addEntries(archive, paths);
+    const DetailPace pace{};
+    const auto outcomes = runReading(archive, page, clock, news, pace, std::move(reading));
+
+    // Each fetch is a load of its own for the pace, from the page it belongs to.
+    std::vector<std::string> loaded;
+    for (std::size_t i = 0; i < page.loads.size(); ++i) {
+        loaded.push_back(page.loads[i].second.substr(std::string{site}.size()));
+        if (i > 0) {
+            EXPECT_GE(page.loads[i].first - page.loads[i - 1].first, pace.spacingMilliseconds) << loaded.back();
+        }
+    }
+    EXPECT_EQ(loaded, (std::vector<std::string>{"/read.shtml", "/files/a.pdf", "/missing.shtml", "/files/b.pdf",
+                                                "/damaged.shtml", "/files/c.pdf", "/stuck.shtml", "/files/d.pdf",
+                                                "/in-body.shtml"}));
+    EXPECT_EQ(read, (std::vector<std::string>{"%PDF-1.4 decision", "%PDF-1.4 damaged"}));
+
+    const std::vector<const char*> notes{"", "HTTP 404", "could not read the PDF", "did not come within 30 s", ""};
+    ASSERT_EQ(outcomes.size(), notes.size());
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        EXPECT_TRUE(outcomes[i].read) << outcomes[i].address << ": " << outcomes[i].why;
+        EXPECT_EQ(outcomes[i].note.empty(), std::string_view{notes[i]}.empty()) << outcomes[i].note;
+        EXPECT_NE(outcomes[i].note.find(notes[i]), std::string::npos) << outcomes[i].note;
+        const auto kept = valueOf(archive.detailsOf(news[i].id));
+        ASSERT_TRUE(kept.has_value());
+        EXPECT_EQ(kept->failure, std::nullopt);
+        EXPECT_EQ(kept->source, archive::DetailSource::detailPage);
+        ASSERT_EQ(kept->attachments.size(), 1U);
+        EXPECT_EQ(kept->parties.empty(), i == 1 || i == 2 || i == 3) << outcomes[i].address;
+    }
+    const auto fromPdf = valueOf(archive.detailsOf(news[0].id));
+    EXPECT_EQ(fromPdf->text, inventedDecision);
+    EXPECT_EQ(fromPdf->fine, "300000");
+    EXPECT_EQ(fromPdf->attachments.at(0).url, file("a.pdf"));
+    ASSERT_EQ(fromPdf->parties.size(), 2U);
+    EXPECT_EQ(fromPdf->parties[1].name, "丙某丁");
+    EXPECT_EQ(valueOf(archive.detailsOf(news[1].id))->text, "见附件");
 }
 
 }  // namespace
