@@ -86,8 +86,9 @@ archive::EntryDetails detailsOf(const DetailPage& page, std::int64_t attempts, c
     details.text = page.text;
     const decisions::DecisionFields fields = decisions::extractDecision(page.text);
     for (const decisions::Party& party : fields.parties) {
-        details.parties.push_back(archive::DetailParty{
-            party.name, party.kind == decisions::PartyKind::person ? "person" : "company", measuresOf(party.measures)});
+        details.parties.push_back(
+            archive::DetailParty{party.name, party.kind == decisions::PartyKind::person ? "person" : "company",
+                                 measuresOf(party.measures), party.role, party.birthYear, party.creditCode});
     }
     details.measures = measuresOf(fields.measures);
     details.fine = amountText(fields.fine);

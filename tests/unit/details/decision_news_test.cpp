@@ -37,8 +37,9 @@ TEST(DecisionNews, TheChecksShowWhatTheArchiveKeepsAndTheWatchListHitsPartiesAnd
         }
         archive::EntryDetails details;
         details.text = "正文";
-        details.parties = {archive::DetailParty{"澄川智造科技股份有限公司", "company", {}},
-                           archive::DetailParty{"温某菲", "person", {}}};
+        details.parties = {
+            archive::DetailParty{"澄川智造科技股份有限公司", "company", {}, std::nullopt, std::nullopt, std::nullopt},
+            archive::DetailParty{"温某菲", "person", {}, "澄川智造科技股份有限公司董事会秘书", 1986, std::nullopt}};
         details.fine = "600000";
         details.attempts = 1;
         details.lastAttempt = noon;
