@@ -58,7 +58,7 @@ std::optional<sweep::EntryDecision> decisionOf(const archive::EntryDetails& deta
     decision.hasText = details.text.has_value();
     for (const archive::DetailParty& party : details.parties) {
         decision.parties.push_back(
-            sweep::DecisionParty{party.name, party.kind == "person", measuresOf(party.measures)});
+            sweep::DecisionParty{party.name, party.kind == "person", measuresOf(party.measures), party.role});
     }
     decision.measures = measuresOf(details.measures);
     decision.fine = details.fine;

@@ -54,8 +54,9 @@ def test_a_new_entrys_decision_names_its_parties_and_fine_in_the_notification_an
     assert [notice["body"] for notice in notification_server()] == [
         f'上海：<a href="{site.base_url}{NEW_PATH}">澄川智造科技股份有限公司等 3 人，罚款 60 万元</a>']
     (added,) = json_lines(run)[0]["newEntries"]
-    assert [(p["name"], p["kind"]) for p in added["parties"]] == [
-        ("澄川智造科技股份有限公司", "company"), ("韩某卓", "person"), ("温某菲", "person")]
+    assert [(p["name"], p["kind"], p["role"]) for p in added["parties"]] == [
+        ("澄川智造科技股份有限公司", "company", None), ("韩某卓", "person", "澄川智造科技股份有限公司董事长"),
+        ("温某菲", "person", "澄川智造科技股份有限公司董事会秘书")]
     assert (added["fine"], added["confiscation"], added["decisionDate"]) == (600000, None, "2026-12-09")
     assert {"kind": "fine", "amount": 400000, "banYears": None} in added["parties"][0]["measures"]
     assert added["attachments"] == []
