@@ -7,17 +7,23 @@
 
 #include "archive_report/column_table.hpp"
 #include "archive_report/search_csv.hpp"
-#include "archive_report/search_json.hpp"
 #include "archive_report/terminal_text.hpp"
 #include "core/user_texts.hpp"
+#include "sweep/json_string.hpp"
 
 namespace csrc::archive_report {
 
 namespace {
 
 namespace texts = core::texts;
+using sweep::jsonString;
 
 constexpr std::string_view noDate = "-";
+constexpr std::size_t widestRegion = 10;
+constexpr std::size_t widestNumber = 24;
+
+// 日期, 区域, 文号, 关注名称 (the rest of the line).
+constexpr std::array<TableColumn, 4> columns{{{}, {widestRegion}, {widestNumber}, {.flexible = true}}};
 
 // The cells of each row, as they are written: found entries, then a row for
 // a name found in none.
@@ -39,19 +45,16 @@ core::Text emptyAsNull(std::string_view text) { return text.empty() ? core::Text
 }  // namespace
 
 core::Text screeningTable(std::span<const ScreenedName> screened, std::size_t width) {
-    std::vector<ColumnRow> rows{ColumnRow{core::Text{texts::archiveHeadingDate},
-                                          core::Text{texts::archiveHeadingRegion},
-                                          core::Text{texts::archiveHeadingNumber},
-                                          core::Text{texts::archiveHeadingWatchedName},
-                                          {}}};
+    std::vector<TableRow> rows{
+        TableRow{{core::Text{texts::archiveHeadingDate}, core::Text{texts::archiveHeadingRegion},
+                  core::Text{texts::archiveHeadingNumber}, core::Text{texts::archiveHeadingWatchedName}},
+                 {}}};
     for (const auto& row : rowsOf(screened)) {
-        rows.push_back({row[0].empty() ? core::Text{noDate} : terminalText(row[0]),
-                        terminalText(row[1]),
-                        terminalText(row[2]),
-                        terminalText(row[3]),
+        rows.push_back({{row[0].empty() ? core::Text{noDate} : terminalText(row[0]), terminalText(row[1]),
+                         terminalText(row[2]), terminalText(row[3])},
                         {}});
     }
-    return columnTable(rows, width);
+    return columnTable(columns, rows, width);
 }
 
 core::Text screeningJsonLines(std::span<const ScreenedName> screened) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "archive/archive.hpp"
+#include "archive_report/archived_decision.hpp"
 #include "archive_report/screening_output.hpp"
 #include "archive_report/search_csv.hpp"
 #include "archive_report/search_json.hpp"
@@ -37,7 +38,7 @@ archive::SearchQuery queryOf(const sweep::SweepOptions& options) {
 
 // The screening's results in the form asked for; 0 when any name was found.
 int reportScreening(const sweep::SweepOptions& options, const SearchRun& run, const decisions::WatchList& list,
-                    std::span<const archive::StoredEntry> entries) {
+                    std::span<const FoundEntry> entries) {
     const std::vector<ScreenedName> screened = screenEntries(list, entries);
     run.output(options.csv    ? screeningCsv(screened)
                : options.json ? screeningJsonLines(screened)
@@ -90,7 +91,15 @@ int runSearch(const sweep::SweepOptions& options, const SearchRun& run) {
         run.say(core::filledIn(core::translated("could not search the archive: {why}"), {{"why", failure->why}}));
         return sweep::exit_status::notEverythingDone;
     }
-    const std::vector<archive::StoredEntry>& entries = std::get<std::vector<archive::StoredEntry>>(found);
+    // Only the JSON lines give the measures of every entry's decision.
+    auto read = withDecisions(
+        archive.archive, std::move(std::get<std::vector<archive::StoredEntry>>(found)),
+        options.json && !watchList ? archive::Archive::Measures::read : archive::Archive::Measures::leftOut);
+    if (auto* const failure = std::get_if<archive::Failure>(&read)) {
+        run.say(core::filledIn(core::translated("could not search the archive: {why}"), {{"why", failure->why}}));
+        return sweep::exit_status::notEverythingDone;
+    }
+    const std::vector<FoundEntry>& entries = std::get<std::vector<FoundEntry>>(read);
     if (watchList) {
         return reportScreening(options, run, *watchList, entries);
     }

@@ -8,8 +8,7 @@
 
 namespace csrc::archive_report {
 
-std::vector<ScreenedName> screenEntries(const decisions::WatchList& list,
-                                        std::span<const archive::StoredEntry> entries) {
+std::vector<ScreenedName> screenEntries(const decisions::WatchList& list, std::span<const FoundEntry> found) {
     std::vector<ScreenedName> screened;
     screened.reserve(list.names.size());
     for (const decisions::WatchedName& watched : list.names) {
@@ -17,11 +16,11 @@ std::vector<ScreenedName> screenEntries(const decisions::WatchList& list,
     }
     const decisions::WatchMatcher matcher{list};
     // An entry of the list pages has a title and no parties of its own.
-    for (const archive::StoredEntry& entry : entries) {
+    for (const FoundEntry& entry : found) {
         const decisions::ScreeningForm form =
-            decisions::screeningForm(std::span<const core::Text>{}, std::string_view{entry.record.title});
+            decisions::screeningForm(std::span<const core::Text>{}, std::string_view{entry.entry.record.title});
         for (const decisions::WatchHit& hit : matcher.hits(form)) {
-            screened[hit.name].entries.push_back(entry.record);
+            screened[hit.name].entries.push_back(entry.entry.record);
         }
     }
     return screened;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "archive/records.hpp"
+#include "archive_report/archived_decision.hpp"
 #include "core/text.hpp"
 #include "decisions/watch_list.hpp"
 
@@ -22,8 +23,7 @@ struct ScreenedName {
 };
 
 // One for each name of the list, in the list's order.
-std::vector<ScreenedName> screenEntries(const decisions::WatchList& list,
-                                        std::span<const archive::StoredEntry> entries);
+std::vector<ScreenedName> screenEntries(const decisions::WatchList& list, std::span<const FoundEntry> found);
 
 // Whether any watched name has an entry.
 bool anyFound(std::span<const ScreenedName> screened);

@@ -85,12 +85,18 @@ inline constexpr std::string_view functionMissingText = "命令未找到,请使�
 inline constexpr std::string_view functionMissingTitle = "请使用配套的node.dll";
 
 // The archive's search results: the table's headings (each entry's link is
-// on a line of its own below it) and the CSV's header row.
+// on a line of its own below it) and the CSV's header row. The parties of a
+// decision stand in the order of its text, joined by archiveListSeparator;
+// the totals are in yuan.
 inline constexpr std::string_view archiveHeadingDate = "日期";
 inline constexpr std::string_view archiveHeadingRegion = "区域";
 inline constexpr std::string_view archiveHeadingNumber = "文号";
 inline constexpr std::string_view archiveHeadingTitle = "标题";
+inline constexpr std::string_view archiveHeadingParties = "当事人";
+inline constexpr std::string_view archiveHeadingFine = "罚款（元）";
+inline constexpr std::string_view archiveHeadingConfiscation = "没收（元）";
 inline constexpr std::string_view archiveHeadingLink = "链接";
+inline constexpr std::string_view archiveListSeparator = "、";
 // A screening of the archive against a watch list (--watch): the heading of
 // the watched name's column, and what stands in the date's column of a name
 // the archive has no entry for.

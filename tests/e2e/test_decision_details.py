@@ -81,10 +81,12 @@ def test_a_detail_page_that_answers_404_leaves_the_check_as_it_was_and_is_read_b
     assert again.returncode == 0, again.stderr
     assert [path for _, path in site.detail_requests()] == [NEW_PATH, NEW_PATH]
     assert site.detail_requests()[-1][0] >= started
-    # The entry is no longer news; its decision is in the archive for the search.
+    # The entry is no longer news; its decision is in the archive for the search, which shows it.
     found = search(program_path, state, "韩某卓", "--json")
     assert found.returncode == 0, found.stderr
-    assert [json.loads(row)["title"] for row in found.stdout.splitlines()] == ["沪〔2026〕4号"]
+    (row,) = [json.loads(row) for row in found.stdout.splitlines()]
+    assert (row["title"], row["fine"], row["confiscation"]) == ("沪〔2026〕4号", 600000, None)
+    assert [p["name"] for p in row["parties"]] == ["澄川智造科技股份有限公司", "韩某卓", "温某菲"]
 
 
 def test_a_new_entry_whose_party_is_on_the_watch_list_is_told_first_with_the_names_hit(

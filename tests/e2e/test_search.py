@@ -73,7 +73,7 @@ def test_the_table_and_the_csv_show_each_entry_with_its_link(archived, program_p
     table = search(program_path, archived, "证券股份")
     assert table.returncode == 0, table.stderr
     lines = table.stdout.splitlines()
-    assert lines[0].split() == ["日期", "区域", "文号", "标题"], table.stdout
+    assert lines[0].split() == ["日期", "区域", "文号", "标题", "当事人", "罚款（元）", "没收（元）"], table.stdout
     assert lines[1].split()[:3] == ["2026-12-10", "上海", "沪〔2026〕3号"], table.stdout
     assert lines[2].strip() == site.base_url + "/d/s3.shtml", table.stdout
 
@@ -81,8 +81,9 @@ def test_the_table_and_the_csv_show_each_entry_with_its_link(archived, program_p
     assert exported.returncode == 0, exported.stderr
     assert exported.stdout.startswith(b"\xef\xbb\xbf"), "a byte-order mark, for a spreadsheet on Windows"
     rows = list(csv.reader(io.StringIO(exported.stdout.decode("utf-8-sig"), newline="")))
-    assert rows[0] == ["日期", "区域", "文号", "标题", "链接"]
-    assert rows[1] == ["2026-12-10", "上海", "沪〔2026〕3号", SHANGHAI_ENTRIES[0]["title"],
+    assert rows[0] == ["日期", "区域", "文号", "标题", "当事人", "罚款（元）", "没收（元）", "链接"]
+    # No decision was read behind it.
+    assert rows[1] == ["2026-12-10", "上海", "沪〔2026〕3号", SHANGHAI_ENTRIES[0]["title"], "", "", "",
                        site.base_url + "/d/s3.shtml"]
     assert len(rows) == 1 + len(SHANGHAI_ENTRIES) + len(BEIJING_ENTRIES)
 

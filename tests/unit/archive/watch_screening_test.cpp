@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 
+#include "archive_report/archived_decision.hpp"
 #include "archive_report/search_csv.hpp"
 #include "archive_report/search_run.hpp"
 #include "archive_report/watch_file.hpp"
@@ -50,9 +51,10 @@ protected:
         });
     }
 
-    std::vector<StoredEntry> everything() {
+    std::vector<archive_report::FoundEntry> everything() {
         archive::Archive archive = openArchive(archivePath_);
-        return valueOf(archive.search(archive::SearchQuery{"", {}, {}, {}, std::nullopt}));
+        return valueOf(archive_report::withDecisions(
+            archive, valueOf(archive.search(archive::SearchQuery{"", {}, {}, {}, std::nullopt}))));
     }
 
     std::string watchFile(std::string_view text) {
