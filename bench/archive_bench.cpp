@@ -3,7 +3,10 @@
 // titles and 文号 (eight regions, ten years of dates), the time of a search
 // through the full-text index and of one by a scan, of what a sweep adds
 // (37 regions x 20 entries upserted in one transaction), of opening with
-// its check, and the database's size per entry.
+// its check, and the database's size per entry; then, with a decision kept
+// behind every entry (a company and up to twelve persons, each with a
+// warning and a fine), the time of reading the decisions of a search's
+// results at once, as --search does for its outputs and its screening.
 //
 //   archive_bench [--entries N] [--runs N] [--folder DIR] [--keep]
 //
@@ -172,6 +175,41 @@ double fill(archive::Archive& store, std::size_t entries) {
     return std::chrono::duration<double>(Clock::now() - started).count();
 }
 
+// A decision behind each entry: a company and up to twelve persons with
+// their roles, each warned and fined, and a body of a realistic length.
+double fillDecisions(archive::Archive& store, std::size_t entries) {
+    Titles names;
+    const std::vector<archive::StoredEntry> every =
+        valueOf(store.search(archive::SearchQuery{"", {}, {}, {}, std::nullopt}), "listing the entries");
+    const auto started = Clock::now();
+    constexpr std::size_t batch = 10'000;
+    const std::string body(1'500, 'x');
+    for (std::size_t from = 0; from < std::min(entries, every.size()); from += batch) {
+        archive::WriteTransaction transaction = valueOf(store.beginWrite(), "starting the decisions' fill");
+        for (std::size_t i = from; i < std::min({entries, every.size(), from + batch}); ++i) {
+            archive::EntryDetails details;
+            const std::string company = names.company();
+            const std::vector<archive::DetailMeasure> measures{{"warning", std::nullopt, std::nullopt},
+                                                               {"fine", "500000", std::nullopt}};
+            details.parties.push_back(
+                archive::DetailParty{company, "company", measures, std::nullopt, std::nullopt, std::nullopt});
+            const int persons = std::uniform_int_distribution<int>{0, 12}(names.random());
+            for (int p = 0; p < persons; ++p) {
+                details.parties.push_back(
+                    archive::DetailParty{names.person(), "person", measures, company + "董事", 1970 + p, std::nullopt});
+            }
+            details.text = "当事人：" + company + "\n" + body;
+            details.fine = std::to_string(500'000 * (persons + 1));
+            details.decisionDate = every[i].record.date;
+            details.attempts = 1;
+            details.lastAttempt = "2026-12-18T09:30:00+08:00";
+            done(store.saveDetails(transaction, every[i].id, details), "keeping a decision");
+        }
+        done(transaction.commit(), "committing the decisions' fill");
+    }
+    return std::chrono::duration<double>(Clock::now() - started).count();
+}
+
 struct Figures {
     double median, p95, largest;
 };
@@ -205,6 +243,23 @@ void search(archive::Archive& store, const char* name, archive::SearchQuery quer
     std::size_t found = 0;
     const std::vector<double> times = timed(runs, [&] { found = valueOf(store.search(query), "searching").size(); });
     print(name, times, found);
+}
+
+// A search's results and their decisions, read at once.
+void searchWithDecisions(archive::Archive& store, const char* name, archive::SearchQuery query, int runs) {
+    std::size_t read = 0;
+    const std::vector<double> times = timed(runs, [&] {
+        const std::vector<archive::StoredEntry> found = valueOf(store.search(query), "searching");
+        std::vector<archive::EntryId> ids;
+        ids.reserve(found.size());
+        for (const archive::StoredEntry& entry : found) {
+            ids.push_back(entry.id);
+        }
+        const auto decisions = valueOf(store.detailsOfEach(ids), "reading the decisions");
+        read = static_cast<std::size_t>(
+            std::count_if(decisions.begin(), decisions.end(), [](const auto& details) { return details.has_value(); }));
+    });
+    print(name, times, read);
 }
 
 // One sweep's upserts, first-run marks and pending deliveries: 37 regions
@@ -316,6 +371,13 @@ int main(int argc, char** argv) {
     const std::vector<double> oneNew =
         timed(runs, [&] { written = sweepRun(store, ++newest, "2026-12-18T15:30:00+08:00"); });
     print("sweep-37x20-one-new-each-region", oneNew, written);
+
+    const double decisionSeconds = fillDecisions(store, entries);
+    std::printf("%-36s %8.2f s, %.3f ms a decision\n", "fill-decisions", decisionSeconds,
+                decisionSeconds * 1000 / static_cast<double>(entries));
+    searchWithDecisions(store, "decisions-of-the-newest-100", {"", {}, {}, {}, 100}, runs);
+    searchWithDecisions(store, "decisions-of-a-name", {"王志强", {}, {}, {}, std::nullopt}, runs);
+    searchWithDecisions(store, "decisions-of-every-entry", {"", {}, {}, {}, std::nullopt}, std::min(runs, 10));
     if (!keep) {
         std::filesystem::remove_all(root);
     }

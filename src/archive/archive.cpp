@@ -25,8 +25,11 @@ Result<Connection> connect(const core::Text& path, const OpenOptions& options) {
         return Failure{Failure::Kind::failed, "the archive " + path + " is not a regular file"};
     }
     sqlite3* handle = nullptr;
-    const int code = sqlite3_open_v2(path.c_str(), &handle,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
+    // One thread at a time uses an Archive: its connection needs no lock of
+    // its own around every call, which a listing of many rows would feel.
+    const int code = sqlite3_open_v2(
+        path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX,
+        nullptr);
     // Owned even when the open failed: SQLite then still made a handle.
     Connection connection{handle};
     if (code != SQLITE_OK) {

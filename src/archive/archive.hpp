@@ -155,6 +155,15 @@ public:
     // Nothing when the entry's decision was never read nor tried.
     Result<std::optional<EntryDetails>> detailsOf(EntryId entry);
 
+    // The decisions of many entries, in their order (nothing for one never
+    // read nor tried), in a few statements however many they are, from one
+    // snapshot. Without their texts, which a listing has no room for: a
+    // decision that has one gives an empty text; and, unless asked for,
+    // without the measures, most of the rows a listing would read.
+    enum class Measures { leftOut, read };
+    Result<std::vector<std::optional<EntryDetails>>> detailsOfEach(std::span<const EntryId> entries,
+                                                                   Measures measures = Measures::leftOut);
+
     // The entries whose latest reading failed after fewer attempts than
     // `belowAttempts`, newest first.
     Result<std::vector<StoredEntry>> detailsToRetry(std::int64_t belowAttempts);

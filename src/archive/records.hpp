@@ -78,6 +78,12 @@ struct DetailParty {
     core::Text name;
     core::Text kind;  // "company" or "person"
     std::vector<DetailMeasure> measures;
+    // What the text tells of the party beside its name, where it does: a
+    // person's role (what follows 时任, as written) and year of birth, a
+    // company's 统一社会信用代码. A decision kept by an earlier version has none.
+    std::optional<core::Text> role;
+    std::optional<int> birthYear;
+    std::optional<core::Text> creditCode;
     bool operator==(const DetailParty&) const = default;
 };
 

@@ -12,7 +12,7 @@ namespace {
 
 // Moments are kept twice: as the sweep wrote them, for showing, and as UTC
 // seconds (*_utc), for ordering moments written in different offsets.
-constexpr std::array<Migration, 5> migrations{{
+constexpr std::array<Migration, 6> migrations{{
     {1, "the regions and their entries", R"sql(
 CREATE TABLE regions (
     id INTEGER PRIMARY KEY,
@@ -130,6 +130,13 @@ CREATE TABLE detail_attachments (
 -- entry_text; its rowid is the entry's id, and saving a decision's details
 -- writes its row anew.
 CREATE VIRTUAL TABLE detail_text USING fts5 (body, parties, tokenize = 'trigram');
+)sql"},
+    {6, "the parties' roles, years of birth and credit codes", R"sql(
+-- Added in place: the parties of decisions read before have none, until a
+-- later reading of their decisions writes them anew.
+ALTER TABLE detail_parties ADD COLUMN role TEXT;
+ALTER TABLE detail_parties ADD COLUMN birth_year INTEGER;
+ALTER TABLE detail_parties ADD COLUMN credit_code TEXT;
 )sql"},
 }};
 

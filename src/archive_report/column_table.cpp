@@ -10,15 +10,9 @@ namespace csrc::archive_report {
 namespace {
 
 using sweep::displayWidth;
-using sweep::padToWidth;
 using sweep::shortenedToWidth;
 
 constexpr std::string_view columnGap = "  ";
-// A 文号 wider than this is shortened, so that the last column keeps its room.
-constexpr std::size_t widestNumber = 24;
-constexpr std::size_t widestRegion = 10;
-// Even on a narrow terminal the last column shows this much.
-constexpr std::size_t narrowestLast = 12;
 
 core::Text withoutTrailingSpaces(core::Text line) {
     while (line.ends_with(' ')) {
@@ -29,31 +23,60 @@ core::Text withoutTrailingSpaces(core::Text line) {
 
 }  // namespace
 
-core::Text columnTable(std::span<const ColumnRow> rows, std::size_t width) {
-    std::size_t dateColumns = 0;
-    std::size_t regionColumns = 0;
-    std::size_t numberColumns = 0;
-    for (const ColumnRow& row : rows) {
-        dateColumns = std::max(dateColumns, displayWidth(row.date));
-        regionColumns = std::max(regionColumns, std::min(displayWidth(row.region), widestRegion));
-        numberColumns = std::max(numberColumns, std::min(displayWidth(row.number), widestNumber));
-    }
+core::Text columnTable(std::span<const TableColumn> columns, std::span<const TableRow> rows, std::size_t width) {
     const std::size_t gap = displayWidth(columnGap);
-    const std::size_t before = dateColumns + regionColumns + numberColumns + 3 * gap;
-    const std::size_t lastColumns = std::max(narrowestLast, width > before ? width - before : 0);
-    // Under the region: as much room as a link can have.
-    const core::Text belowIndent(dateColumns + gap, ' ');
+    // Each cell measured once.
+    std::vector<std::vector<std::size_t>> cellWidths;
+    cellWidths.reserve(rows.size());
+    std::vector<std::size_t> widths(columns.size(), 0);
+    for (const TableRow& row : rows) {
+        std::vector<std::size_t>& measured = cellWidths.emplace_back(columns.size(), 0);
+        for (std::size_t column = 0; column < columns.size() && column < row.cells.size(); ++column) {
+            measured[column] = displayWidth(row.cells[column]);
+            widths[column] = std::max(widths[column], measured[column]);
+        }
+    }
+    std::size_t taken = columns.empty() ? 0 : gap * (columns.size() - 1);
+    for (std::size_t column = 0; column < columns.size(); ++column) {
+        if (!columns[column].flexible) {
+            widths[column] = std::min(widths[column], columns[column].widest);
+            taken += widths[column];
+        }
+    }
+    for (std::size_t column = 0; column < columns.size(); ++column) {
+        if (columns[column].flexible) {
+            const std::size_t room = width > taken ? width - taken : 0;
+            widths[column] = std::min(widths[column], std::max(narrowestFlexible, room));
+        }
+    }
+    // Under the second column: as much room as a link can have.
+    const core::Text belowIndent(columns.empty() ? 0 : widths[0] + gap, ' ');
 
     core::Text table;
-    for (const ColumnRow& row : rows) {
-        const core::Text line = padToWidth(row.date, dateColumns) + core::Text{columnGap} +
-                                padToWidth(shortenedToWidth(row.region, regionColumns), regionColumns) +
-                                core::Text{columnGap} +
-                                padToWidth(shortenedToWidth(row.number, numberColumns), numberColumns) +
-                                core::Text{columnGap} + shortenedToWidth(row.last, lastColumns);
-        table += withoutTrailingSpaces(line) + "\n";
+    for (std::size_t at = 0; at < rows.size(); ++at) {
+        const TableRow& row = rows[at];
+        core::Text line;
+        for (std::size_t column = 0; column < columns.size(); ++column) {
+            const std::string_view text = column < row.cells.size() ? std::string_view{row.cells[column]} : "";
+            std::size_t cellWidth = cellWidths[at][column];
+            core::Text shortened;
+            const bool tooWide = cellWidth > widths[column];
+            if (tooWide) {
+                shortened = shortenedToWidth(text, widths[column]);
+                cellWidth = displayWidth(shortened);
+            }
+            const std::string_view shown = tooWide ? std::string_view{shortened} : text;
+            const core::Text padding(widths[column] - std::min(cellWidth, widths[column]), ' ');
+            line.append(column == 0 ? std::string_view{} : columnGap);
+            if (columns[column].alignedRight) {
+                line.append(padding).append(shown);
+            } else {
+                line.append(shown).append(padding);
+            }
+        }
+        table.append(withoutTrailingSpaces(std::move(line))).append("\n");
         if (!row.below.empty()) {
-            table += belowIndent + row.below + "\n";
+            table.append(belowIndent).append(row.below).append("\n");
         }
     }
     return table;

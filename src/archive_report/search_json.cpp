@@ -1,46 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "archive_report/search_json.hpp"
 
-#include <array>
-#include <cstdio>
 #include <optional>
 
-#include "sweep/utf8_reading.hpp"
+#include "sweep/decision_json.hpp"
+#include "sweep/json_string.hpp"
 
 namespace csrc::archive_report {
 
 namespace {
 
-core::Text unicodeEscape(char32_t code) {
-    std::array<char, 8> text{};
-    std::snprintf(text.data(), text.size(), "\\u%04x", static_cast<unsigned>(code));
-    return text.data();
-}
-
-std::optional<std::string_view> shortEscape(char32_t code) {
-    switch (code) {
-        case '"':
-            return "\\\"";
-        case '\\':
-            return "\\\\";
-        case '\b':
-            return "\\b";
-        case '\f':
-            return "\\f";
-        case '\n':
-            return "\\n";
-        case '\r':
-            return "\\r";
-        case '\t':
-            return "\\t";
-        default:
-            return std::nullopt;
-    }
-}
-
-bool escaped(char32_t code) {
-    return code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x2028 || code == 0x2029;
-}
+using sweep::jsonString;
 
 core::Text emptyAsNull(std::string_view text) { return text.empty() ? core::Text{"null"} : jsonString(text); }
 
@@ -48,36 +18,26 @@ core::Text stringOrNull(const std::optional<core::Text>& text) { return text ? j
 
 }  // namespace
 
-core::Text jsonString(std::string_view text) {
-    core::Text json = "\"";
-    while (!text.empty()) {
-        const sweep::Utf8Character character = sweep::frontCharacter(text);
-        if (!character.code) {
-            json += "\\ufffd";
-        } else if (const auto escape = shortEscape(*character.code)) {
-            json += *escape;
-        } else if (escaped(*character.code)) {
-            json += unicodeEscape(*character.code);
-        } else {
-            json += text.substr(0, character.length);
-        }
-        text.remove_prefix(character.length);
-    }
-    return json + "\"";
+core::Text searchJsonLine(const FoundEntry& found) {
+    const archive::EntryRecord& record = found.entry.record;
+    core::Text line = "{\"date\":";
+    line.append(emptyAsNull(record.date)).append(",\"region\":").append(jsonString(record.region));
+    line.append(",\"number\":")
+        .append(emptyAsNull(record.number))
+        .append(",\"title\":")
+        .append(jsonString(record.title));
+    line.append(",\"url\":").append(stringOrNull(record.url));
+    line.append(",\"manuscriptId\":").append(stringOrNull(record.manuscriptId));
+    line.append(",\"firstSeen\":").append(jsonString(found.entry.firstSeen));
+    line.append(",\"lastSeen\":").append(jsonString(found.entry.lastSeen)).append(",");
+    line.append(found.decision ? sweep::decisionMembers(*found.decision) : sweep::unreadDecisionMembers());
+    return line += "}";
 }
 
-core::Text searchJsonLine(const archive::StoredEntry& entry) {
-    const archive::EntryRecord& record = entry.record;
-    return "{\"date\":" + emptyAsNull(record.date) + ",\"region\":" + jsonString(record.region) +
-           ",\"number\":" + emptyAsNull(record.number) + ",\"title\":" + jsonString(record.title) +
-           ",\"url\":" + stringOrNull(record.url) + ",\"manuscriptId\":" + stringOrNull(record.manuscriptId) +
-           ",\"firstSeen\":" + jsonString(entry.firstSeen) + ",\"lastSeen\":" + jsonString(entry.lastSeen) + "}";
-}
-
-core::Text searchJsonLines(std::span<const archive::StoredEntry> entries) {
+core::Text searchJsonLines(std::span<const FoundEntry> found) {
     core::Text lines;
-    for (const archive::StoredEntry& entry : entries) {
-        lines += searchJsonLine(entry) + "\n";
+    for (const FoundEntry& entry : found) {
+        lines.append(searchJsonLine(entry)).append("\n");
     }
     return lines;
 }

@@ -5,11 +5,13 @@
 #include <optional>
 #include <span>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "archive/archive.hpp"
+#include "archive_report/archived_decision.hpp"
 #include "archive_report/screening_output.hpp"
 #include "archive_report/search_csv.hpp"
 #include "archive_report/search_json.hpp"
@@ -35,10 +37,33 @@ archive::SearchQuery queryOf(const sweep::SweepOptions& options) {
     return query;
 }
 
+// The entries screened by their titles and their decisions' parties, then
+// again with the measures of the few that any name found, which the rows
+// give.
+archive::Result<std::vector<ScreenedName>> screenArchive(archive::Archive& archive, const decisions::WatchList& list,
+                                                         const std::vector<FoundEntry>& entries) {
+    std::unordered_set<std::int64_t> named;
+    for (const ScreenedName& name : screenEntries(list, entries)) {
+        for (const ScreenedFind& find : name.finds) {
+            named.insert(static_cast<std::int64_t>(find.entry.id));
+        }
+    }
+    std::vector<archive::StoredEntry> found;
+    for (const FoundEntry& entry : entries) {
+        if (named.contains(static_cast<std::int64_t>(entry.entry.id))) {
+            found.push_back(entry.entry);
+        }
+    }
+    auto read = withDecisions(archive, std::move(found), archive::Archive::Measures::read);
+    if (auto* const failure = std::get_if<archive::Failure>(&read)) {
+        return std::move(*failure);
+    }
+    return screenEntries(list, std::get<std::vector<FoundEntry>>(read));
+}
+
 // The screening's results in the form asked for; 0 when any name was found.
-int reportScreening(const sweep::SweepOptions& options, const SearchRun& run, const decisions::WatchList& list,
-                    std::span<const archive::StoredEntry> entries) {
-    const std::vector<ScreenedName> screened = screenEntries(list, entries);
+int reportScreening(const sweep::SweepOptions& options, const SearchRun& run,
+                    const std::vector<ScreenedName>& screened) {
     run.output(options.csv    ? screeningCsv(screened)
                : options.json ? screeningJsonLines(screened)
                               : screeningTable(screened, run.width));
@@ -90,9 +115,22 @@ int runSearch(const sweep::SweepOptions& options, const SearchRun& run) {
         run.say(core::filledIn(core::translated("could not search the archive: {why}"), {{"why", failure->why}}));
         return sweep::exit_status::notEverythingDone;
     }
-    const std::vector<archive::StoredEntry>& entries = std::get<std::vector<archive::StoredEntry>>(found);
+    // Only the JSON lines give the measures of every entry's decision.
+    auto read = withDecisions(
+        archive.archive, std::move(std::get<std::vector<archive::StoredEntry>>(found)),
+        options.json && !watchList ? archive::Archive::Measures::read : archive::Archive::Measures::leftOut);
+    if (auto* const failure = std::get_if<archive::Failure>(&read)) {
+        run.say(core::filledIn(core::translated("could not search the archive: {why}"), {{"why", failure->why}}));
+        return sweep::exit_status::notEverythingDone;
+    }
+    const std::vector<FoundEntry>& entries = std::get<std::vector<FoundEntry>>(read);
     if (watchList) {
-        return reportScreening(options, run, *watchList, entries);
+        auto screened = screenArchive(archive.archive, *watchList, entries);
+        if (auto* const failure = std::get_if<archive::Failure>(&screened)) {
+            run.say(core::filledIn(core::translated("could not search the archive: {why}"), {{"why", failure->why}}));
+            return sweep::exit_status::notEverythingDone;
+        }
+        return reportScreening(options, run, std::get<std::vector<ScreenedName>>(screened));
     }
     if (options.csv) {
         run.output(searchCsv(entries));

@@ -85,16 +85,40 @@ inline constexpr std::string_view functionMissingText = "命令未找到,请使�
 inline constexpr std::string_view functionMissingTitle = "请使用配套的node.dll";
 
 // The archive's search results: the table's headings (each entry's link is
-// on a line of its own below it) and the CSV's header row.
+// on a line of its own below it) and the CSV's header row. The parties of a
+// decision stand in the order of its text, joined by archiveListSeparator;
+// the totals are in yuan.
 inline constexpr std::string_view archiveHeadingDate = "日期";
 inline constexpr std::string_view archiveHeadingRegion = "区域";
 inline constexpr std::string_view archiveHeadingNumber = "文号";
 inline constexpr std::string_view archiveHeadingTitle = "标题";
+inline constexpr std::string_view archiveHeadingParties = "当事人";
+inline constexpr std::string_view archiveHeadingFine = "罚款（元）";
+inline constexpr std::string_view archiveHeadingConfiscation = "没收（元）";
 inline constexpr std::string_view archiveHeadingLink = "链接";
+inline constexpr std::string_view archiveListSeparator = "、";
 // A screening of the archive against a watch list (--watch): the heading of
 // the watched name's column, and what stands in the date's column of a name
-// the archive has no entry for.
+// the archive has no entry for; the party the name is, with its role (what
+// follows 时任; for a person the decision names twice, each of the roles,
+// joined by archiveListSeparator) and its measures.
 inline constexpr std::string_view archiveHeadingWatchedName = "关注名称";
 inline constexpr std::string_view archiveNoneFound = "未找到";
+inline constexpr std::string_view archiveHeadingRole = "时任职务";
+inline constexpr std::string_view archiveHeadingMeasures = "处罚措施";
+// A party's measures, in the order of the text, joined by
+// archiveMeasureSeparator: "警告；罚款 60 万元；市场禁入 10 年". An amount in
+// 万元 follows its measure after archiveAmountBefore, a ban's years likewise;
+// a measure whose amount or term was not read stands alone.
+inline constexpr std::string_view archiveMeasureWarning = "警告";
+inline constexpr std::string_view archiveMeasureOrderToCorrect = "责令改正";
+inline constexpr std::string_view archiveMeasureConfiscation = "没收违法所得";
+inline constexpr std::string_view archiveMeasureFine = "罚款";
+inline constexpr std::string_view archiveMeasureMarketBan = "市场禁入";
+inline constexpr std::string_view archiveMeasureLifetimeBan = "终身市场禁入";
+inline constexpr std::string_view archiveAmountBefore = " ";
+inline constexpr std::string_view archiveAmountAfter = " 万元";
+inline constexpr std::string_view archiveBanYearsAfter = " 年";
+inline constexpr std::string_view archiveMeasureSeparator = "；";
 
 }  // namespace csrc::core::texts

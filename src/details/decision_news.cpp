@@ -4,21 +4,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "archive_report/archived_decision.hpp"
 #include "decisions/watch_matcher.hpp"
 
 namespace csrc::details {
-
-namespace {
-
-std::vector<sweep::DecisionMeasure> measuresOf(const std::vector<archive::DetailMeasure>& measures) {
-    std::vector<sweep::DecisionMeasure> shown;
-    for (const archive::DetailMeasure& measure : measures) {
-        shown.push_back(sweep::DecisionMeasure{measure.kind, measure.amount, measure.banTerm});
-    }
-    return shown;
-}
-
-}  // namespace
 
 archive::Result<std::vector<archive::StoredEntry>> newsEntries(archive::Archive& archive,
                                                                std::span<const sweep::RegionCheck> checks,
@@ -48,26 +37,6 @@ archive::Result<std::vector<archive::StoredEntry>> newsEntries(archive::Archive&
         }
     }
     return found;
-}
-
-std::optional<sweep::EntryDecision> decisionOf(const archive::EntryDetails& details) {
-    if (!details.text && details.attachments.empty() && details.parties.empty()) {
-        return std::nullopt;
-    }
-    sweep::EntryDecision decision;
-    decision.hasText = details.text.has_value();
-    for (const archive::DetailParty& party : details.parties) {
-        decision.parties.push_back(
-            sweep::DecisionParty{party.name, party.kind == "person", measuresOf(party.measures)});
-    }
-    decision.measures = measuresOf(details.measures);
-    decision.fine = details.fine;
-    decision.confiscation = details.confiscation;
-    decision.decisionDate = details.decisionDate;
-    for (const archive::DetailAttachment& attachment : details.attachments) {
-        decision.attachments.push_back(sweep::DecisionAttachment{attachment.name, attachment.url});
-    }
-    return decision;
 }
 
 void markWatchHits(const decisions::WatchList& list, std::vector<sweep::RegionCheck>& checks) {
@@ -117,7 +86,7 @@ archive::Outcome showDecisions(archive::Archive& archive, std::vector<sweep::Reg
                 return std::move(*failure);
             }
             if (const auto& kept = std::get<std::optional<archive::EntryDetails>>(details)) {
-                if (std::optional<sweep::EntryDecision> decision = decisionOf(*kept)) {
+                if (std::optional<sweep::EntryDecision> decision = archive_report::decisionOf(*kept)) {
                     check.decisions.insert_or_assign(identity, std::move(*decision));
                 }
             }

@@ -21,12 +21,9 @@ archive::Result<std::vector<archive::StoredEntry>> newsEntries(archive::Archive&
                                                                std::span<const sweep::RegionCheck> checks,
                                                                std::span<const sweep::RegionNews> news);
 
-// What the sweep shows of a decision the archive keeps; nothing when no
-// reading of it found anything (only failures).
-std::optional<sweep::EntryDecision> decisionOf(const archive::EntryDetails& details);
-
-// Gives each check, for its new entries, the decisions the archive keeps,
-// and marks the checks as having asked for them.
+// Gives each check, for its new entries, the decisions the archive keeps (as
+// the archive's report shows them), and marks the checks as having asked for
+// them.
 archive::Outcome showDecisions(archive::Archive& archive, std::vector<sweep::RegionCheck>& checks);
 
 // Marks, in each check that has new entries, the watched names each new

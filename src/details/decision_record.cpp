@@ -59,8 +59,9 @@ archive::EntryDetails decisionRecord(archive::DetailSource source, const core::T
     details.text = text;
     const decisions::DecisionFields fields = decisions::extractDecision(text);
     for (const decisions::Party& party : fields.parties) {
-        details.parties.push_back(archive::DetailParty{
-            party.name, party.kind == decisions::PartyKind::person ? "person" : "company", measuresOf(party.measures)});
+        details.parties.push_back(
+            archive::DetailParty{party.name, party.kind == decisions::PartyKind::person ? "person" : "company",
+                                 measuresOf(party.measures), party.role, party.birthYear, party.creditCode});
     }
     details.measures = measuresOf(fields.measures);
     details.fine = amountText(fields.fine);

@@ -22,6 +22,7 @@ struct DecisionParty {
     core::Text name;
     bool person = false;
     std::vector<DecisionMeasure> measures;
+    std::optional<core::Text> role;  // what follows 时任, as written
     bool operator==(const DecisionParty&) const = default;
 };
 

@@ -36,9 +36,9 @@ inline constexpr std::array<JsonField, 13> jsonFields{{
                                     "site's throttling and the region was checked once more")},
     {"newEntries",
      core::translatable("the entries no run had seen before and those a channel has not taken yet, shaped like "
-                        "entries, each with what was read of its decision: parties (name, kind, measures), fine "
-                        "and confiscation (yuan, or null), measures, decisionDate (or null), attachments (name, "
-                        "url), and with --watch watchHits; null when the run could not tell"),
+                        "entries, each with what was read of its decision: parties (name, kind, role, measures), "
+                        "fine and confiscation (yuan, or null), measures, decisionDate (or null), attachments "
+                        "(name, url), and with --watch watchHits; null when the run could not tell"),
      true},
 }};
 

@@ -132,7 +132,8 @@ inline constexpr std::array<OptionSpec, 21> optionTable{{
      false, ValueCompletion::none, searchRun},
     {OptionId::watch, "", "--watch", core::translatable("FILE"),
      core::translatable("with --search '': for each name of FILE (one a line, UTF-8, #\n"
-                        "starts a comment), the entries whose titles name it, or that\n"
+                        "starts a comment), the entries whose decisions' parties or\n"
+                        "titles name it, with the party's role and measures, or that\n"
                         "none was found; with --check-all --new: the new entries whose\n"
                         "parties or titles name one, told first"),
      false, ValueCompletion::file, searchRun | sweepRun},

@@ -14,6 +14,7 @@
 #include "check/check_report.hpp"
 #include "core/user_texts.hpp"
 #include "sweep/attempts.hpp"
+#include "sweep/decision_json.hpp"
 #include "sweep/display_width.hpp"
 #include "sweep/exit_status.hpp"
 #include "sweep/seen_entries.hpp"
@@ -88,56 +89,32 @@ Json entriesJson(std::span<const check::ListEntry> entries) {
     return list;
 }
 
-Json yuanJson(const std::optional<core::Text>& yuan) {
-    // The text is the archive's exact decimal; JSON takes it as a number.
-    return yuan ? Json::parse(*yuan, nullptr, false) : Json(nullptr);
+core::Text dumped(const Json& json) {
+    // A page's text that is not valid UTF-8 must not end the output.
+    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-Json measuresJson(const std::vector<DecisionMeasure>& measures) {
-    Json list = Json::array();
-    for (const DecisionMeasure& measure : measures) {
-        Json ban = nullptr;
-        if (measure.banTerm) {
-            ban = *measure.banTerm == "lifetime" ? Json("lifetime") : Json::parse(*measure.banTerm, nullptr, false);
-        }
-        list.push_back(Json{{"kind", measure.kind}, {"amount", yuanJson(measure.amount)}, {"banYears", ban}});
-    }
-    return list;
-}
-
-// A new entry's object, with what was read of its decision and what it hit of the watch list.
-Json newEntriesJson(const RegionCheck& check) {
-    Json list = entriesJson(*check.newEntries);
-    for (std::size_t at = 0; at < check.newEntries->size(); ++at) {
+// The new entries as JSON text, each with what was read of its decision and
+// what it hit of the watch list.
+core::Text newEntriesText(const RegionCheck& check) {
+    const Json entries = entriesJson(*check.newEntries);
+    core::Text list = "[";
+    for (std::size_t at = 0; at < entries.size(); ++at) {
         const core::Text identity = entryIdentity((*check.newEntries)[at]);
-        Json& object = list[at];
+        core::Text object = dumped(entries[at]);
+        // The entry's own members, then these.
+        object.pop_back();
         if (check.decisionsAsked) {
             const auto found = check.decisions.find(identity);
-            const EntryDecision none;
-            const EntryDecision& decision = found != check.decisions.end() ? found->second : none;
-            Json parties = Json::array();
-            for (const DecisionParty& party : decision.parties) {
-                parties.push_back(Json{{"name", party.name},
-                                       {"kind", party.person ? "person" : "company"},
-                                       {"measures", measuresJson(party.measures)}});
-            }
-            Json attachments = Json::array();
-            for (const DecisionAttachment& attachment : decision.attachments) {
-                attachments.push_back(Json{{"name", attachment.name}, {"url", attachment.url}});
-            }
-            object["parties"] = std::move(parties);
-            object["fine"] = yuanJson(decision.fine);
-            object["confiscation"] = yuanJson(decision.confiscation);
-            object["measures"] = measuresJson(decision.measures);
-            object["decisionDate"] = decision.decisionDate ? Json(*decision.decisionDate) : Json(nullptr);
-            object["attachments"] = std::move(attachments);
+            object += "," + decisionMembers(found != check.decisions.end() ? found->second : EntryDecision{});
         }
         if (check.watchAsked) {
             const auto hits = check.watchHits.find(identity);
-            object["watchHits"] = hits != check.watchHits.end() ? Json(hits->second) : Json::array();
+            object += ",\"watchHits\":" + dumped(hits != check.watchHits.end() ? Json(hits->second) : Json::array());
         }
+        list += (at == 0 ? "" : ",") + object + "}";
     }
-    return list;
+    return list + "]";
 }
 
 }  // namespace
@@ -228,13 +205,13 @@ core::Text jsonLine(const RegionCheck& check) {
         {"checkedAt", textOrNull(check.checkedAt)},
         {"attempts", check.attempts},
     };
-    if (check.newEntries) {
-        line["newEntries"] = newEntriesJson(check);
-    } else if (check.newsAsked) {
-        line["newEntries"] = nullptr;
+    core::Text text = dumped(line);
+    if (check.newEntries || check.newsAsked) {
+        // The last member, after the others.
+        text.pop_back();
+        text += ",\"newEntries\":" + (check.newEntries ? newEntriesText(check) : core::Text{"null"}) + "}";
     }
-    // A page's text that is not valid UTF-8 must not end the output.
-    return escapedLineSeparators(line.dump(-1, ' ', false, Json::error_handler_t::replace));
+    return escapedLineSeparators(text);
 }
 
 std::optional<core::Text> commonFaultLine(std::span<const RegionCheck> checks) {

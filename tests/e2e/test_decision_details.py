@@ -60,8 +60,9 @@ def test_a_new_entrys_decision_names_its_parties_and_fine_in_the_notification_an
     assert [notice["body"] for notice in notification_server()] == [
         f'上海：<a href="{site.base_url}{NEW_PATH}">澄川智造科技股份有限公司等 3 人，罚款 60 万元</a>']
     (added,) = json_lines(run)[0]["newEntries"]
-    assert [(p["name"], p["kind"]) for p in added["parties"]] == [
-        ("澄川智造科技股份有限公司", "company"), ("韩某卓", "person"), ("温某菲", "person")]
+    assert [(p["name"], p["kind"], p["role"]) for p in added["parties"]] == [
+        ("澄川智造科技股份有限公司", "company", None), ("韩某卓", "person", "澄川智造科技股份有限公司董事长"),
+        ("温某菲", "person", "澄川智造科技股份有限公司董事会秘书")]
     assert (added["fine"], added["confiscation"], added["decisionDate"]) == (600000, None, "2026-12-09")
     assert {"kind": "fine", "amount": 400000, "banYears": None} in added["parties"][0]["measures"]
     assert added["attachments"] == []
@@ -113,10 +114,12 @@ def test_a_detail_page_that_answers_404_leaves_the_check_as_it_was_and_is_read_b
     assert again.returncode == 0, again.stderr
     assert [path for _, path in site.detail_requests()] == [NEW_PATH, NEW_PATH]
     assert site.detail_requests()[-1][0] >= started
-    # The entry is no longer news; its decision is in the archive for the search.
+    # The entry is no longer news; its decision is in the archive for the search, which shows it.
     found = search(program_path, state, "韩某卓", "--json")
     assert found.returncode == 0, found.stderr
-    assert [json.loads(row)["title"] for row in found.stdout.splitlines()] == ["沪〔2026〕4号"]
+    (row,) = [json.loads(row) for row in found.stdout.splitlines()]
+    assert (row["title"], row["fine"], row["confiscation"]) == ("沪〔2026〕4号", 600000, None)
+    assert [p["name"] for p in row["parties"]] == ["澄川智造科技股份有限公司", "韩某卓", "温某菲"]
 
 
 def test_with_details_a_sweep_reads_the_decisions_of_entries_archived_before_newest_first(

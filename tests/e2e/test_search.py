@@ -26,6 +26,22 @@ BEIJING_ENTRIES = [
     {"date": "2026-12-01", "title": "关于对北京某某证券股份有限公司的行政处罚决定", "url": "/d/b9.shtml",
      "number": "京〔2026〕9号"},
 ]
+# An entry added after the first run, whose invented decision a later run reads: its title names no party.
+DECIDED = {"date": "2026-12-15", "title": "行政处罚决定书〔2026〕4号", "url": "/d/s4.shtml", "number": "沪〔2026〕4号"}
+DECISION = """行政处罚决定书
+沪〔2026〕4号
+
+当事人：青禾实业集团有限公司，住所：上海市浦东新区。
+韩立言，男，1971年6月出生，时任青禾实业集团有限公司董事长，住址：上海市黄浦区。
+
+依据《证券法》的有关规定，我局对青禾实业集团有限公司信息披露违法行为进行了立案调查、审理。本案现已调查、审理终结。
+
+依据《证券法》第一百九十七条第二款的规定，我局决定：
+一、对青禾实业集团有限公司责令改正，给予警告，并处以100万元罚款；
+二、对韩立言给予警告，并处以50万元罚款。
+
+中国证券监督管理委员会上海监管局
+2026年12月15日"""
 
 
 @pytest.fixture
@@ -73,7 +89,7 @@ def test_the_table_and_the_csv_show_each_entry_with_its_link(archived, program_p
     table = search(program_path, archived, "证券股份")
     assert table.returncode == 0, table.stderr
     lines = table.stdout.splitlines()
-    assert lines[0].split() == ["日期", "区域", "文号", "标题"], table.stdout
+    assert lines[0].split() == ["日期", "区域", "文号", "标题", "当事人", "罚款（元）", "没收（元）"], table.stdout
     assert lines[1].split()[:3] == ["2026-12-10", "上海", "沪〔2026〕3号"], table.stdout
     assert lines[2].strip() == site.base_url + "/d/s3.shtml", table.stdout
 
@@ -81,8 +97,9 @@ def test_the_table_and_the_csv_show_each_entry_with_its_link(archived, program_p
     assert exported.returncode == 0, exported.stderr
     assert exported.stdout.startswith(b"\xef\xbb\xbf"), "a byte-order mark, for a spreadsheet on Windows"
     rows = list(csv.reader(io.StringIO(exported.stdout.decode("utf-8-sig"), newline="")))
-    assert rows[0] == ["日期", "区域", "文号", "标题", "链接"]
-    assert rows[1] == ["2026-12-10", "上海", "沪〔2026〕3号", SHANGHAI_ENTRIES[0]["title"],
+    assert rows[0] == ["日期", "区域", "文号", "标题", "当事人", "罚款（元）", "没收（元）", "链接"]
+    # No decision was read behind it.
+    assert rows[1] == ["2026-12-10", "上海", "沪〔2026〕3号", SHANGHAI_ENTRIES[0]["title"], "", "", "",
                        site.base_url + "/d/s3.shtml"]
     assert len(rows) == 1 + len(SHANGHAI_ENTRIES) + len(BEIJING_ENTRIES)
 
@@ -102,20 +119,31 @@ def test_a_search_before_anything_was_archived_finds_nothing_and_makes_no_file(p
     assert not state.exists()
 
 
-def test_a_watch_list_screens_the_archive_for_each_name(archived, program_path, site, tmp_path):
+def test_a_watch_list_screens_the_archive_for_each_name_by_title_and_by_the_decisions_parties(
+        archived, desktop, program_path, site, tmp_path):
+    site.set_page(SHANGHAI, entries=[DECIDED] + SHANGHAI_ENTRIES, layout="table")
+    site.set_detail(DECIDED["url"], text=DECISION, template="bureau")
+    read = subprocess.run([program_path, "--check-all", "--new", "--state-dir", str(archived), *QUICK,
+                           "--region", "上海"], env=App(desktop, program_path).env, stdin=subprocess.DEVNULL,
+                          capture_output=True, text=True, timeout=120)
+    assert read.returncode == 1, read.stderr
     watch = tmp_path / "客户名单.txt"
-    # Other suffixes than the titles' and a full-width space: still the same names.
-    watch.write_text("# 客户\n某某投资管理股份有限公司\n北京某某证券　有限公司  # 交易对手\n张三丰\n", encoding="utf-8")
+    # Other suffixes than the titles' and the decision's, and a full-width space: still the same names.
+    watch.write_text("# 客户\n某某投资管理股份有限公司\n北京某某证券　有限公司  # 交易对手\n青禾实业集团\n韩立言\n张三丰\n",
+                     encoding="utf-8")
     requests = len(site.requests)
     exported = search(program_path, archived, "", "--watch", str(watch), "--csv", text=False)
     assert exported.returncode == 0, exported.stderr
     assert exported.stdout.startswith(b"\xef\xbb\xbf"), "a byte-order mark, for a spreadsheet on Windows"
     rows = list(csv.reader(io.StringIO(exported.stdout.decode("utf-8-sig"), newline="")))
     shanghai, beijing = SHANGHAI_ENTRIES[1], BEIJING_ENTRIES[0]
+    decided = [DECIDED["date"], "上海", DECIDED["number"]]
     assert rows == [
-        ["日期", "区域", "文号", "关注名称"],
-        [shanghai["date"], "上海", shanghai["number"], "某某投资管理股份有限公司"],
-        [beijing["date"], "北京", beijing["number"], "北京某某证券　有限公司"],
-        ["未找到", "", "", "张三丰"],
+        ["日期", "区域", "文号", "关注名称", "当事人", "时任职务", "处罚措施"],
+        [shanghai["date"], "上海", shanghai["number"], "某某投资管理股份有限公司", "", "", ""],
+        [beijing["date"], "北京", beijing["number"], "北京某某证券　有限公司", "", "", ""],
+        decided + ["青禾实业集团", "青禾实业集团有限公司", "", "责令改正；警告；罚款 100 万元"],
+        decided + ["韩立言", "韩立言", "青禾实业集团有限公司董事长", "警告；罚款 50 万元"],
+        ["未找到", "", "", "张三丰", "", "", ""],
     ]
     assert len(site.requests) == requests, "a screening asks nothing of the site"

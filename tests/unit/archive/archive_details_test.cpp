@@ -34,8 +34,16 @@ EntryDetails readDecision() {
         DetailParty{
             "甲乙科技股份有限公司",
             "company",
-            {DetailMeasure{"warning", std::nullopt, std::nullopt}, DetailMeasure{"fine", "500000", std::nullopt}}},
-        DetailParty{"丙某", "person", {DetailMeasure{"marketBan", std::nullopt, "lifetime"}}},
+            {DetailMeasure{"warning", std::nullopt, std::nullopt}, DetailMeasure{"fine", "500000", std::nullopt}},
+            std::nullopt,
+            std::nullopt,
+            "91330108MA27Y3K8DQ"},
+        DetailParty{"丙某",
+                    "person",
+                    {DetailMeasure{"marketBan", std::nullopt, "lifetime"}},
+                    "甲乙科技董事长",
+                    1971,
+                    std::nullopt},
     };
     details.measures = {DetailMeasure{"confiscation", "1234.5", std::nullopt}};
     details.fine = "500000";
@@ -78,6 +86,54 @@ TEST(ArchiveDetails, ADecisionIsKeptWithEveryFieldAndReadBackAfterTheArchiveWasC
     }
     Archive archive = openArchive(path);
     EXPECT_EQ(valueOf(archive.detailsOf(id)), readDecision());
+}
+
+TEST(ArchiveDetails, TheDecisionsOfManyEntriesAreReadAtOnceAsEachAloneWithoutTheirTexts) {
+    const TemporaryFolder folder;
+    Archive archive = openArchive(folder.file("archive.sqlite3"));
+    // More entries than one statement asks for; every third with a decision, every fifth's failed.
+    std::vector<EntryId> ids;
+    inTransaction(archive, [&](WriteTransaction& transaction) {
+        for (int i = 0; i < 1'200; ++i) {
+            const EntryId id =
+                valueOf(archive.upsertEntry(transaction, entry("上海", std::to_string(i), "决定", "2026-12-18"), noon))
+                    .id;
+            ids.push_back(id);
+            EntryDetails details = readDecision();
+            details.parties[1].name = "丙某" + std::to_string(i);
+            if (i % 5 == 0) {
+                details.text.reset();
+                details.failure = "the detail page answered HTTP 404";
+            }
+            if (i % 3 == 0) {
+                done(archive.saveDetails(transaction, id, details));
+            }
+        }
+    });
+    // Asked in another order, one of them twice, and one the archive does not hold.
+    std::vector<EntryId> asked{ids.rbegin(), ids.rend()};
+    asked.push_back(ids[3]);
+    asked.push_back(EntryId{static_cast<std::int64_t>(ids.back()) + 1});
+    for (const Archive::Measures measures : {Archive::Measures::read, Archive::Measures::leftOut}) {
+        const std::vector<std::optional<EntryDetails>> read = valueOf(archive.detailsOfEach(asked, measures));
+        ASSERT_EQ(read.size(), asked.size());
+        for (std::size_t i = 0; i < asked.size(); ++i) {
+            std::optional<EntryDetails> alone = valueOf(archive.detailsOf(asked[i]));
+            if (alone && alone->text) {
+                alone->text = "";
+            }
+            if (alone && measures == Archive::Measures::leftOut) {
+                alone->measures.clear();
+                for (DetailParty& party : alone->parties) {
+                    party.measures.clear();
+                }
+            }
+            EXPECT_EQ(read[i], alone) << i;
+        }
+        EXPECT_EQ(std::count_if(read.begin(), read.end(), [](const auto& details) { return details.has_value(); }),
+                  401);
+    }
+    EXPECT_TRUE(valueOf(archive.detailsOfEach({})).empty());
 }
 
 TEST(ArchiveDetails, ALaterReadingReplacesTheEarlierOneAndAFailedOneIsRetriedUntilItsAttemptsRunOut) {

@@ -77,6 +77,43 @@ VALUES (1, 'www.csrc.gov.cn/shanghai/c1/content_1.shtml', '关于对上海华信
     EXPECT_EQ(valueOf(archive::userVersion(rawConnection(path).get())), archive::schemaVersion());
 }
 
+TEST(ArchiveMigration, ADecisionKeptBeforeThePartiesHadRolesIsReadWithoutThemAndANewReadingKeepsThem) {
+    const TemporaryFolder folder;
+    const std::string path = folder.file("archive.sqlite3");
+    {
+        const Connection old = rawConnection(path);
+        done(archive::migrate(old.get(), archive::schemaMigrations().first(5)));
+        done(archive::execute(old.get(), R"sql(
+INSERT INTO regions (name) VALUES ('证监会总站');
+INSERT INTO entries (region_id, identity, title, date, number, first_seen, first_seen_utc, last_seen, last_seen_utc)
+VALUES (1, 'a', '中国证监会行政处罚决定书（青禾实业集团有限公司、韩立言）', '2026-11-03', '〔2026〕57号',
+        '2026-11-03T09:30:00+08:00', 1793669400, '2026-11-03T09:30:00+08:00', 1793669400);
+INSERT INTO entry_details (entry_id, source, text, fine, decision_date, attempts, last_attempt, last_attempt_utc)
+VALUES (1, 'detail', '当事人：韩立言，男，1971年6月出生，时任青禾集团董事长。', '900000', '2026-11-03', 1,
+        '2026-11-03T09:30:00+08:00', 1793669400);
+INSERT INTO detail_parties (entry_id, position, name, kind) VALUES (1, 1, '韩立言', 'person');
+INSERT INTO detail_measures (entry_id, party, position, kind, amount) VALUES (1, 1, 1, 'fine', '900000');
+)sql",
+                              "filling a database of the fifth version"));
+        ASSERT_EQ(valueOf(archive::userVersion(old.get())), 5);
+    }
+    Archive archive = std::move(valueOf(Archive::open(path)).archive);
+    EXPECT_EQ(valueOf(archive::userVersion(rawConnection(path).get())), archive::schemaVersion());
+    const EntryId id{1};
+    archive::EntryDetails kept = valueOf(archive.detailsOf(id)).value();
+    const archive::DetailParty before{
+        "韩立言",     "person",     {archive::DetailMeasure{"fine", "900000", std::nullopt}},
+        std::nullopt, std::nullopt, std::nullopt};
+    EXPECT_EQ(kept.parties, std::vector<archive::DetailParty>{before});
+    EXPECT_EQ(kept.fine, "900000");
+
+    kept.parties[0].role = "青禾集团董事长";
+    kept.parties[0].birthYear = 1971;
+    kept.attempts = 2;
+    inTransaction(archive, [&](WriteTransaction& transaction) { done(archive.saveDetails(transaction, id, kept)); });
+    EXPECT_EQ(valueOf(archive.detailsOf(id)), kept);
+}
+
 TEST(ArchiveMigration, AStepThatFailsLeavesTheDatabaseAtTheStepBefore) {
     const TemporaryFolder folder;
     const Connection db = rawConnection(folder.file("archive.sqlite3"));

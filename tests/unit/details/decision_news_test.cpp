@@ -37,8 +37,9 @@ TEST(DecisionNews, TheChecksShowWhatTheArchiveKeepsAndTheWatchListHitsPartiesAnd
         }
         archive::EntryDetails details;
         details.text = "正文";
-        details.parties = {archive::DetailParty{"澄川智造科技股份有限公司", "company", {}},
-                           archive::DetailParty{"温某菲", "person", {}}};
+        details.parties = {
+            archive::DetailParty{"澄川智造科技股份有限公司", "company", {}, std::nullopt, std::nullopt, std::nullopt},
+            archive::DetailParty{"温某菲", "person", {}, "澄川智造科技股份有限公司董事会秘书", 1986, std::nullopt}};
         details.fine = "600000";
         details.attempts = 1;
         details.lastAttempt = noon;
@@ -62,6 +63,7 @@ TEST(DecisionNews, TheChecksShowWhatTheArchiveKeepsAndTheWatchListHitsPartiesAnd
     const sweep::EntryDecision& shown = checks[0].decisions.at(sweep::entryIdentity(read));
     EXPECT_EQ(shown.parties.at(1).name, "温某菲");
     EXPECT_TRUE(shown.parties.at(1).person);
+    EXPECT_EQ(shown.parties.at(1).role, "澄川智造科技股份有限公司董事会秘书");
     EXPECT_EQ(shown.fine, "600000");
 
     const decisions::WatchListReading watch = decisions::readWatchList("温某菲\n远山电气\n无关公司\n");

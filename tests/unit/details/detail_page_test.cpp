@@ -19,7 +19,7 @@ using details::DetailUnread;
 constexpr const char* decision = R"(行政处罚决定书
 〔2026〕31号
 
-当事人：青禾远景科技股份有限公司，住所：江苏省南京市玄武区。
+当事人：青禾远景科技股份有限公司，统一社会信用代码：91330108MA27Y3K8DQ，住所：江苏省南京市玄武区。
 林某岳，男，1971年5月出生，时任青禾远景科技股份有限公司董事长，住址：江苏省南京市鼓楼区。
 宋某宁，女，1983年2月出生，时任青禾远景科技股份有限公司财务总监，住址：江苏省南京市秦淮区。
 
@@ -69,11 +69,22 @@ TEST(DetailAnswer, GivesTheArchiveTheTextsPartiesMeasuresTotalsDateAndNumber) {
     EXPECT_EQ(details.source, archive::DetailSource::detailPage);
     EXPECT_EQ(details.text, decision);
     ASSERT_EQ(details.parties.size(), 3U);
-    const std::vector<std::pair<std::string, std::string>> parties{
-        {"青禾远景科技股份有限公司", "company"}, {"林某岳", "person"}, {"宋某宁", "person"}};
+    struct Party {
+        std::string name, kind;
+        std::optional<std::string> role;
+        std::optional<int> born;
+        std::optional<std::string> code;
+    };
+    const std::vector<Party> parties{
+        {"青禾远景科技股份有限公司", "company", std::nullopt, std::nullopt, "91330108MA27Y3K8DQ"},
+        {"林某岳", "person", "青禾远景科技股份有限公司董事长", 1971, std::nullopt},
+        {"宋某宁", "person", "青禾远景科技股份有限公司财务总监", 1983, std::nullopt}};
     for (std::size_t i = 0; i < parties.size(); ++i) {
-        EXPECT_EQ(details.parties[i].name, parties[i].first);
-        EXPECT_EQ(details.parties[i].kind, parties[i].second);
+        EXPECT_EQ(details.parties[i].name, parties[i].name);
+        EXPECT_EQ(details.parties[i].kind, parties[i].kind);
+        EXPECT_EQ(details.parties[i].role, parties[i].role);
+        EXPECT_EQ(details.parties[i].birthYear, parties[i].born);
+        EXPECT_EQ(details.parties[i].creditCode, parties[i].code);
     }
     const auto fineOf = [](const archive::DetailParty& party) {
         for (const archive::DetailMeasure& measure : party.measures) {

@@ -33,7 +33,7 @@ EntryDecision decisionOf(std::vector<core::Text> names, std::optional<core::Text
     EntryDecision decision;
     decision.hasText = true;
     for (const core::Text& name : names) {
-        decision.parties.push_back(DecisionParty{name, name.size() < 12, {}});
+        decision.parties.push_back(DecisionParty{name, name.size() < 12, {}, std::nullopt});
     }
     decision.fine = std::move(fine);
     return decision;
@@ -83,10 +83,12 @@ TEST(EntryDecision, TheJsonOfANewEntryGivesItsDecisionNullOrEmptyWhenNoneWasRead
     const ListEntry read{"2026-12-18", "沪〔2026〕4号", "https://www.csrc.gov.cn/a", ""};
     const ListEntry unread{"2026-12-18", "沪〔2026〕5号", "https://www.csrc.gov.cn/b", ""};
     RegionCheck check = withNews({read, unread});
-    EntryDecision decision = decisionOf({"某某股份有限公司"}, "41412.79");
+    EntryDecision decision = decisionOf({"某某股份有限公司", "甲某"}, "41412.79");
     decision.parties[0].measures = {DecisionMeasure{"marketBan", std::nullopt, "10"},
                                     DecisionMeasure{"fine", "41412.79", std::nullopt}};
-    decision.confiscation = "8000";
+    decision.parties[1].role = "某某股份有限公司董事长";
+    // More digits than a floating-point value holds.
+    decision.confiscation = "92233720368547758.07";
     decision.decisionDate = "2026-12-08";
     decision.measures = {DecisionMeasure{"marketBan", std::nullopt, "lifetime"}};
     decision.attachments = {DecisionAttachment{"决定书.pdf", "https://x/a.pdf"}};
@@ -103,10 +105,10 @@ TEST(EntryDecision, TheJsonOfANewEntryGivesItsDecisionNullOrEmptyWhenNoneWasRead
     check.watchAsked = true;
     const nlohmann::json entries = newEntries(check);
     EXPECT_EQ(entries[0].at("parties"), nlohmann::json::parse(R"([{"name": "某某股份有限公司", "kind": "company",
-        "measures": [{"kind": "marketBan", "amount": null, "banYears": 10},
-                     {"kind": "fine", "amount": 41412.79, "banYears": null}]}])"));
+        "role": null, "measures": [{"kind": "marketBan", "amount": null, "banYears": 10},
+                                   {"kind": "fine", "amount": 41412.79, "banYears": null}]},
+        {"name": "甲某", "kind": "person", "role": "某某股份有限公司董事长", "measures": []}])"));
     EXPECT_EQ(entries[0].at("fine"), 41412.79);
-    EXPECT_EQ(entries[0].at("confiscation"), 8000);
     EXPECT_EQ(entries[0].at("decisionDate"), "2026-12-08");
     EXPECT_EQ(entries[0].at("measures"),
               nlohmann::json::parse(R"([{"kind": "marketBan", "amount": null, "banYears": "lifetime"}])"));
@@ -119,7 +121,8 @@ TEST(EntryDecision, TheJsonOfANewEntryGivesItsDecisionNullOrEmptyWhenNoneWasRead
     for (const char* const none : {"fine", "confiscation", "decisionDate"}) {
         EXPECT_TRUE(entries[1].at(none).is_null()) << none;
     }
-    EXPECT_NE(jsonLine(check).find("41412.79"), core::Text::npos) << "the amount as exact as it was read";
+    EXPECT_NE(jsonLine(check).find("\"fine\":41412.79,\"confiscation\":92233720368547758.07,"), core::Text::npos)
+        << "the amounts as exact as they were read";
 }
 
 }  // namespace
