@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "check/answer_text.hpp"
-#include "sweep/utf8_reading.hpp"
+#include "details/decision_record.hpp"
 
 namespace csrc::backfill {
 
@@ -103,15 +103,6 @@ core::Text tidiedLines(std::string_view text) {
     return tidied;
 }
 
-std::size_t characters(std::string_view text) {
-    std::size_t count = 0;
-    while (!text.empty()) {
-        text.remove_prefix(sweep::frontCharacter(text).length);
-        ++count;
-    }
-    return count;
-}
-
 }  // namespace
 
 core::Text htmlText(std::string_view html) {
@@ -167,7 +158,7 @@ core::Text htmlText(std::string_view html) {
 std::optional<core::Text> decisionTextOf(std::string_view content, std::string_view contentHtml) {
     const std::string_view plain = check::trimmed(content);
     const core::Text text = plain.empty() ? htmlText(contentHtml) : core::Text{plain};
-    if (characters(text) < decisionTextCharacters) {
+    if (!details::longEnoughForDecision(text)) {
         return std::nullopt;
     }
     return text;

@@ -16,12 +16,9 @@
 
 namespace csrc::backfill {
 
-// The fewest characters (code points), blanks at the ends aside, of a text
-// taken for the decision's own.
-inline constexpr std::size_t decisionTextCharacters = 100;
-
 // The row's `content`, or when that is empty the text of its `contentHtml`,
-// trimmed; nothing when it is shorter than decisionTextCharacters.
+// trimmed; nothing when it is shorter than a decision's text is
+// (details::decisionTextMinimum).
 std::optional<core::Text> decisionTextOf(std::string_view content, std::string_view contentHtml);
 
 // The text of an HTML fragment as a page shows it: the tags, comments,

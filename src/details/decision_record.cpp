@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "decisions/decision_fields.hpp"
+#include "decisions/utf8.hpp"
 
 namespace csrc::details {
 
@@ -46,6 +47,12 @@ std::vector<archive::DetailMeasure> measuresOf(const std::vector<decisions::Meas
 }
 
 }  // namespace
+
+bool longEnoughForDecision(std::string_view text) {
+    std::size_t characters = 0;
+    decisions::forEachCharacter(text, [&](char32_t) { ++characters; });
+    return characters >= decisionTextMinimum;
+}
 
 archive::EntryDetails decisionRecord(archive::DetailSource source, const core::Text& text, std::int64_t attempts,
                                      const core::Text& at) {

@@ -9,6 +9,7 @@
 #include "decisions/decision_fields.hpp"
 #include "decisions/utf8.hpp"
 #include "details/base64_bytes.hpp"
+#include "details/decision_record.hpp"
 #include "details/site_link.hpp"
 
 namespace csrc::details {
@@ -48,9 +49,7 @@ constexpr std::string_view fetchTemplate = R"js((async function () {
 constexpr std::size_t pdfHeaderReach = 1024;
 
 bool bodyHoldsDecision(const core::Text& text) {
-    std::size_t characters = 0;
-    decisions::forEachCharacter(text, [&](char32_t) { ++characters; });
-    return characters >= bodyDecisionMinimum && decisions::extractDecision(text).decisionFound;
+    return longEnoughForDecision(text) && decisions::extractDecision(text).decisionFound;
 }
 
 bool leadsToPdf(const core::Text& url) {

@@ -4,7 +4,7 @@
 // A decision that is only an attachment: when a read page's PDF attachment is
 // read for the decision's text, which one, and how the page hands it over.
 //
-// A page whose body holds no decision (fewer than bodyDecisionMinimum
+// A page whose body holds no decision (fewer than decisionTextMinimum
 // characters, or no sentence that opens a decision) and that links a PDF (a
 // path ending in .pdf) on the site itself has its first such PDF fetched by
 // attachmentFetchScript, in the loaded page, same-origin as the page's own
@@ -22,8 +22,6 @@
 #include "details/detail_page.hpp"
 
 namespace csrc::details {
-
-inline constexpr std::size_t bodyDecisionMinimum = 100;  // characters
 
 struct AttachmentUnread {
     core::Text why;  // in English, for the log
