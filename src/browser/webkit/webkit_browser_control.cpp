@@ -97,6 +97,7 @@ void WebKitBrowserControl::writeAddress(const core::Text& address) {
     }
     load_.addressWritten();
     processStarting_ = false;
+    triedAgain_ = false;
     report_ = {};
     report_.data.observed = true;
     dataRequests_.clear();
@@ -177,6 +178,16 @@ gboolean WebKitBrowserControl::onLoadFailed(WebKitWebView* view, WebKitLoadEvent
         error != nullptr && g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED);
     if (control->load_.awaitingStart() || cancelled) {
         return FALSE;
+    }
+    // Now and then, on a busy machine, the engine's network side breaks off a
+    // load that no one stopped, with no word of why: a certificate it refused
+    // has come back as this. One more try of the same address tells what the
+    // site really does; the failed load's end, before the new one starts, is
+    // not the end of the page.
+    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) && !control->triedAgain_ && failingUri != nullptr) {
+        control->writeAddress(failingUri);
+        control->triedAgain_ = true;
+        return TRUE;
     }
     if (control->report_.failure != core::PageLoadReport::Failure::certificate) {
         control->report_.failure = core::PageLoadReport::Failure::connection;

@@ -86,6 +86,9 @@ private:
     // The empty page of startProcess is loading or shown, and no address has
     // been written since.
     bool processStarting_ = false;
+    // The written address has been loaded once more after the engine broke
+    // off its load unasked.
+    bool triedAgain_ = false;
     platform::gtk::SignalConnection loadChanged_;
     platform::gtk::SignalConnection loadFailed_;
     platform::gtk::SignalConnection tlsFailed_;
