@@ -43,9 +43,12 @@ cmake -S "$root" -B "$build" \
     -DCMAKE_BUILD_TYPE=Release \
     -DCSRC_BUILD_TESTS=ON \
     -DCSRC_WARNINGS_AS_ERRORS=ON \
-    -DCSRC_SITE_HOST="$site_host"
+    -DCSRC_SITE_HOST="$site_host" \
+    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
 # The program, what is installed beside it (manual pages, completion,
-# changelog), and the program's tables for the test below.
+# changelog), and the program's tables for the test below. The package is
+# made of these alone: cpack does not build the rest of the tree (the tests),
+# which it would otherwise do first, one file at a time.
 cmake --build "$build" -j"${CSRC_TEST_JOBS:-$(nproc)}" --target csrc-monitor installed_data program_description
 if [ "${CSRC_PACKAGE_BUILD_ONLY:-0}" = 1 ]; then
     exit 0
