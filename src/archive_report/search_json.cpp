@@ -11,10 +11,9 @@ namespace csrc::archive_report {
 namespace {
 
 using sweep::jsonString;
+using sweep::jsonStringOrNull;
 
 core::Text emptyAsNull(std::string_view text) { return text.empty() ? core::Text{"null"} : jsonString(text); }
-
-core::Text stringOrNull(const std::optional<core::Text>& text) { return text ? jsonString(*text) : "null"; }
 
 }  // namespace
 
@@ -26,8 +25,8 @@ core::Text searchJsonLine(const FoundEntry& found) {
         .append(emptyAsNull(record.number))
         .append(",\"title\":")
         .append(jsonString(record.title));
-    line.append(",\"url\":").append(stringOrNull(record.url));
-    line.append(",\"manuscriptId\":").append(stringOrNull(record.manuscriptId));
+    line.append(",\"url\":").append(jsonStringOrNull(record.url));
+    line.append(",\"manuscriptId\":").append(jsonStringOrNull(record.manuscriptId));
     line.append(",\"firstSeen\":").append(jsonString(found.entry.firstSeen));
     line.append(",\"lastSeen\":").append(jsonString(found.entry.lastSeen)).append(",");
     line.append(found.decision ? sweep::decisionMembers(*found.decision) : sweep::unreadDecisionMembers());

@@ -61,6 +61,11 @@ archive::Result<std::vector<ScreenedName>> screenArchive(archive::Archive& archi
     return screenEntries(list, std::get<std::vector<FoundEntry>>(read));
 }
 
+int searchFailed(const SearchRun& run, const archive::Failure& failure) {
+    run.say(core::filledIn(core::translated("could not search the archive: {why}"), {{"why", failure.why}}));
+    return sweep::exit_status::notEverythingDone;
+}
+
 // The screening's results in the form asked for; 0 when any name was found.
 int reportScreening(const sweep::SweepOptions& options, const SearchRun& run,
                     const std::vector<ScreenedName>& screened) {
@@ -112,23 +117,20 @@ int runSearch(const sweep::SweepOptions& options, const SearchRun& run) {
     }
     auto found = archive.archive.search(queryOf(options));
     if (auto* const failure = std::get_if<archive::Failure>(&found)) {
-        run.say(core::filledIn(core::translated("could not search the archive: {why}"), {{"why", failure->why}}));
-        return sweep::exit_status::notEverythingDone;
+        return searchFailed(run, *failure);
     }
     // Only the JSON lines give the measures of every entry's decision.
     auto read = withDecisions(
         archive.archive, std::move(std::get<std::vector<archive::StoredEntry>>(found)),
         options.json && !watchList ? archive::Archive::Measures::read : archive::Archive::Measures::leftOut);
     if (auto* const failure = std::get_if<archive::Failure>(&read)) {
-        run.say(core::filledIn(core::translated("could not search the archive: {why}"), {{"why", failure->why}}));
-        return sweep::exit_status::notEverythingDone;
+        return searchFailed(run, *failure);
     }
     const std::vector<FoundEntry>& entries = std::get<std::vector<FoundEntry>>(read);
     if (watchList) {
         auto screened = screenArchive(archive.archive, *watchList, entries);
         if (auto* const failure = std::get_if<archive::Failure>(&screened)) {
-            run.say(core::filledIn(core::translated("could not search the archive: {why}"), {{"why", failure->why}}));
-            return sweep::exit_status::notEverythingDone;
+            return searchFailed(run, *failure);
         }
         return reportScreening(options, run, std::get<std::vector<ScreenedName>>(screened));
     }

@@ -12,8 +12,6 @@ namespace csrc::sweep {
 
 namespace {
 
-core::Text stringOrNull(const std::optional<core::Text>& text) { return text ? jsonString(*text) : "null"; }
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Digits without a leading zero, then a point and digits where there is a
@@ -57,7 +55,7 @@ core::Text measuresJson(const std::vector<DecisionMeasure>& measures) {
 core::Text partiesJson(const std::vector<DecisionParty>& parties) {
     return listJson(parties, [](const DecisionParty& party) {
         return "{\"name\":" + jsonString(party.name) + ",\"kind\":" + jsonString(party.person ? "person" : "company") +
-               ",\"role\":" + stringOrNull(party.role) + ",\"measures\":" + measuresJson(party.measures) + "}";
+               ",\"role\":" + jsonStringOrNull(party.role) + ",\"measures\":" + measuresJson(party.measures) + "}";
     });
 }
 
@@ -75,7 +73,7 @@ core::Text membersOf(const EntryDecision* decision) {
         {"fine", value([](const EntryDecision& d) { return yuanJson(d.fine); })},
         {"confiscation", value([](const EntryDecision& d) { return yuanJson(d.confiscation); })},
         {"measures", value([](const EntryDecision& d) { return measuresJson(d.measures); })},
-        {"decisionDate", value([](const EntryDecision& d) { return stringOrNull(d.decisionDate); })},
+        {"decisionDate", value([](const EntryDecision& d) { return jsonStringOrNull(d.decisionDate); })},
         {"attachments", value([](const EntryDecision& d) { return attachmentsJson(d.attachments); })},
     }};
     core::Text text;

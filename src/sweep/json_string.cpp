@@ -71,4 +71,6 @@ core::Text jsonString(std::string_view text) {
     return json += '"';
 }
 
+core::Text jsonStringOrNull(const std::optional<core::Text>& text) { return text ? jsonString(*text) : "null"; }
+
 }  // namespace csrc::sweep

@@ -4,6 +4,7 @@
 // A text as a JSON string for the outputs that write their JSON themselves:
 // the decisions' members of the JSON lines and the archive's search results.
 
+#include <optional>
 #include <string_view>
 
 #include "core/text.hpp"
@@ -16,5 +17,8 @@ namespace csrc::sweep {
 // end; a byte that is not valid UTF-8 becomes \ufffd, so that the line stays
 // valid JSON.
 core::Text jsonString(std::string_view text);
+
+// The text as a JSON string, or null without one.
+core::Text jsonStringOrNull(const std::optional<core::Text>& text);
 
 }  // namespace csrc::sweep

@@ -36,23 +36,25 @@ std::string bytesOf(const std::string& path) {
     return {std::istreambuf_iterator<char>{file}, std::istreambuf_iterator<char>{}};
 }
 
+// A database at path made by the first `version` steps, holding what `rows` inserts.
+void writeOldDatabase(const std::string& path, std::size_t version, const char* rows) {
+    const Connection old = rawConnection(path);
+    done(archive::migrate(old.get(), archive::schemaMigrations().first(version)));
+    done(archive::execute(old.get(), rows, "filling the old database"));
+    ASSERT_EQ(valueOf(archive::userVersion(old.get())), static_cast<int>(version));
+}
+
 TEST(ArchiveMigration, ADatabaseOfTheFirstVersionIsBroughtForwardWithWhatItHeld) {
     const TemporaryFolder folder;
     const std::string path = folder.file("archive.sqlite3");
-    {
-        const Connection old = rawConnection(path);
-        done(archive::migrate(old.get(), archive::schemaMigrations().first(1)));
-        done(archive::execute(old.get(), R"sql(
+    ASSERT_NO_FATAL_FAILURE(writeOldDatabase(path, 1, R"sql(
 INSERT INTO regions (name, first_run, first_run_utc) VALUES ('上海', '2025-01-02T09:30:00+08:00', 1735781400);
 INSERT INTO entries (region_id, identity, title, date, number, url, manuscript_id, first_seen, first_seen_utc,
                      last_seen, last_seen_utc)
 VALUES (1, 'www.csrc.gov.cn/shanghai/c1/content_1.shtml', '关于对上海华信科技股份有限公司采取出具警示函措施的决定',
         '2025-01-02', '沪〔2025〕1号', 'https://www.csrc.gov.cn/shanghai/c1/content_1.shtml', NULL,
         '2025-01-02T09:30:00+08:00', 1735781400, '2025-01-02T09:30:00+08:00', 1735781400);
-)sql",
-                              "filling the old database"));
-        ASSERT_EQ(valueOf(archive::userVersion(old.get())), 1);
-    }
+)sql"));
     archive::Opened opened = valueOf(Archive::open(path));
     EXPECT_FALSE(opened.fresh);
     EXPECT_EQ(opened.setAside, std::nullopt);
@@ -80,10 +82,7 @@ VALUES (1, 'www.csrc.gov.cn/shanghai/c1/content_1.shtml', '关于对上海华信
 TEST(ArchiveMigration, ADecisionKeptBeforeThePartiesHadRolesIsReadWithoutThemAndANewReadingKeepsThem) {
     const TemporaryFolder folder;
     const std::string path = folder.file("archive.sqlite3");
-    {
-        const Connection old = rawConnection(path);
-        done(archive::migrate(old.get(), archive::schemaMigrations().first(5)));
-        done(archive::execute(old.get(), R"sql(
+    ASSERT_NO_FATAL_FAILURE(writeOldDatabase(path, 5, R"sql(
 INSERT INTO regions (name) VALUES ('证监会总站');
 INSERT INTO entries (region_id, identity, title, date, number, first_seen, first_seen_utc, last_seen, last_seen_utc)
 VALUES (1, 'a', '中国证监会行政处罚决定书（青禾实业集团有限公司、韩立言）', '2026-11-03', '〔2026〕57号',
@@ -93,10 +92,7 @@ VALUES (1, 'detail', '当事人：韩立言，男，1971年6月出生，时任�
         '2026-11-03T09:30:00+08:00', 1793669400);
 INSERT INTO detail_parties (entry_id, position, name, kind) VALUES (1, 1, '韩立言', 'person');
 INSERT INTO detail_measures (entry_id, party, position, kind, amount) VALUES (1, 1, 1, 'fine', '900000');
-)sql",
-                              "filling a database of the fifth version"));
-        ASSERT_EQ(valueOf(archive::userVersion(old.get())), 5);
-    }
+)sql"));
     Archive archive = std::move(valueOf(Archive::open(path)).archive);
     EXPECT_EQ(valueOf(archive::userVersion(rawConnection(path).get())), archive::schemaVersion());
     const EntryId id{1};
